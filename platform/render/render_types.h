@@ -1,0 +1,68 @@
+// What a scene object may carry to be drawn: mesh renderer, material, texture, light, camera.
+// The headless and the window backend read the same data; only the window backend makes pixels.
+#pragma once
+
+#include <string>
+
+#include "platform/core/math.h"
+
+namespace ll {
+
+// An image asset by name; the window backend loads `file` (a PNG) on first use.
+struct Texture {
+  std::string name;
+  std::string file;
+};
+
+// A shared surface description; a change shows on every renderer that uses it.
+struct Material {
+  std::string name;
+  Color color{1, 1, 1, 1};        // main colour
+  Texture* texture = nullptr;     // main texture, or none
+  Color emission{0, 0, 0, 1};     // self-lit colour (signs, markers)
+};
+
+// Draws a primitive mesh scaled by the object's transform.
+struct MeshRenderer {
+  std::string mesh = "box";  // box, cylinder, sphere, plane, arrow, capsule, wheel
+  Vec3 size{1, 1, 1};        // mesh size in the object's space
+  Vec3 offset{0, 0, 0};      // mesh centre in the object's space
+  Material* material = nullptr;
+  bool visible = true;
+  int shadowMode = 0;  // 0 casts no shadow, 1 casts shadows
+};
+
+enum class LightType { Directional, Point, Spot };
+
+struct Light {
+  LightType type = LightType::Point;
+  Color color{1, 1, 1, 1};
+  float intensity = 1;
+  float range = 10;  // point and spot lights
+  bool on = true;
+};
+
+// A camera's settings and its matrices, kept as engine state in both backends.
+struct Camera {
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 1000;
+  float aspect = 16.0f / 9.0f;
+  int depth = 0;                  // lower depth renders first
+  std::string target = "screen";  // "screen" or the name of a picture other code shows (mirror, minimap)
+  Vec4 viewport{0, 0, 1, 1};      // normalised x, y, width, height on its target
+  bool orthographic = false;
+  float orthoSize = 50;  // half height for orthographic cameras
+  bool enabled = true;
+
+  Mat4 projection{1};
+  Mat4 worldToCamera{1};
+  bool customProjection = false;     // set by SetProjection, cleared by ResetProjection
+  bool customWorldToCamera = false;  // set by SetWorldToCamera, cleared by ResetWorldToCamera
+  bool renderedInverted = false;     // the culling inversion in force during its last render
+
+  // The projection computed from the camera's own settings.
+  Mat4 ComputeProjection() const;
+};
+
+}  // namespace ll

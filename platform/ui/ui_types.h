@@ -1,0 +1,39 @@
+// User-interface elements carried by scene objects: text, button, slider, panel, image.
+// Layout is anchored in a 1280x720 reference and scaled to the window by the window backend.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/object_ref.h"
+
+namespace ll {
+
+// One action of a button or slider: an operation of a component on `target`, or "SetActive".
+struct UiBinding {
+  ObjectRef target;
+  std::string op;
+  bool hasArg = false;
+  int arg = 0;
+};
+
+enum class UiKind { Panel, Text, Button, Slider, Image };
+
+struct UiElement {
+  UiKind kind = UiKind::Panel;
+  std::string text;
+  Vec2 anchor{0.5f, 0.5f};  // 0..1 of the parent rectangle (screen for top-level elements)
+  Vec2 offset{0, 0};        // reference pixels from the anchor to the element's centre
+  Vec2 size{200, 60};       // reference pixels
+  Color color{0.1f, 0.1f, 0.15f, 0.85f};
+  Color textColor{1, 1, 1, 1};
+  float fontSize = 24;
+  std::string image;  // texture name for images and banners
+  // Button: run on press, in order. Slider: run on every value change.
+  std::vector<UiBinding> actions;
+  float value = 0, minValue = 0, maxValue = 1;  // slider
+  int order = 0;  // higher draws above and takes input first among siblings
+};
+
+}  // namespace ll
