@@ -117,10 +117,12 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
  private:
   friend class Scene;
   void TouchPose();
-  void OnHierarchyActiveChanged();
+  bool RefreshActiveInHierarchy();
+  void NotifyIfChanged();
 
   Scene* scene_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool isTemplate_ = false;
   GameObject* parent_ = nullptr;

@@ -1,0 +1,70 @@
+// The base of every script component: the moments at which the engine calls it, its object,
+// and the routines it owns.
+#pragma once
+
+#include <string>
+
+#include "platform/core/routine.h"
+
+namespace ll {
+
+class GameObject;
+class Scene;
+class Engine;
+class Gui;
+struct Config;
+struct TypeInfo;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+
+  // The object the component is attached to.
+  GameObject* gameObject() const { return gameObject_; }
+  // The registered type's name ("Cash", "Pickjob").
+  const std::string& typeName() const;
+  // The scene and engine the component lives in.
+  Scene& scene() const;
+  Engine& engine() const;
+
+  // A disabled component gets no per-frame, camera, trigger or interface calls.
+  bool enabled = true;
+
+  // Called once when the component is made, before scene data sets its fields: defaults that
+  // come from the configuration file (game identifiers, addresses).
+  virtual void OnCreate(const Config& config) { (void)config; }
+  // The object first became active.
+  virtual void Awake() {}
+  // The first frame after every component of the scene has woken.
+  virtual void Start() {}
+  // Once every frame.
+  virtual void Update() {}
+  // Once every frame, after every component's Update and the routines.
+  virtual void LateUpdate() {}
+  // On a camera's object: before it culls, before it renders, after it rendered.
+  virtual void OnPreCull() {}
+  virtual void OnPreRender() {}
+  virtual void OnPostRender() {}
+  // Another collider entered or left this object's trigger volume.
+  virtual void OnTriggerEnter(GameObject& other) { (void)other; }
+  virtual void OnTriggerExit(GameObject& other) { (void)other; }
+  // The immediate-mode interface draw.
+  virtual void OnGUI(Gui& gui) { (void)gui; }
+  // The object is being destroyed (or its scene unloaded) after having woken.
+  virtual void OnDestroy() {}
+
+  // Starts a timed routine owned by this component: it runs at once up to its first wait.
+  void StartRoutine(Routine routine);
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend void SetTypeOf(Component& c, const TypeInfo* type);
+  friend const TypeInfo* TypeOf(const Component& c);
+  GameObject* gameObject_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool awoken_ = false;
+  bool started_ = false;
+};
+
+}  // namespace ll

@@ -1,0 +1,178 @@
+// Reading and writing registered fields from scene data and scripts, with messages that say
+// what kind of value was expected.
+#include "platform/core/registry.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/core/assets.h"
+#include "platform/core/scene.h"
+
+namespace ll {
+
+const char* FieldKindName(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Int: return "an integer";
+    case FieldKind::Float: return "a number";
+    case FieldKind::Bool: return "true or false";
+    case FieldKind::String: return "a text";
+    case FieldKind::Object: return "an object path or null";
+    case FieldKind::ObjectList: return "a list of object paths";
+    case FieldKind::Color: return "a colour [r, g, b, a]";
+    case FieldKind::Material: return "a material name";
+    case FieldKind::Texture: return "a texture name or null";
+  }
+  return "?";
+}
+
+const FieldInfo* TypeInfo::FindField(const std::string& n) const {
+  for (auto& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+const OpInfo* TypeInfo::FindOp(const std::string& n) const {
+  for (auto& o : ops)
+    if (o.name == n) return &o;
+  return nullptr;
+}
+
+const TypeInfo* Registry::Find(const std::string& name) const {
+  auto it = types_.find(name);
+  return it == types_.end() ? nullptr : it->second.get();
+}
+
+std::unique_ptr<Component> Registry::Create(const std::string& name) const {
+  const TypeInfo* t = Find(name);
+  if (!t) return nullptr;
+  auto c = t->create();
+  SetTypeOf(*c, t);
+  return c;
+}
+
+const TypeInfo* TypeOf(const Component& c) { return c.type_; }
+void SetTypeOf(Component& c, const TypeInfo* type) { c.type_ = type; }
+
+std::string FieldTraits<int>::Set(int& v, const Json& j, const FieldContext&) {
+  if (j.is_number_integer()) {
+    auto x = j.get<long long>();
+    if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) return "integer out of range";
+    v = int(x);
+    return "";
+  }
+  if (j.is_number_float()) {
+    double d = j.get<double>();
+    if (d == std::floor(d) && std::fabs(d) < 2147483648.0) {
+      v = int(d);
+      return "";
+    }
+  }
+  return "expected an integer";
+}
+
+std::string FieldTraits<float>::Set(float& v, const Json& j, const FieldContext&) {
+  if (!j.is_number()) return "expected a number";
+  v = j.get<float>();
+  return "";
+}
+
+std::string FieldTraits<bool>::Set(bool& v, const Json& j, const FieldContext&) {
+  if (!j.is_boolean()) return "expected true or false";
+  v = j.get<bool>();
+  return "";
+}
+
+std::string FieldTraits<std::string>::Set(std::string& v, const Json& j, const FieldContext&) {
+  if (!j.is_string()) return "expected a text";
+  v = j.get<std::string>();
+  return "";
+}
+
+Json FieldTraits<ObjectRef>::Get(const ObjectRef& v) {
+  auto* o = v.get();
+  return o ? Json(o->Path()) : Json(nullptr);
+}
+
+std::string FieldTraits<ObjectRef>::Set(ObjectRef& v, const Json& j, const FieldContext& ctx) {
+  if (j.is_null()) {
+    v = nullptr;
+    return "";
+  }
+  if (!j.is_string()) return "expected an object path or null";
+  std::string error;
+  ObjectRef r = ctx.resolve(j.get<std::string>(), error);
+  if (!error.empty()) return error;
+  v = r;
+  return "";
+}
+
+Json FieldTraits<std::vector<ObjectRef>>::Get(const std::vector<ObjectRef>& v) {
+  Json a = Json::array();
+  for (auto& r : v) a.push_back(FieldTraits<ObjectRef>::Get(r));
+  return a;
+}
+
+std::string FieldTraits<std::vector<ObjectRef>>::Set(std::vector<ObjectRef>& v, const Json& j, const FieldContext& ctx) {
+  if (!j.is_array()) return "expected a list of object paths";
+  std::vector<ObjectRef> out;
+  for (size_t i = 0; i < j.size(); ++i) {
+    ObjectRef r;
+    std::string e = FieldTraits<ObjectRef>::Set(r, j[i], ctx);
+    if (!e.empty()) return "element " + std::to_string(i) + ": " + e;
+    out.push_back(r);
+  }
+  v = std::move(out);
+  return "";
+}
+
+void FieldTraits<std::vector<ObjectRef>>::Copy(const std::vector<ObjectRef>& s, std::vector<ObjectRef>& d, const RefRemap& r) {
+  d.clear();
+  for (auto& x : s) d.push_back(r(x));
+}
+
+Json ColorJson(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+
+Json FieldTraits<Color>::Get(const Color& v) { return ColorJson(v); }
+
+std::string FieldTraits<Color>::Set(Color& v, const Json& j, const FieldContext&) {
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return "expected a colour [r, g, b, a]";
+  for (auto& x : j)
+    if (!x.is_number()) return "expected a colour [r, g, b, a]";
+  v = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f);
+  return "";
+}
+
+Json MaterialJson(const Material* m) {
+  if (!m) return nullptr;
+  return {{"name", m->name}, {"color", ColorJson(m->color)}, {"texture", m->texture ? Json(m->texture->name) : Json(nullptr)}};
+}
+
+Json FieldTraits<Material*>::Get(Material* const& v) { return MaterialJson(v); }
+
+std::string FieldTraits<Material*>::Set(Material*& v, const Json& j, const FieldContext& ctx) {
+  if (j.is_null()) {
+    v = nullptr;
+    return "";
+  }
+  if (!j.is_string()) return "expected a material name";
+  Material* m = ctx.assets ? ctx.assets->FindMaterial(j.get<std::string>()) : nullptr;
+  if (!m) return "no material named \"" + j.get<std::string>() + "\"";
+  v = m;
+  return "";
+}
+
+Json FieldTraits<Texture*>::Get(Texture* const& v) { return v ? Json(v->name) : Json(nullptr); }
+
+std::string FieldTraits<Texture*>::Set(Texture*& v, const Json& j, const FieldContext& ctx) {
+  if (j.is_null()) {
+    v = nullptr;
+    return "";
+  }
+  if (!j.is_string()) return "expected a texture name or null";
+  Texture* t = ctx.assets ? ctx.assets->FindTexture(j.get<std::string>()) : nullptr;
+  if (!t) return "no texture named \"" + j.get<std::string>() + "\"";
+  v = t;
+  return "";
+}
+
+}  // namespace ll

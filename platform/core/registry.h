@@ -1,0 +1,216 @@
+// The registry of component types: each type's name, public fields and operations. Scene files,
+// interface bindings, copies of templates and the console reach components only through it.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object_ref.h"
+
+namespace ll {
+
+class AssetLibrary;
+using Json = nlohmann::json;
+
+enum class FieldKind { Int, Float, Bool, String, Object, ObjectList, Color, Material, Texture };
+const char* FieldKindName(FieldKind kind);
+
+// What a field needs to read a value from scene data or a script.
+struct FieldContext {
+  // The object at a path, or an error text when there is none.
+  std::function<ObjectRef(const std::string& path, std::string& error)> resolve;
+  AssetLibrary* assets = nullptr;
+};
+// Maps an object of a copied tree to its copy (others map to themselves).
+using RefRemap = std::function<ObjectRef(const ObjectRef&)>;
+
+struct FieldInfo {
+  std::string name;
+  FieldKind kind;
+  // The value as the dump shows it: numbers, flags, text, an object's path or null, ...
+  std::function<Json(const Component&)> get;
+  // Sets from scene data or a script; returns an error text, empty when it worked.
+  std::function<std::string(Component&, const Json&, const FieldContext&)> set;
+  // Copies the value from a template's component to its copy's.
+  std::function<void(const Component&, Component&, const RefRemap&)> copy;
+};
+
+struct OpInfo {
+  std::string name;
+  bool takesInt;
+  std::function<void(Component&, int)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+  const FieldInfo* FindField(const std::string& n) const;
+  const OpInfo* FindOp(const std::string& n) const;
+};
+
+// How one C++ type of a field reads, writes and copies.
+template <class M>
+struct FieldTraits;
+
+template <>
+struct FieldTraits<int> {
+  static constexpr FieldKind kind = FieldKind::Int;
+  static Json Get(const int& v) { return v; }
+  static std::string Set(int& v, const Json& j, const FieldContext&);
+  static void Copy(const int& s, int& d, const RefRemap&) { d = s; }
+};
+template <>
+struct FieldTraits<float> {
+  static constexpr FieldKind kind = FieldKind::Float;
+  static Json Get(const float& v) { return v; }
+  static std::string Set(float& v, const Json& j, const FieldContext&);
+  static void Copy(const float& s, float& d, const RefRemap&) { d = s; }
+};
+template <>
+struct FieldTraits<bool> {
+  static constexpr FieldKind kind = FieldKind::Bool;
+  static Json Get(const bool& v) { return v; }
+  static std::string Set(bool& v, const Json& j, const FieldContext&);
+  static void Copy(const bool& s, bool& d, const RefRemap&) { d = s; }
+};
+template <>
+struct FieldTraits<std::string> {
+  static constexpr FieldKind kind = FieldKind::String;
+  static Json Get(const std::string& v) { return v; }
+  static std::string Set(std::string& v, const Json& j, const FieldContext&);
+  static void Copy(const std::string& s, std::string& d, const RefRemap&) { d = s; }
+};
+template <>
+struct FieldTraits<ObjectRef> {
+  static constexpr FieldKind kind = FieldKind::Object;
+  static Json Get(const ObjectRef& v);
+  static std::string Set(ObjectRef& v, const Json& j, const FieldContext&);
+  static void Copy(const ObjectRef& s, ObjectRef& d, const RefRemap& r) { d = r(s); }
+};
+template <>
+struct FieldTraits<std::vector<ObjectRef>> {
+  static constexpr FieldKind kind = FieldKind::ObjectList;
+  static Json Get(const std::vector<ObjectRef>& v);
+  static std::string Set(std::vector<ObjectRef>& v, const Json& j, const FieldContext&);
+  static void Copy(const std::vector<ObjectRef>& s, std::vector<ObjectRef>& d, const RefRemap& r);
+};
+template <>
+struct FieldTraits<Color> {
+  static constexpr FieldKind kind = FieldKind::Color;
+  static Json Get(const Color& v);
+  static std::string Set(Color& v, const Json& j, const FieldContext&);
+  static void Copy(const Color& s, Color& d, const RefRemap&) { d = s; }
+};
+template <>
+struct FieldTraits<Material*> {
+  static constexpr FieldKind kind = FieldKind::Material;
+  static Json Get(Material* const& v);
+  static std::string Set(Material*& v, const Json& j, const FieldContext&);
+  static void Copy(Material* const& s, Material*& d, const RefRemap&) { d = s; }
+};
+template <>
+struct FieldTraits<Texture*> {
+  static constexpr FieldKind kind = FieldKind::Texture;
+  static Json Get(Texture* const& v);
+  static std::string Set(Texture*& v, const Json& j, const FieldContext&);
+  static void Copy(Texture* const& s, Texture*& d, const RefRemap&) { d = s; }
+};
+
+// A material as the dump shows it: {"name", "color", "texture"}.
+Json MaterialJson(const Material* m);
+Json ColorJson(const Color& c);
+
+// Registers one type: `registry.Add<Cash>("Cash").Field("Money", &Cash::Money).Op(...)`.
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class M>
+  TypeBuilder& Field(const std::string& name, M T::*member) {
+    info_.fields.push_back(MakeField<M>(name, [member](Component& c) -> M& { return static_cast<T&>(c).*member; }));
+    return *this;
+  }
+  // A family of fields over an array: FieldFamily("Mission{}Obj", 1, &Pickjob::missionObj)
+  // registers Mission1Obj .. MissionNObj over elements 0 .. N-1.
+  template <class M, size_t N>
+  TypeBuilder& FieldFamily(const std::string& pattern, int first, std::array<M, N> T::*member) {
+    for (size_t i = 0; i < N; ++i)
+      info_.fields.push_back(MakeField<M>(Number(pattern, first + int(i)), [member, i](Component& c) -> M& {
+        return (static_cast<T&>(c).*member)[i];
+      }));
+    return *this;
+  }
+  TypeBuilder& Op(const std::string& name, void (T::*fn)()) {
+    info_.ops.push_back({name, false, [fn](Component& c, int) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+  TypeBuilder& Op(const std::string& name, void (T::*fn)(int)) {
+    info_.ops.push_back({name, true, [fn](Component& c, int v) { (static_cast<T&>(c).*fn)(v); }});
+    return *this;
+  }
+  // A family of operations sharing one body: OpFamily("GetMission{}", 1, 10, &Pickjob::GetMission)
+  // registers GetMission1 .. GetMission10, each calling the body with its number.
+  TypeBuilder& OpFamily(const std::string& pattern, int first, int last, void (T::*fn)(int)) {
+    for (int n = first; n <= last; ++n)
+      info_.ops.push_back({Number(pattern, n), false, [fn, n](Component& c, int) { (static_cast<T&>(c).*fn)(n); }});
+    return *this;
+  }
+
+ private:
+  static std::string Number(const std::string& pattern, int n) {
+    std::string s = pattern;
+    s.replace(s.find("{}"), 2, std::to_string(n));
+    return s;
+  }
+  template <class M>
+  static FieldInfo MakeField(const std::string& name, std::function<M&(Component&)> ref) {
+    FieldInfo f;
+    f.name = name;
+    f.kind = FieldTraits<M>::kind;
+    f.get = [ref](const Component& c) { return FieldTraits<M>::Get(ref(const_cast<Component&>(c))); };
+    f.set = [ref](Component& c, const Json& j, const FieldContext& ctx) { return FieldTraits<M>::Set(ref(c), j, ctx); };
+    f.copy = [ref](const Component& s, Component& d, const RefRemap& r) {
+      FieldTraits<M>::Copy(ref(const_cast<Component&>(s)), ref(d), r);
+    };
+    return f;
+  }
+  TypeInfo& info_;
+};
+
+class Registry {
+ public:
+  template <class T>
+  TypeBuilder<T> Add(const std::string& name) {
+    auto info = std::make_unique<TypeInfo>();
+    info->name = name;
+    info->create = [] { return std::unique_ptr<Component>(new T()); };
+    TypeInfo& ref = *info;
+    types_[name] = std::move(info);
+    return TypeBuilder<T>(ref);
+  }
+  const TypeInfo* Find(const std::string& name) const;
+  // A new component of the type, with its type recorded; null for an unknown name.
+  std::unique_ptr<Component> Create(const std::string& name) const;
+  const std::map<std::string, std::unique_ptr<TypeInfo>>& types() const { return types_; }
+
+ private:
+  std::map<std::string, std::unique_ptr<TypeInfo>> types_;
+};
+
+// The registered type of a component, or null for one made outside the registry.
+const TypeInfo* TypeOf(const Component& c);
+// Makes the component's type known (for components created from the registry).
+void SetTypeOf(Component& c, const TypeInfo* type);
+
+}  // namespace ll

@@ -1,0 +1,107 @@
+// One loaded scene: its live objects in creation order, its templates, the lifecycle calls of
+// its components, its searches, its routines, and destruction deferred to the frame's end.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/routine_runner.h"
+
+namespace ll {
+
+class Engine;
+
+class Scene {
+ public:
+  Scene(Engine* engine, std::string name, int buildIndex);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Engine* engine() const { return engine_; }
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+
+  // Makes a live object (top level when parent is null).
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // Makes an object of a template tree: an asset of the scene, never live, found by no search.
+  GameObject* CreateTemplate(std::string name, GameObject* parent = nullptr);
+  // A live copy of `original` (a template or a live object) and its subtree at a world pose.
+  // References among the copied objects point into the copy.
+  GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation);
+  // From now on the object and its subtree get no calls and are found by no search; memory is
+  // released at the end of the frame.
+  void Destroy(GameObject* object);
+
+  // The first active object with the tag, in creation order, or null.
+  GameObject* FindWithTag(const std::string& tag) const;
+  // The active objects with the tag, in creation order.
+  std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
+  // The first component of type T on an active object, in creation order, or null.
+  template <class T>
+  T* FindFirstOfType() const;
+  // The first not-destroyed object (shown or hidden) with the name, or null.
+  GameObject* FindByName(const std::string& name) const;
+  // A not-destroyed live object by its path from the top level ("Canvas/MissionsPanel1").
+  GameObject* FindByPath(const std::string& path) const;
+  // A template by path.
+  GameObject* FindTemplate(const std::string& path) const;
+  // The first component with the registered type name on an active object, or null.
+  Component* FindFirstOfTypeName(const std::string& typeName) const;
+
+  // Every live object in creation order, destroyed ones included until the frame's end.
+  const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+  const std::vector<std::shared_ptr<GameObject>>& templates() const { return templates_; }
+  // Live components in creation order.
+  const std::vector<Component*>& components() const { return components_; }
+
+  // Lifecycle, driven by the engine's frame.
+  void BeginLoad() { loading_ = true; }
+  // Wakes every active object of a freshly loaded scene.
+  void FinishLoad();
+  void StartPending();
+  // Calls fn for each started, enabled component on an active object; safe against additions
+  // and destruction during the calls.
+  void ForEachRunning(const std::function<void(Component&)>& fn);
+  void FlushDestroyed();
+  RoutineRunner& routines() { return routines_; }
+
+  // Bumped when objects are created, destroyed, shown, hidden or re-parented.
+  unsigned long structureVersion() const { return structureVersion_; }
+
+  // Called by GameObject.
+  void OnActiveChanged(GameObject* object, bool active);
+  void OnComponentAdded(Component* component);
+  void OnReparented(GameObject*) { ++structureVersion_; }
+
+ private:
+  GameObject* MakeObject(std::string name, GameObject* parent, bool isTemplate);
+  void WakeSubtree(GameObject* object);
+  void CallDestroy(GameObject* object);
+
+  Engine* engine_;
+  std::string name_;
+  int buildIndex_;
+  bool loading_ = false;
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<std::shared_ptr<GameObject>> templates_;
+  std::vector<Component*> components_;
+  std::vector<Component*> pendingStart_;
+  std::vector<GameObject*> destroyQueue_;
+  RoutineRunner routines_;
+  unsigned long structureVersion_ = 0;
+  unsigned long nextSerial_ = 1;
+};
+
+template <class T>
+T* Scene::FindFirstOfType() const {
+  for (auto* c : components_)
+    if (c->gameObject()->activeInHierarchy())
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+  return nullptr;
+}
+
+}  // namespace ll
