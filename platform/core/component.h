@@ -37,6 +37,8 @@ class Component {
   virtual void Awake() {}
   // The first frame after every component of the scene has woken.
   virtual void Start() {}
+  // Before each fixed physics step (50 per second of game time).
+  virtual void FixedUpdate() {}
   // Once every frame.
   virtual void Update() {}
   // Once every frame, after every component's Update and the routines.

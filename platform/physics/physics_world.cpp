@@ -1,0 +1,426 @@
+// Bullet behind the engine's physics: one body per object with a collider or rigid body, trigger
+// volumes as contact-free collision objects tested every step, and poses synced both ways.
+#include "platform/physics/physics_world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/core/scene.h"
+
+namespace ll {
+
+namespace {
+
+btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+Vec3 WorldScale(const GameObject* o) {
+  Vec3 s(1);
+  for (; o; o = o->parent()) s *= o->localScale();
+  return glm::abs(s);
+}
+
+// The rigid body that carries an object's collider: its own, or the nearest ancestor's.
+GameObject* BodyOwner(GameObject* o) {
+  for (GameObject* p = o; p; p = p->parent())
+    if (p->rigidBody) return p;
+  return nullptr;
+}
+
+btCollisionShape* MakeShape(const Collider& c, const Vec3& scale) {
+  switch (c.shape) {
+    case ColliderShape::Sphere: return new btSphereShape(c.radius * std::max({scale.x, scale.y, scale.z}));
+    case ColliderShape::Capsule: {
+      float r = c.radius * std::max(scale.x, scale.z);
+      return new btCapsuleShape(r, std::max(0.0f, c.height * scale.y - 2 * r));
+    }
+    case ColliderShape::Box: break;
+  }
+  return new btBoxShape(ToBt(c.size * scale * 0.5f));
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  struct Entry {
+    std::weak_ptr<GameObject> object;
+    GameObject* raw = nullptr;
+    std::unique_ptr<btCollisionObject> body;
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    std::unique_ptr<btDefaultMotionState> motion;
+    bool trigger = false;
+    bool dynamic = false;  // a rigid body (dynamic or kinematic)
+    bool kinematic = false;
+    unsigned poseVersion = 0;
+    // Objects inside a trigger volume: creation serial and handle.
+    std::vector<std::pair<unsigned long, std::weak_ptr<GameObject>>> inside;
+  };
+  std::vector<std::unique_ptr<Entry>> entries;
+  // Collision object → the object it stands for (own bodies, triggers, compound parts, external).
+  std::unordered_map<const btCollisionShape*, GameObject*> partOf;
+  std::unordered_map<const btCollisionObject*, GameObject*> ownerOf;
+  std::unordered_map<const GameObject*, btCollisionObject*> external;
+  const Scene* scene = nullptr;
+  unsigned long structureVersion = ~0ul;
+
+  Impl() { world.setGravity(btVector3(0, -9.81f, 0)); }
+  ~Impl() { RemoveAll(); }
+
+  void RemoveEntry(Entry& e) {
+    if (auto* rb = btRigidBody::upcast(e.body.get()))
+      world.removeRigidBody(rb);
+    else
+      world.removeCollisionObject(e.body.get());
+    ownerOf.erase(e.body.get());
+    partOf.erase(e.shape.get());
+    for (auto& s : e.childShapes) partOf.erase(s.get());
+  }
+
+  void RemoveAll() {
+    for (auto& e : entries) RemoveEntry(*e);
+    entries.clear();
+  }
+
+  Entry* Find(const GameObject* o) const {
+    for (auto& e : entries)
+      if (e->raw == o) return e.get();
+    return nullptr;
+  }
+
+  btTransform PoseOf(const GameObject& o) const {
+    return btTransform(ToBt(o.rotation()), ToBt(o.position()));
+  }
+
+  void AddTrigger(GameObject& o) {
+    auto e = std::make_unique<Entry>();
+    e->object = o.shared_from_this();
+    e->raw = &o;
+    e->trigger = true;
+    auto* child = MakeShape(*o.collider, WorldScale(&o));
+    auto* compound = new btCompoundShape();
+    compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(o.collider->center * WorldScale(&o))), child);
+    e->childShapes.emplace_back(child);
+    e->shape.reset(compound);
+    e->body = std::make_unique<btCollisionObject>();
+    e->body->setCollisionShape(compound);
+    e->body->setCollisionFlags(e->body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    e->body->setWorldTransform(PoseOf(o));
+    world.addCollisionObject(e->body.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+    ownerOf[e->body.get()] = &o;
+    partOf[child] = &o;
+    e->poseVersion = o.poseVersion;
+    entries.push_back(std::move(e));
+  }
+
+  // A rigid body with its own collider and the non-trigger colliders of descendants that have
+  // no body of their own, or a static body for a lone collider.
+  void AddBody(GameObject& o) {
+    auto e = std::make_unique<Entry>();
+    e->object = o.shared_from_this();
+    e->raw = &o;
+    auto* compound = new btCompoundShape();
+    e->shape.reset(compound);
+    Vec3 scale = WorldScale(&o);
+    std::function<void(GameObject&)> addParts = [&](GameObject& part) {
+      if (&part != &o && (part.rigidBody || !part.activeInHierarchy())) return;
+      if (part.collider && !part.collider->isTrigger) {
+        auto* child = MakeShape(*part.collider, WorldScale(&part));
+        Quat rel = glm::inverse(o.rotation()) * part.rotation();
+        Vec3 offset = glm::inverse(o.rotation()) * (part.position() - o.position()) + rel * (part.collider->center * WorldScale(&part));
+        compound->addChildShape(btTransform(ToBt(rel), ToBt(offset)), child);
+        e->childShapes.emplace_back(child);
+        partOf[child] = &part;
+      }
+      if (o.rigidBody)
+        for (auto* ch : part.children()) addParts(*ch);
+    };
+    addParts(o);
+    (void)scale;
+    if (compound->getNumChildShapes() == 0 && !o.rigidBody) return;
+    if (compound->getNumChildShapes() == 0) {
+      auto* child = new btSphereShape(0.1f);
+      compound->addChildShape(btTransform::getIdentity(), child);
+      e->childShapes.emplace_back(child);
+      partOf[child] = &o;
+    }
+    if (o.rigidBody) {
+      e->dynamic = true;
+      e->kinematic = o.rigidBody->kinematic;
+      float mass = e->kinematic ? 0 : std::max(0.001f, o.rigidBody->mass);
+      btVector3 inertia(0, 0, 0);
+      if (mass > 0) compound->calculateLocalInertia(mass, inertia);
+      e->motion = std::make_unique<btDefaultMotionState>(PoseOf(o));
+      btRigidBody::btRigidBodyConstructionInfo info(mass, e->motion.get(), compound, inertia);
+      info.m_linearDamping = o.rigidBody->linearDamping;
+      info.m_angularDamping = o.rigidBody->angularDamping;
+      info.m_friction = o.collider ? o.collider->friction : 0.6f;
+      auto* rb = new btRigidBody(info);
+      if (e->kinematic) {
+        rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb->setActivationState(DISABLE_DEACTIVATION);
+      }
+      e->body.reset(rb);
+      world.addRigidBody(rb);
+    } else {
+      auto* rb = new btRigidBody(0, nullptr, compound);
+      rb->setWorldTransform(PoseOf(o));
+      rb->setFriction(o.collider->friction);
+      e->body.reset(rb);
+      world.addRigidBody(rb);
+    }
+    ownerOf[e->body.get()] = &o;
+    e->poseVersion = o.poseVersion;
+    o.teleported = false;
+    entries.push_back(std::move(e));
+  }
+
+  static bool WantsTrigger(const GameObject& o) { return o.collider && o.collider->isTrigger; }
+  bool WantsBody(const GameObject& o) const {
+    if (!o.rigidBody && !(o.collider && !o.collider->isTrigger)) return false;
+    GameObject* owner = BodyOwner(const_cast<GameObject*>(&o));
+    // A lone collider under a rigid body is part of that body's shape.
+    return o.rigidBody || !owner || external.count(owner);
+  }
+
+  void SyncMembership(Scene& s) {
+    if (&s != scene) {
+      RemoveAll();
+      scene = &s;
+      structureVersion = ~0ul;
+    }
+    if (structureVersion == s.structureVersion()) return;
+    structureVersion = s.structureVersion();
+    // Drop bodies of objects gone, hidden or handed to the vehicle package; keep the rest with
+    // their velocities, and add what is new.
+    auto stale = [&](const std::unique_ptr<Entry>& e) {
+      if (e->object.expired() || !e->raw->activeInHierarchy() || external.count(e->raw)) return true;
+      bool kinematicNow = e->dynamic && e->raw->rigidBody && e->raw->rigidBody->kinematic;
+      return e->dynamic && kinematicNow != e->kinematic;
+    };
+    for (auto& e : entries)
+      if (stale(e)) RemoveEntry(*e);
+    entries.erase(std::remove_if(entries.begin(), entries.end(), stale), entries.end());
+    std::unordered_map<const GameObject*, int> have;
+    for (auto& e : entries) have[e->raw] |= e->trigger ? 1 : 2;
+    for (auto& sp : s.objects()) {
+      GameObject& o = *sp;
+      if (!o.activeInHierarchy() || external.count(&o)) continue;
+      int h = have.count(&o) ? have[&o] : 0;
+      if (WantsTrigger(o) && !(h & 1)) AddTrigger(o);
+      if (WantsBody(o) && !(h & 2)) AddBody(o);
+    }
+  }
+
+  void PushPoses() {
+    for (auto& e : entries) {
+      GameObject* o = e->raw;
+      bool kinematicNow = e->dynamic && o->rigidBody && o->rigidBody->kinematic;
+      if (e->dynamic && kinematicNow != e->kinematic) {
+        // Switching between held and free: the body is rebuilt with its new mass.
+        structureVersion = ~0ul;
+        continue;
+      }
+      if (e->poseVersion == o->poseVersion && !o->teleported) continue;
+      btTransform t = PoseOf(*o);
+      e->body->setWorldTransform(t);
+      if (auto* rb = btRigidBody::upcast(e->body.get())) {
+        if (rb->getMotionState()) rb->getMotionState()->setWorldTransform(t);
+        if (e->dynamic && !e->kinematic) {
+          rb->setLinearVelocity(btVector3(0, 0, 0));
+          rb->setAngularVelocity(btVector3(0, 0, 0));
+          rb->activate(true);
+        }
+      }
+      world.updateSingleAabb(e->body.get());
+      e->poseVersion = o->poseVersion;
+      o->teleported = false;
+    }
+  }
+
+  void ReadBack() {
+    for (auto& e : entries) {
+      if (!e->dynamic || e->kinematic) continue;
+      auto* rb = btRigidBody::upcast(e->body.get());
+      btTransform t;
+      rb->getMotionState()->getWorldTransform(t);
+      e->raw->SetPosition(FromBt(t.getOrigin()));
+      e->raw->SetRotation(FromBt(t.getRotation()));
+      e->poseVersion = e->raw->poseVersion;
+    }
+    // Triggers carried by moving bodies follow them.
+    for (auto& e : entries) {
+      if (!e->trigger || e->poseVersion == e->raw->poseVersion) continue;
+      e->body->setWorldTransform(PoseOf(*e->raw));
+      world.updateSingleAabb(e->body.get());
+      e->poseVersion = e->raw->poseVersion;
+    }
+  }
+
+  GameObject* ObjectOf(const btCollisionObjectWrapper* w) const {
+    auto it = partOf.find(w->getCollisionShape());
+    if (it != partOf.end()) return it->second;
+    auto jt = ownerOf.find(w->getCollisionObject());
+    return jt == ownerOf.end() ? nullptr : jt->second;
+  }
+
+  bool HasBody(const btCollisionObject* co) const {
+    auto* rb = btRigidBody::upcast(co);
+    if (!rb) return false;
+    if (rb->getMotionState() || rb->isKinematicObject() || rb->getInvMass() > 0) return true;
+    return false;
+  }
+
+  struct Overlaps : btCollisionWorld::ContactResultCallback {
+    const Impl* impl;
+    const btCollisionObject* self;
+    bool selfHasBody;
+    std::vector<GameObject*> found;
+    btScalar addSingleResult(btManifoldPoint& pt, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+      if (pt.getDistance() > 0) return 0;
+      const btCollisionObjectWrapper* other = a->getCollisionObject() == self ? b : a;
+      const btCollisionObject* co = other->getCollisionObject();
+      // A pair counts when at least one side moves as a rigid body.
+      bool otherHasBody = impl->HasBody(co) || impl->external.size() && impl->IsExternal(co);
+      if (!selfHasBody && !otherHasBody) return 0;
+      if (GameObject* o = impl->ObjectOf(other))
+        if (std::find(found.begin(), found.end(), o) == found.end()) found.push_back(o);
+      return 0;
+    }
+  };
+
+  bool IsExternal(const btCollisionObject* co) const {
+    for (auto& [obj, body] : external)
+      if (body == co) return true;
+    return false;
+  }
+
+  void DispatchTriggers() {
+    // Gather first, then call: callbacks may show, hide, create or destroy objects.
+    struct Event {
+      std::weak_ptr<GameObject> trigger, other;
+      bool enter;
+    };
+    std::vector<Event> events;
+    for (auto& e : entries) {
+      if (!e->trigger) continue;
+      GameObject* owner = BodyOwner(e->raw);
+      Overlaps cb;
+      cb.impl = this;
+      cb.self = e->body.get();
+      cb.selfHasBody = owner != nullptr || external.count(e->raw) > 0;
+      world.contactTest(e->body.get(), cb);
+      std::vector<std::pair<unsigned long, std::weak_ptr<GameObject>>> now;
+      for (GameObject* o : cb.found) {
+        if (o == e->raw || !o->activeInHierarchy()) continue;
+        now.push_back({o->serial, o->shared_from_this()});
+      }
+      for (auto& n : now)
+        if (std::none_of(e->inside.begin(), e->inside.end(), [&](auto& p) { return p.first == n.first; }))
+          events.push_back({e->object, n.second, true});
+      for (auto& p : e->inside)
+        if (std::none_of(now.begin(), now.end(), [&](auto& n) { return n.first == p.first; }))
+          events.push_back({e->object, p.second, false});
+      e->inside = std::move(now);
+    }
+    for (auto& ev : events) {
+      auto t = ev.trigger.lock();
+      auto o = ev.other.lock();
+      if (!t || !o || !t->activeInHierarchy() || o->destroyed()) continue;
+      for (size_t i = 0; i < t->components().size(); ++i) {
+        Component* c = t->components()[i].get();
+        if (!c->enabled || !t->activeInHierarchy()) continue;
+        if (ev.enter)
+          c->OnTriggerEnter(*o);
+        else
+          c->OnTriggerExit(*o);
+      }
+      // The other side hears of it too, unless it is a trigger volume that reports for itself.
+      if (o->collider && o->collider->isTrigger) continue;
+      for (size_t i = 0; i < o->components().size(); ++i) {
+        Component* c = o->components()[i].get();
+        if (!c->enabled || !o->activeInHierarchy()) continue;
+        if (ev.enter)
+          c->OnTriggerEnter(*t);
+        else
+          c->OnTriggerExit(*t);
+      }
+    }
+  }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Step(Scene& scene, float dt) {
+  impl_->SyncMembership(scene);
+  impl_->PushPoses();
+  impl_->SyncMembership(scene);  // a body that changed between held and free is rebuilt here
+  impl_->world.stepSimulation(dt, 0, dt);
+  impl_->ReadBack();
+  impl_->DispatchTriggers();
+}
+
+void PhysicsWorld::Clear() {
+  impl_->RemoveAll();
+  impl_->scene = nullptr;
+}
+
+std::optional<RayHit> PhysicsWorld::Raycast(const Vec3& from, const Vec3& direction, float maxDistance) const {
+  Vec3 dir = glm::length(direction) > 0 ? glm::normalize(direction) : Vec3(0, 0, 1);
+  btVector3 a = ToBt(from), b = ToBt(from + dir * maxDistance);
+  btCollisionWorld::ClosestRayResultCallback cb(a, b);
+  cb.m_collisionFilterMask = btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger;
+  impl_->world.rayTest(a, b, cb);
+  if (!cb.hasHit()) return std::nullopt;
+  auto it = impl_->ownerOf.find(cb.m_collisionObject);
+  GameObject* o = it == impl_->ownerOf.end() ? nullptr : it->second;
+  return RayHit{o, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld), cb.m_closestHitFraction * maxDistance};
+}
+
+Vec3 PhysicsWorld::Velocity(const GameObject* object) const {
+  auto* e = impl_->Find(object);
+  auto* rb = e ? btRigidBody::upcast(e->body.get()) : nullptr;
+  return rb ? FromBt(rb->getLinearVelocity()) : Vec3(0);
+}
+
+void PhysicsWorld::SetVelocity(const GameObject* object, const Vec3& velocity) {
+  auto* e = impl_->Find(object);
+  if (auto* rb = e ? btRigidBody::upcast(e->body.get()) : nullptr) {
+    rb->setLinearVelocity(ToBt(velocity));
+    rb->activate(true);
+  }
+}
+
+void PhysicsWorld::AttachExternalBody(GameObject* object, btCollisionObject* body) {
+  impl_->external[object] = body;
+  impl_->ownerOf[body] = object;
+  impl_->structureVersion = ~0ul;
+}
+
+void PhysicsWorld::DetachExternalBody(btCollisionObject* body) {
+  for (auto it = impl_->external.begin(); it != impl_->external.end(); ++it)
+    if (it->second == body) {
+      impl_->external.erase(it);
+      break;
+    }
+  impl_->ownerOf.erase(body);
+  impl_->structureVersion = ~0ul;
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
+
+size_t PhysicsWorld::bodyCount() const { return impl_->entries.size(); }
+
+}  // namespace ll

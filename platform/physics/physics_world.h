@@ -1,0 +1,60 @@
+// The physics of a scene on Bullet: colliders, trigger volumes, rigid bodies (dynamic or
+// kinematic) and a ray probe, kept in line with the scene's objects at every fixed step.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/math.h"
+
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+
+namespace ll {
+
+class GameObject;
+class Scene;
+
+struct RayHit {
+  GameObject* object;
+  Vec3 point;
+  Vec3 normal;
+  float distance;
+};
+
+class PhysicsWorld {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // One fixed step: adds and removes bodies for objects created, destroyed, shown or hidden;
+  // pushes poses that code changed; steps the world; writes dynamic poses back to their objects;
+  // then reports each trigger volume's enter and leave events, once per overlap.
+  void Step(Scene& scene, float dt);
+  // Forgets every body (the scene is being unloaded).
+  void Clear();
+  // The nearest collider (triggers excluded) hit by the ray within maxDistance.
+  std::optional<RayHit> Raycast(const Vec3& from, const Vec3& direction, float maxDistance) const;
+  // The linear velocity of an object's dynamic body (zero when it has none).
+  Vec3 Velocity(const GameObject* object) const;
+  // Sets the linear velocity of an object's dynamic body.
+  void SetVelocity(const GameObject* object, const Vec3& velocity);
+
+  // For the vehicle package: its own body stands for `object` (triggers see the object's tag),
+  // and the object's collider and rigid-body data are not turned into a body of their own.
+  void AttachExternalBody(GameObject* object, btCollisionObject* body);
+  void DetachExternalBody(btCollisionObject* body);
+  btDiscreteDynamicsWorld& bullet();
+
+  // Bodies and trigger volumes in the world now.
+  size_t bodyCount() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ll
