@@ -176,3 +176,25 @@ std::string FieldTraits<Texture*>::Set(Texture*& v, const Json& j, const FieldCo
 }
 
 }  // namespace ll
+
+namespace ll {
+Component* FindComponentWithOp(const GameObject& object, const std::string& name, const OpInfo** op) {
+  for (auto& c : object.components())
+    if (const TypeInfo* t = TypeOf(*c))
+      if (const OpInfo* o = t->FindOp(name)) {
+        if (op) *op = o;
+        return c.get();
+      }
+  return nullptr;
+}
+
+Component* FindComponentWithField(const GameObject& object, const std::string& name, const FieldInfo** field) {
+  for (auto& c : object.components())
+    if (const TypeInfo* t = TypeOf(*c))
+      if (const FieldInfo* f = t->FindField(name)) {
+        if (field) *field = f;
+        return c.get();
+      }
+  return nullptr;
+}
+}  // namespace ll

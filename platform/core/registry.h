@@ -214,3 +214,10 @@ const TypeInfo* TypeOf(const Component& c);
 void SetTypeOf(Component& c, const TypeInfo* type);
 
 }  // namespace ll
+
+namespace ll {
+// The first component of the object that has the operation, or null; `op` receives it.
+Component* FindComponentWithOp(const GameObject& object, const std::string& name, const OpInfo** op);
+// The first component of the object that has the field, or null; `field` receives it.
+Component* FindComponentWithField(const GameObject& object, const std::string& name, const FieldInfo** field);
+}  // namespace ll

@@ -62,7 +62,13 @@ struct Camera {
   bool renderedInverted = false;     // the culling inversion in force during its last render
 
   // The projection computed from the camera's own settings.
-  Mat4 ComputeProjection() const;
+  Mat4 ComputeProjection() const {
+    if (orthographic) {
+      float h = orthoSize, w = orthoSize * aspect;
+      return glm::ortho(-w, w, -h, h, nearClip, farClip);
+    }
+    return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
+  }
 };
 
 }  // namespace ll

@@ -1,0 +1,395 @@
+// Scene files: objects with their hierarchy, tags, poses, meshes, lights, cameras, colliders,
+// rigid bodies, interface elements and components, plus shared materials, textures and
+// templates. Everything is checked; the first fault stops the load with its place named.
+#include "platform/core/scene_loader.h"
+
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "platform/core/assets.h"
+#include "platform/core/config.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene.h"
+
+namespace ll {
+
+namespace {
+
+constexpr int kMaxIncludeDepth = 8;
+
+struct Place {
+  std::string file;
+  std::string object;
+};
+
+[[noreturn]] void Fail(const Place& at, const std::string& field, const std::string& what) {
+  std::string msg = at.file + ": ";
+  if (!at.object.empty()) msg += "object '" + at.object + "': ";
+  if (!field.empty()) msg += "field '" + field + "': ";
+  throw SceneLoadError(msg + what);
+}
+
+void CheckKeys(const Json& j, const std::set<std::string>& allowed, const Place& at, const std::string& prefix) {
+  if (!j.is_object()) Fail(at, prefix, "expected an object");
+  for (auto& [k, v] : j.items())
+    if (!allowed.count(k)) Fail(at, prefix.empty() ? k : prefix + "." + k, "unknown key");
+}
+
+float Number(const Json& j, const Place& at, const std::string& field) {
+  if (!j.is_number()) Fail(at, field, "expected a number");
+  return j.get<float>();
+}
+
+bool Flag(const Json& j, const Place& at, const std::string& field) {
+  if (!j.is_boolean()) Fail(at, field, "expected true or false");
+  return j.get<bool>();
+}
+
+std::string Text(const Json& j, const Place& at, const std::string& field) {
+  if (!j.is_string()) Fail(at, field, "expected a text");
+  return j.get<std::string>();
+}
+
+template <int N>
+glm::vec<N, float> Vector(const Json& j, const Place& at, const std::string& field) {
+  if (!j.is_array() || j.size() != N) Fail(at, field, "expected " + std::to_string(N) + " numbers");
+  glm::vec<N, float> v;
+  for (int i = 0; i < N; ++i) v[i] = Number(j[i], at, field);
+  return v;
+}
+
+Color ColorValue(const Json& j, const Place& at, const std::string& field) {
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) Fail(at, field, "expected a colour [r, g, b, a]");
+  Color c(1);
+  for (size_t i = 0; i < j.size(); ++i) c[int(i)] = Number(j[i], at, field);
+  return c;
+}
+
+struct Document {
+  std::string file;
+  Json json;
+};
+
+class Loader {
+ public:
+  Loader(Engine* engine, const SceneSources& src, int buildIndex, const std::string& file)
+      : src_(src), file_(file), buildIndex_(buildIndex), engine_(engine) {}
+
+  std::unique_ptr<Scene> Run() {
+    Read(file_, 0);
+    std::string name = file_;
+    if (auto n = docs_[0].json.find("name"); n != docs_[0].json.end()) name = Text(*n, {file_, ""}, "name");
+    scene_ = std::make_unique<Scene>(engine_, name, buildIndex_);
+    scene_->BeginLoad();
+    for (auto& d : docs_) LoadAssets(d);
+    for (auto& d : docs_)
+      if (auto t = d.json.find("templates"); t != d.json.end()) BuildList(*t, d.file, true);
+    for (auto& d : docs_)
+      if (auto o = d.json.find("objects"); o != d.json.end()) BuildList(*o, d.file, false);
+    for (auto& w : wiring_) w();
+    return std::move(scene_);
+  }
+
+ private:
+  void Read(const std::string& file, int depth) {
+    Place at{file, ""};
+    if (depth > kMaxIncludeDepth) Fail(at, "include", "includes nest too deeply");
+    if (file.find("..") != std::string::npos || (!file.empty() && file[0] == '/'))
+      Fail(at, "", "scene files must lie inside the data folder");
+    std::ifstream in(src_.dataDir + "/" + file);
+    if (!in) Fail(at, "", "cannot open the file");
+    Json j;
+    try {
+      j = Json::parse(in);
+    } catch (const Json::exception& e) {
+      Fail(at, "", std::string("malformed JSON: ") + e.what());
+    }
+    CheckKeys(j, {"name", "include", "materials", "textures", "templates", "objects"}, at, "");
+    docs_.push_back({file, j});
+    if (auto inc = j.find("include"); inc != j.end()) {
+      if (!inc->is_array()) Fail(at, "include", "expected a list of files");
+      for (auto& f : *inc) {
+        std::string path = Text(f, at, "include");
+        if (!included_.insert(path).second) continue;  // shared fragments load once
+        Read(path, depth + 1);
+      }
+    }
+  }
+
+  void LoadAssets(const Document& d) {
+    Place at{d.file, ""};
+    if (auto t = d.json.find("textures"); t != d.json.end()) {
+      if (!t->is_object()) Fail(at, "textures", "expected an object of textures by name");
+      for (auto& [name, v] : t->items()) {
+        CheckKeys(v, {"file"}, at, "textures." + name);
+        Texture* tex = src_.assets.GetOrAddTexture(name);
+        tex->file = Text(v.at("file"), at, "textures." + name + ".file");
+      }
+    }
+    if (auto m = d.json.find("materials"); m != d.json.end()) {
+      if (!m->is_object()) Fail(at, "materials", "expected an object of materials by name");
+      for (auto& [name, v] : m->items()) {
+        std::string f = "materials." + name;
+        CheckKeys(v, {"color", "texture", "emission"}, at, f);
+        Texture* tex = nullptr;
+        if (auto tx = v.find("texture"); tx != v.end() && !tx->is_null()) {
+          tex = src_.assets.FindTexture(Text(*tx, at, f + ".texture"));
+          if (!tex) Fail(at, f + ".texture", "no texture named \"" + tx->get<std::string>() + "\"");
+        }
+        Color color = v.contains("color") ? ColorValue(v["color"], at, f + ".color") : Color(1);
+        Color emission = v.contains("emission") ? ColorValue(v["emission"], at, f + ".emission") : Color(0, 0, 0, 1);
+        // Materials outlive scenes: a material seen before keeps what play has made of it.
+        if (src_.assets.FindMaterial(name)) continue;
+        Material* mat = src_.assets.GetOrAddMaterial(name);
+        mat->color = color;
+        mat->texture = tex;
+        mat->emission = emission;
+      }
+    }
+  }
+
+  void BuildList(const Json& list, const std::string& file, bool templates) {
+    Place at{file, ""};
+    if (!list.is_array()) Fail(at, templates ? "templates" : "objects", "expected a list of objects");
+    for (auto& node : list) Build(node, file, nullptr, templates);
+  }
+
+  void Build(const Json& j, const std::string& file, GameObject* parent, bool isTemplate) {
+    Place at{file, parent ? parent->Path() + "/?" : "?"};
+    CheckKeys(j, {"name", "tag", "active", "position", "euler", "scale", "mesh", "light", "camera", "collider",
+                  "rigidBody", "ui", "components", "children"},
+              at, "");
+    if (!j.contains("name")) Fail(at, "name", "every object needs a name");
+    std::string name = Text(j["name"], at, "name");
+    if (name.empty() || name.find('/') != std::string::npos) Fail(at, "name", "a name must be non-empty and hold no '/'");
+    GameObject* o = isTemplate ? scene_->CreateTemplate(name, parent) : scene_->CreateObject(name, parent);
+    at.object = o->Path();
+    if (j.contains("tag")) o->tag = Text(j["tag"], at, "tag");
+    if (j.contains("position")) o->SetLocalPosition(Vector<3>(j["position"], at, "position"));
+    if (j.contains("euler")) {
+      Vec3 e = Vector<3>(j["euler"], at, "euler");
+      o->SetLocalEuler({e.x, e.y, e.z});
+    }
+    if (j.contains("scale")) o->SetLocalScale(Vector<3>(j["scale"], at, "scale"));
+    if (j.contains("mesh")) o->renderer = ReadMesh(j["mesh"], at);
+    if (j.contains("light")) o->light = ReadLight(j["light"], at);
+    if (j.contains("camera")) o->camera = ReadCamera(j["camera"], at);
+    if (j.contains("collider")) o->collider = ReadCollider(j["collider"], at);
+    if (j.contains("rigidBody")) o->rigidBody = ReadBody(j["rigidBody"], at);
+    if (j.contains("ui")) ReadUi(j["ui"], at, *o);
+    if (j.contains("components")) ReadComponents(j["components"], at, *o);
+    if (j.contains("children")) {
+      if (!j["children"].is_array()) Fail(at, "children", "expected a list of objects");
+      for (auto& ch : j["children"]) Build(ch, file, o, isTemplate);
+    }
+    if (j.contains("active")) o->SetActive(Flag(j["active"], at, "active"));
+  }
+
+  MeshRenderer ReadMesh(const Json& j, const Place& at) {
+    CheckKeys(j, {"mesh", "size", "offset", "material", "visible", "shadowMode"}, at, "mesh");
+    static const std::set<std::string> kMeshes = {"box", "cylinder", "sphere", "plane", "capsule", "wheel", "arrow", "cone"};
+    MeshRenderer r;
+    if (j.contains("mesh")) r.mesh = Text(j["mesh"], at, "mesh.mesh");
+    if (!kMeshes.count(r.mesh)) Fail(at, "mesh.mesh", "unknown mesh \"" + r.mesh + "\"");
+    if (j.contains("size")) r.size = Vector<3>(j["size"], at, "mesh.size");
+    if (j.contains("offset")) r.offset = Vector<3>(j["offset"], at, "mesh.offset");
+    if (j.contains("material")) {
+      std::string m = Text(j["material"], at, "mesh.material");
+      r.material = src_.assets.FindMaterial(m);
+      if (!r.material) Fail(at, "mesh.material", "no material named \"" + m + "\"");
+    }
+    if (j.contains("visible")) r.visible = Flag(j["visible"], at, "mesh.visible");
+    if (j.contains("shadowMode")) r.shadowMode = int(Number(j["shadowMode"], at, "mesh.shadowMode"));
+    return r;
+  }
+
+  Light ReadLight(const Json& j, const Place& at) {
+    CheckKeys(j, {"type", "color", "intensity", "range", "on"}, at, "light");
+    Light l;
+    if (j.contains("type")) {
+      std::string t = Text(j["type"], at, "light.type");
+      if (t == "point") l.type = LightType::Point;
+      else if (t == "directional") l.type = LightType::Directional;
+      else if (t == "spot") l.type = LightType::Spot;
+      else Fail(at, "light.type", "expected point, directional or spot");
+    }
+    if (j.contains("color")) l.color = ColorValue(j["color"], at, "light.color");
+    if (j.contains("intensity")) l.intensity = Number(j["intensity"], at, "light.intensity");
+    if (j.contains("range")) l.range = Number(j["range"], at, "light.range");
+    if (j.contains("on")) l.on = Flag(j["on"], at, "light.on");
+    return l;
+  }
+
+  Camera ReadCamera(const Json& j, const Place& at) {
+    CheckKeys(j, {"fov", "near", "far", "depth", "target", "viewport", "orthographic", "orthoSize", "enabled"}, at, "camera");
+    Camera c;
+    if (j.contains("fov")) c.fieldOfView = Number(j["fov"], at, "camera.fov");
+    if (j.contains("near")) c.nearClip = Number(j["near"], at, "camera.near");
+    if (j.contains("far")) c.farClip = Number(j["far"], at, "camera.far");
+    if (j.contains("depth")) c.depth = int(Number(j["depth"], at, "camera.depth"));
+    if (j.contains("target")) c.target = Text(j["target"], at, "camera.target");
+    if (j.contains("viewport")) c.viewport = Vector<4>(j["viewport"], at, "camera.viewport");
+    if (j.contains("orthographic")) c.orthographic = Flag(j["orthographic"], at, "camera.orthographic");
+    if (j.contains("orthoSize")) c.orthoSize = Number(j["orthoSize"], at, "camera.orthoSize");
+    if (j.contains("enabled")) c.enabled = Flag(j["enabled"], at, "camera.enabled");
+    c.projection = c.ComputeProjection();
+    return c;
+  }
+
+  Collider ReadCollider(const Json& j, const Place& at) {
+    CheckKeys(j, {"shape", "size", "center", "radius", "height", "isTrigger", "friction"}, at, "collider");
+    Collider c;
+    if (j.contains("shape")) {
+      std::string s = Text(j["shape"], at, "collider.shape");
+      if (s == "box") c.shape = ColliderShape::Box;
+      else if (s == "sphere") c.shape = ColliderShape::Sphere;
+      else if (s == "capsule") c.shape = ColliderShape::Capsule;
+      else Fail(at, "collider.shape", "expected box, sphere or capsule");
+    }
+    if (j.contains("size")) c.size = Vector<3>(j["size"], at, "collider.size");
+    if (j.contains("center")) c.center = Vector<3>(j["center"], at, "collider.center");
+    if (j.contains("radius")) c.radius = Number(j["radius"], at, "collider.radius");
+    if (j.contains("height")) c.height = Number(j["height"], at, "collider.height");
+    if (j.contains("isTrigger")) c.isTrigger = Flag(j["isTrigger"], at, "collider.isTrigger");
+    if (j.contains("friction")) c.friction = Number(j["friction"], at, "collider.friction");
+    return c;
+  }
+
+  RigidBody ReadBody(const Json& j, const Place& at) {
+    CheckKeys(j, {"mass", "kinematic", "linearDamping", "angularDamping"}, at, "rigidBody");
+    RigidBody b;
+    if (j.contains("mass")) b.mass = Number(j["mass"], at, "rigidBody.mass");
+    if (b.mass <= 0) Fail(at, "rigidBody.mass", "mass must be positive");
+    if (j.contains("kinematic")) b.kinematic = Flag(j["kinematic"], at, "rigidBody.kinematic");
+    if (j.contains("linearDamping")) b.linearDamping = Number(j["linearDamping"], at, "rigidBody.linearDamping");
+    if (j.contains("angularDamping")) b.angularDamping = Number(j["angularDamping"], at, "rigidBody.angularDamping");
+    return b;
+  }
+
+  void ReadUi(const Json& j, const Place& at, GameObject& o) {
+    CheckKeys(j, {"kind", "text", "anchor", "offset", "size", "color", "textColor", "fontSize", "image", "actions",
+                  "value", "min", "max", "order"},
+              at, "ui");
+    UiElement u;
+    std::string kind = j.contains("kind") ? Text(j["kind"], at, "ui.kind") : "panel";
+    if (kind == "panel") u.kind = UiKind::Panel;
+    else if (kind == "text") u.kind = UiKind::Text;
+    else if (kind == "button") u.kind = UiKind::Button;
+    else if (kind == "slider") u.kind = UiKind::Slider;
+    else if (kind == "image") u.kind = UiKind::Image;
+    else Fail(at, "ui.kind", "expected panel, text, button, slider or image");
+    if (j.contains("text")) u.text = Text(j["text"], at, "ui.text");
+    if (j.contains("anchor")) u.anchor = Vector<2>(j["anchor"], at, "ui.anchor");
+    if (j.contains("offset")) u.offset = Vector<2>(j["offset"], at, "ui.offset");
+    if (j.contains("size")) u.size = Vector<2>(j["size"], at, "ui.size");
+    if (j.contains("color")) u.color = ColorValue(j["color"], at, "ui.color");
+    if (j.contains("textColor")) u.textColor = ColorValue(j["textColor"], at, "ui.textColor");
+    if (j.contains("fontSize")) u.fontSize = Number(j["fontSize"], at, "ui.fontSize");
+    if (j.contains("image")) u.image = Text(j["image"], at, "ui.image");
+    if (j.contains("value")) u.value = Number(j["value"], at, "ui.value");
+    if (j.contains("min")) u.minValue = Number(j["min"], at, "ui.min");
+    if (j.contains("max")) u.maxValue = Number(j["max"], at, "ui.max");
+    if (j.contains("order")) u.order = int(Number(j["order"], at, "ui.order"));
+    o.ui = u;
+    if (!j.contains("actions")) return;
+    if (u.kind != UiKind::Button && u.kind != UiKind::Slider) Fail(at, "ui.actions", "only buttons and sliders have actions");
+    const Json& actions = j["actions"];
+    if (!actions.is_array()) Fail(at, "ui.actions", "expected a list of actions");
+    GameObject* self = &o;
+    for (size_t i = 0; i < actions.size(); ++i) {
+      std::string f = "ui.actions[" + std::to_string(i) + "]";
+      const Json& a = actions[i];
+      CheckKeys(a, {"target", "op", "arg"}, at, f);
+      std::string target = a.contains("target") ? Text(a["target"], at, f + ".target") : "";
+      if (!a.contains("op")) Fail(at, f + ".op", "every action names an operation");
+      std::string op = Text(a["op"], at, f + ".op");
+      bool hasArg = a.contains("arg");
+      int arg = 0;
+      if (hasArg) {
+        if (!a["arg"].is_number_integer()) Fail(at, f + ".arg", "expected an integer");
+        arg = a["arg"].get<int>();
+      }
+      // Targets may lie later in the file: bind once every object exists.
+      wiring_.push_back([this, at, f, target, op, hasArg, arg, self, i] {
+        GameObject* t = target.empty() ? self : Resolve(target, at, f + ".target");
+        if (op != "SetActive") {
+          const OpInfo* info = nullptr;
+          if (!FindComponentWithOp(*t, op, &info))
+            Fail(at, f + ".op", "no component of '" + t->Path() + "' has an operation \"" + op + "\"");
+          if (info->takesInt && !hasArg) Fail(at, f + ".arg", "\"" + op + "\" takes an integer");
+        } else if (!hasArg) {
+          Fail(at, f + ".arg", "SetActive takes 1 (show) or 0 (hide)");
+        }
+        self->ui->actions[i] = UiBinding{ObjectRef(t->shared_from_this()), op, hasArg, arg};
+      });
+      o.ui->actions.push_back({});
+    }
+  }
+
+  void ReadComponents(const Json& list, const Place& at, GameObject& o) {
+    if (!list.is_array()) Fail(at, "components", "expected a list of components");
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Json& cj = list[i];
+      std::string f = "components[" + std::to_string(i) + "]";
+      CheckKeys(cj, {"type", "enabled", "fields"}, at, f);
+      if (!cj.contains("type")) Fail(at, f + ".type", "every component names its type");
+      std::string type = Text(cj["type"], at, f + ".type");
+      auto c = src_.registry.Create(type);
+      if (!c) Fail(at, f + ".type", "unknown component type \"" + type + "\"");
+      c->OnCreate(src_.config);
+      if (cj.contains("enabled")) c->enabled = Flag(cj["enabled"], at, f + ".enabled");
+      Component* raw = o.AddComponent(std::move(c));
+      if (!cj.contains("fields")) continue;
+      const Json& fields = cj["fields"];
+      if (!fields.is_object()) Fail(at, type + ".fields", "expected an object of field values");
+      const TypeInfo* info = TypeOf(*raw);
+      for (auto& [name, value] : fields.items()) {
+        const FieldInfo* fi = info->FindField(name);
+        if (!fi) Fail(at, type + "." + name, "\"" + type + "\" has no field \"" + name + "\"");
+        wiring_.push_back([this, at, type, name, value, fi, raw] {
+          FieldContext ctx;
+          ctx.assets = &src_.assets;
+          ctx.resolve = [this](const std::string& path, std::string& error) -> ObjectRef {
+            GameObject* t = FindAny(path);
+            if (!t) {
+              error = "no object at \"" + path + "\"";
+              return nullptr;
+            }
+            return ObjectRef(t->shared_from_this());
+          };
+          std::string err = fi->set(*raw, value, ctx);
+          if (!err.empty()) Fail(at, type + "." + name, err + " (" + FieldKindName(fi->kind) + " expected)");
+        });
+      }
+    }
+  }
+
+  GameObject* FindAny(const std::string& path) const {
+    if (GameObject* o = scene_->FindByPath(path)) return o;
+    return scene_->FindTemplate(path);
+  }
+
+  GameObject* Resolve(const std::string& path, const Place& at, const std::string& field) const {
+    GameObject* o = FindAny(path);
+    if (!o) Fail(at, field, "no object at \"" + path + "\"");
+    return o;
+  }
+
+  const SceneSources& src_;
+  std::string file_;
+  int buildIndex_;
+  Engine* engine_;
+  std::vector<Document> docs_;
+  std::set<std::string> included_;
+  std::unique_ptr<Scene> scene_;
+  std::vector<std::function<void()>> wiring_;
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> LoadSceneFile(Engine* engine, const SceneSources& sources, const std::string& file, int buildIndex) {
+  return Loader(engine, sources, buildIndex, file).Run();
+}
+
+}  // namespace ll
