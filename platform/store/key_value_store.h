@@ -1,0 +1,88 @@
+// The game's persistent progress: named 32-bit int and float entries kept in one SQLite file.
+// Reads come from a copy in memory (no I/O); every set that changes a value is committed to disk
+// before it returns. Failures never throw: they are logged and the store keeps going in memory.
+// Not thread-safe: use one store from one thread (the game's main thread).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace ll {
+
+class KeyValueStore {
+ public:
+  // Opens (creating when missing) the store file; a file that cannot be opened or is corrupt is
+  // renamed aside to "<path>.corrupt-<unix seconds>" (never overwritten or deleted), an error
+  // line naming both paths goes to the log, and the store starts empty on a fresh file at path.
+  // If the folder is unwritable / the file can't be created at all, an error line is logged and
+  // the store runs in memory for the run (persistent() false) - the game goes on.
+  // `log` must outlive the store.
+  static std::unique_ptr<KeyValueStore> Open(const std::string& path, Log& log);
+  // A store that keeps nothing on disk (tests, fallback); its path() is empty.
+  static std::unique_ptr<KeyValueStore> InMemory(Log& log);
+
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // The int stored under key; 0 when never written or when the key holds a float.
+  int GetInt(const std::string& key) const;
+  // The float stored under key; 0 when never written or when the key holds an int.
+  float GetFloat(const std::string& key) const;
+  // Stores an int under key, committed to disk when it returns (a write failure is logged and the
+  // value is kept in memory for the run); setting the value a key already holds writes nothing.
+  void SetInt(const std::string& key, int value);
+  // Stores a float under key, as SetInt does (NaN, infinities and -0 are kept exactly).
+  void SetFloat(const std::string& key, float value);
+  // Whether key was ever written (as either kind).
+  bool Has(const std::string& key) const;
+
+  struct Entry {
+    std::string key;
+    bool isFloat;
+    int intValue;      // 0 when isFloat
+    float floatValue;  // 0 when !isFloat
+  };
+  // All entries sorted by key (byte order), for the state dump.
+  std::vector<Entry> Entries() const;
+
+  // The file the store was asked to use (kept even when it fell back to memory); empty for InMemory.
+  const std::string& path() const { return path_; }
+  // Whether sets reach a file on disk (false for InMemory and for the in-memory fallback).
+  bool persistent() const { return db_ != nullptr; }
+
+ private:
+  struct Db;  // The SQLite connection and prepared statements (key_value_store.cpp).
+  struct Value {
+    bool isFloat = false;
+    bool saved = false;  // Whether the file holds this exact value (false after a failed write).
+    int intValue = 0;
+    float floatValue = 0.0f;
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+  };
+  using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+
+  KeyValueStore(std::string path, Log& log);
+  void Set(const std::string& key, const Value& value);
+
+  std::string path_;
+  Log& log_;
+  Map values_;
+  std::unique_ptr<Db> db_;
+};
+
+// $XDG_DATA_HOME/lifeline/progress.db, or ~/.local/share/lifeline/progress.db when XDG_DATA_HOME
+// is unset/empty (or not absolute); creates the folders (mode 0700).
+std::string DefaultStorePath();
+
+}  // namespace ll

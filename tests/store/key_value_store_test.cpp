@@ -1,0 +1,736 @@
+// Tests of the persistent key-value store: values and kinds, reopening, corrupt and foreign files
+// set aside, unwritable places, write failures, kill -9 durability and the default path.
+#include "platform/store/key_value_store.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <limits>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace ll {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under $TMPDIR (or /tmp), removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/ll-store-test-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr) {
+      ADD_FAILURE() << "mkdtemp failed: " << std::strerror(errno);
+    } else {
+      path_ = buffer.data();
+    }
+  }
+  ~TempDir() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << path;
+}
+
+std::string RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string bytes(n, '\0');
+  for (char& c : bytes) c = static_cast<char>(rng() & 0xff);
+  return bytes;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// Files in `dir` whose name starts with `prefix`, sorted.
+std::vector<std::string> FilesStartingWith(const std::string& dir, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) found.push_back(entry.path().string());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Error lines of `log` that contain every one of `parts`.
+int ErrorLinesWith(const Log& log, std::initializer_list<std::string> parts, LogLevel level = LogLevel::Error) {
+  int count = 0;
+  for (const LogLine& line : log.lines()) {
+    if (line.level != level) continue;
+    bool all = true;
+    for (const std::string& part : parts) all = all && line.text.find(part) != std::string::npos;
+    count += all;
+  }
+  return count;
+}
+
+int ErrorCount(const Log& log) {
+  int count = 0;
+  for (const LogLine& line : log.lines()) count += line.level == LogLevel::Error;
+  return count;
+}
+
+std::string Dump(const Log& log) {
+  std::string text;
+  for (const LogLine& line : log.lines()) text += std::string(LogLevelName(line.level)) + ": " + line.text + "\n";
+  return text;
+}
+
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+
+// Puts a big-endian 32-bit number at `offset` of a file (the SQLite header keeps its fields so).
+void PatchBigEndian(const std::string& path, size_t offset, uint32_t value) {
+  std::string bytes = ReadBytes(path);
+  ASSERT_GE(bytes.size(), offset + 4);
+  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>((value >> (24 - 8 * i)) & 0xff);
+  WriteBytes(path, bytes);
+}
+
+// Runs `body` in a forked child (as user "nobody" when `unprivileged` and we are root, since root
+// ignores file permissions) and returns what it reported: empty when all went well.
+std::string RunInChild(const std::function<std::string()>& body, bool unprivileged) {
+  int fds[2];
+  if (pipe(fds) != 0) return std::string("pipe: ") + std::strerror(errno);
+  pid_t pid = fork();
+  if (pid < 0) return std::string("fork: ") + std::strerror(errno);
+  if (pid == 0) {
+    close(fds[0]);
+    std::string report;
+    if (unprivileged && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+      report = std::string("cannot become nobody: ") + std::strerror(errno);
+    } else {
+      report = body();
+    }
+    ssize_t ignored = write(fds[1], report.data(), report.size());
+    (void)ignored;
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string report;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status)) report += " (child died with signal " + std::to_string(WTERMSIG(status)) + ")";
+  return report;
+}
+
+// Makes `path` reachable (and, with `writable`, writable) by an unprivileged child.
+void OpenUpFor(const std::string& path, bool writable) {
+  chmod(path.c_str(), writable ? 01777 : 0755);
+}
+
+class StoreTest : public ::testing::Test {
+ protected:
+  StoreTest() { log_.SetEcho(false); }
+  void TearDown() override {
+    if (HasFailure()) std::fprintf(stderr, "log of the failed test:\n%s", Dump(log_).c_str());
+  }
+  std::unique_ptr<KeyValueStore> Open(const std::string& path) { return KeyValueStore::Open(path, log_); }
+
+  TempDir dir_;
+  Log log_;
+};
+
+// --- Values and kinds -------------------------------------------------------------------------
+
+TEST_F(StoreTest, InMemoryStoreReadsZeroForMissingKeysAndKeepsKinds) {
+  auto store = KeyValueStore::InMemory(log_);
+  EXPECT_FALSE(store->persistent());
+  EXPECT_EQ(store->path(), "");
+  EXPECT_EQ(store->GetInt("missing"), 0);
+  EXPECT_EQ(Bits(store->GetFloat("missing")), Bits(0.0f));
+  EXPECT_FALSE(store->Has("missing"));
+
+  store->SetInt("level", 7);
+  store->SetFloat("best_time", 12.5f);
+  EXPECT_TRUE(store->Has("level"));
+  EXPECT_EQ(store->GetInt("level"), 7);
+  EXPECT_EQ(store->GetFloat("best_time"), 12.5f);
+  // The wrong kind reads 0 and leaves the stored kind alone.
+  EXPECT_EQ(Bits(store->GetFloat("level")), Bits(0.0f));
+  EXPECT_EQ(store->GetInt("best_time"), 0);
+  EXPECT_EQ(store->GetInt("level"), 7);
+  EXPECT_EQ(store->GetFloat("best_time"), 12.5f);
+  EXPECT_EQ(ErrorCount(log_), 0);
+}
+
+TEST_F(StoreTest, FileStoreReadsZeroForMissingKeysAndKeepsKinds) {
+  auto store = Open(dir_ / "progress.db");
+  ASSERT_TRUE(store->persistent()) << Dump(log_);
+  EXPECT_EQ(store->path(), dir_ / "progress.db");
+  EXPECT_EQ(store->GetInt("missing"), 0);
+  EXPECT_EQ(store->GetFloat("missing"), 0.0f);
+  EXPECT_FALSE(store->Has("missing"));
+  store->SetInt("level", 3);
+  store->SetFloat("fuel", 0.25f);
+  EXPECT_EQ(store->GetFloat("level"), 0.0f);
+  EXPECT_EQ(store->GetInt("fuel"), 0);
+  EXPECT_EQ(store->GetInt("level"), 3);
+  EXPECT_EQ(store->GetFloat("fuel"), 0.25f);
+  EXPECT_EQ(ErrorCount(log_), 0);
+}
+
+TEST_F(StoreTest, KeysAreExactAndCaseSensitive) {
+  auto store = Open(dir_ / "progress.db");
+  store->SetInt("Score", 1);
+  store->SetInt("score", 2);
+  store->SetInt("score ", 3);
+  EXPECT_EQ(store->GetInt("Score"), 1);
+  EXPECT_EQ(store->GetInt("score"), 2);
+  EXPECT_EQ(store->GetInt("score "), 3);
+  EXPECT_EQ(store->GetInt("SCORE"), 0);
+  store.reset();
+  store = Open(dir_ / "progress.db");
+  EXPECT_EQ(store->GetInt("Score"), 1);
+  EXPECT_EQ(store->GetInt("score"), 2);
+  EXPECT_EQ(store->GetInt("score "), 3);
+  EXPECT_FALSE(store->Has("SCORE"));
+}
+
+TEST_F(StoreTest, ValuesSurviveCloseAndReopen) {
+  const std::string path = dir_ / "progress.db";
+  const std::string nulKey("a\0b", 3);
+  const std::string longKey(5000, 'k');
+  const std::string injection = "x'); DROP TABLE entries; --";
+  const float denormal = std::numeric_limits<float>::denorm_min();
+  {
+    auto store = Open(path);
+    ASSERT_TRUE(store->persistent()) << Dump(log_);
+    store->SetInt("max", INT_MAX);
+    store->SetInt("min", INT_MIN);
+    store->SetInt("zero", 0);
+    store->SetFloat("pi", 3.14159274f);
+    store->SetFloat("negzero", -0.0f);
+    store->SetFloat("inf", std::numeric_limits<float>::infinity());
+    store->SetFloat("-inf", -std::numeric_limits<float>::infinity());
+    store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    store->SetFloat("denormal", denormal);
+    store->SetFloat("fltmax", std::numeric_limits<float>::max());
+    store->SetFloat("fzero", 0.0f);
+    store->SetInt("", 11);
+    store->SetInt(nulKey, 12);
+    store->SetInt("k\xc3\xa4y \xf0\x9f\x9a\x91", 13);
+    store->SetInt("\xff\xfe not utf-8", 14);
+    store->SetInt(longKey, 15);
+    store->SetInt(injection, 16);
+  }
+  EXPECT_FALSE(Exists(path + "-wal")) << "closing checkpoints and removes the write-ahead log";
+  auto store = Open(path);
+  ASSERT_TRUE(store->persistent()) << Dump(log_);
+  EXPECT_EQ(store->GetInt("max"), INT_MAX);
+  EXPECT_EQ(store->GetInt("min"), INT_MIN);
+  EXPECT_TRUE(store->Has("zero"));
+  EXPECT_EQ(store->GetInt("zero"), 0);
+  EXPECT_EQ(Bits(store->GetFloat("pi")), Bits(3.14159274f));
+  EXPECT_EQ(Bits(store->GetFloat("negzero")), Bits(-0.0f));
+  EXPECT_EQ(store->GetFloat("inf"), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(store->GetFloat("-inf"), -std::numeric_limits<float>::infinity());
+  EXPECT_TRUE(std::isnan(store->GetFloat("nan")));
+  EXPECT_EQ(Bits(store->GetFloat("denormal")), Bits(denormal));
+  EXPECT_EQ(store->GetFloat("fltmax"), std::numeric_limits<float>::max());
+  EXPECT_TRUE(store->Has("fzero"));
+  EXPECT_EQ(store->GetInt(""), 11);
+  EXPECT_EQ(store->GetInt(nulKey), 12);
+  EXPECT_EQ(store->GetInt("a"), 0);
+  EXPECT_EQ(store->GetInt("k\xc3\xa4y \xf0\x9f\x9a\x91"), 13);
+  EXPECT_EQ(store->GetInt("\xff\xfe not utf-8"), 14);
+  EXPECT_EQ(store->GetInt(longKey), 15);
+  EXPECT_EQ(store->GetInt(injection), 16);
+  // Kinds survive too.
+  EXPECT_EQ(store->GetFloat("max"), 0.0f);
+  EXPECT_EQ(store->GetInt("pi"), 0);
+  EXPECT_EQ(store->Entries().size(), 17u);
+  EXPECT_EQ(ErrorCount(log_), 0) << Dump(log_);
+}
+
+TEST_F(StoreTest, OverwritesAndKindChangesPersist) {
+  const std::string path = dir_ / "progress.db";
+  {
+    auto store = Open(path);
+    store->SetInt("a", 1);
+    store->SetInt("a", 2);
+    store->SetInt("a", 2);  // Same value again: nothing to write, still fine.
+    store->SetFloat("b", 1.0f);
+    store->SetInt("b", 5);  // A kind change is allowed, with a warning.
+    EXPECT_EQ(store->GetInt("b"), 5);
+    EXPECT_EQ(store->GetFloat("b"), 0.0f);
+  }
+  EXPECT_EQ(ErrorLinesWith(log_, {"\"b\"", "float", "int"}, LogLevel::Warning), 1) << Dump(log_);
+  auto store = Open(path);
+  EXPECT_EQ(store->GetInt("a"), 2);
+  EXPECT_EQ(store->GetInt("b"), 5);
+  EXPECT_EQ(store->GetFloat("b"), 0.0f);
+}
+
+TEST_F(StoreTest, EntriesAreSortedByKeyWithTheirKinds) {
+  auto store = Open(dir_ / "progress.db");
+  store->SetInt("zeta", 26);
+  store->SetFloat("alpha", 1.5f);
+  store->SetInt("Mid", -3);
+  store->SetInt("mid", 4);
+  std::vector<KeyValueStore::Entry> entries = store->Entries();
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].key, "Mid");
+  EXPECT_EQ(entries[1].key, "alpha");
+  EXPECT_EQ(entries[2].key, "mid");
+  EXPECT_EQ(entries[3].key, "zeta");
+  EXPECT_FALSE(entries[0].isFloat);
+  EXPECT_EQ(entries[0].intValue, -3);
+  EXPECT_TRUE(entries[1].isFloat);
+  EXPECT_EQ(entries[1].floatValue, 1.5f);
+  EXPECT_EQ(entries[1].intValue, 0);
+  EXPECT_EQ(entries[3].intValue, 26);
+  EXPECT_EQ(entries[3].floatValue, 0.0f);
+}
+
+TEST_F(StoreTest, ManyKeysSurviveReopen) {
+  const std::string path = dir_ / "progress.db";
+  {
+    auto store = Open(path);
+    for (int i = 0; i < 2000; ++i) store->SetInt("mission." + std::to_string(i) + ".stars", i % 4);
+  }
+  auto store = Open(path);
+  ASSERT_EQ(store->Entries().size(), 2000u);
+  for (int i = 0; i < 2000; ++i) ASSERT_EQ(store->GetInt("mission." + std::to_string(i) + ".stars"), i % 4);
+}
+
+TEST_F(StoreTest, CreatesMissingFolders) {
+  const std::string path = dir_ / "a/b/c/progress.db";
+  {
+    auto store = Open(path);
+    ASSERT_TRUE(store->persistent()) << Dump(log_);
+    store->SetInt("x", 1);
+  }
+  EXPECT_EQ(Open(path)->GetInt("x"), 1);
+}
+
+// --- Corrupt and foreign files -----------------------------------------------------------------
+
+// Opens a corrupt `bytes` file and checks it was set aside unchanged and the fresh store works.
+void ExpectSetAside(Log& log, const TempDir& dir, const std::string& bytes) {
+  const std::string path = dir / "progress.db";
+  WriteBytes(path, bytes);
+  {
+    auto store = KeyValueStore::Open(path, log);
+    ASSERT_TRUE(store->persistent()) << Dump(log);
+    EXPECT_TRUE(store->Entries().empty());
+    EXPECT_EQ(store->GetInt("anything"), 0);
+    store->SetInt("after", 42);
+    EXPECT_EQ(store->GetInt("after"), 42);
+  }
+  std::vector<std::string> aside = FilesStartingWith(dir.path(), "progress.db.corrupt-");
+  ASSERT_EQ(aside.size(), 1u) << Dump(log);
+  EXPECT_EQ(ReadBytes(aside[0]), bytes) << "the set-aside file keeps the original bytes";
+  EXPECT_EQ(ErrorLinesWith(log, {path + " ", aside[0]}), 1) << Dump(log);
+
+  Log again;
+  again.SetEcho(false);
+  auto store = KeyValueStore::Open(path, again);
+  EXPECT_TRUE(store->persistent());
+  EXPECT_EQ(store->GetInt("after"), 42) << "the fresh store persists";
+  EXPECT_EQ(ErrorCount(again), 0) << Dump(again);
+  EXPECT_EQ(FilesStartingWith(dir.path(), "progress.db.corrupt-").size(), 1u);
+}
+
+TEST_F(StoreTest, GarbageFileIsSetAside) { ExpectSetAside(log_, dir_, RandomBytes(8192, 1)); }
+
+TEST_F(StoreTest, TextFileIsSetAside) { ExpectSetAside(log_, dir_, "level=3\nfuel=0.5\nthis is not a database\n"); }
+
+TEST_F(StoreTest, SmallGarbageFileIsSetAside) { ExpectSetAside(log_, dir_, RandomBytes(100, 2)); }
+
+TEST_F(StoreTest, DamagedPagesAreSetAside) {
+  const std::string path = dir_ / "progress.db";
+  {
+    auto store = Open(path);
+    for (int i = 0; i < 3000; ++i) store->SetInt("key number " + std::to_string(i), i);
+  }
+  std::string bytes = ReadBytes(path);
+  ASSERT_GT(bytes.size(), 4 * 4096u);
+  // Keep the header page, scribble over the rest.
+  std::string damaged = bytes.substr(0, 4096) + RandomBytes(bytes.size() - 4096, 3);
+  log_.Trim(0);
+  ExpectSetAside(log_, dir_, damaged);
+}
+
+TEST_F(StoreTest, ForeignSqliteFileIsSetAside) {
+  const std::string path = dir_ / "progress.db";
+  { Open(path)->SetInt("x", 1); }
+  PatchBigEndian(path, 68, 0x12345678);  // application_id: another program's database.
+  std::string bytes = ReadBytes(path);
+  log_.Trim(0);
+  ExpectSetAside(log_, dir_, bytes);
+  EXPECT_EQ(ErrorLinesWith(log_, {"not a Lifeline progress store"}), 1) << Dump(log_);
+}
+
+TEST_F(StoreTest, StoreOfNewerVersionIsLeftUntouched) {
+  const std::string path = dir_ / "progress.db";
+  { Open(path)->SetInt("x", 1); }
+  PatchBigEndian(path, 60, 2);  // user_version: a schema this build does not know.
+  std::string bytes = ReadBytes(path);
+  log_.Trim(0);
+  {
+    auto store = Open(path);
+    EXPECT_FALSE(store->persistent());
+    store->SetInt("y", 2);
+    EXPECT_EQ(store->GetInt("y"), 2);
+  }
+  EXPECT_EQ(ErrorLinesWith(log_, {path, "newer version"}), 1) << Dump(log_);
+  EXPECT_EQ(ReadBytes(path), bytes);
+  EXPECT_TRUE(FilesStartingWith(dir_.path(), "progress.db.corrupt-").empty());
+}
+
+TEST_F(StoreTest, StaleWriteAheadLogGoesAsideWithItsFile) {
+  const std::string path = dir_ / "progress.db";
+  const std::string garbage = RandomBytes(4096, 4);
+  const std::string wal = RandomBytes(5000, 5);
+  WriteBytes(path, garbage);
+  WriteBytes(path + "-wal", wal);
+  {
+    auto store = Open(path);
+    ASSERT_TRUE(store->persistent()) << Dump(log_);
+    store->SetInt("fresh", 1);
+  }
+  std::vector<std::string> aside = FilesStartingWith(dir_.path(), "progress.db.corrupt-");
+  ASSERT_EQ(aside.size(), 2u);  // The file and its -wal.
+  EXPECT_EQ(ReadBytes(aside[0]), garbage);
+  EXPECT_EQ(aside[1], aside[0] + "-wal");
+  EXPECT_EQ(ReadBytes(aside[1]), wal);
+  EXPECT_EQ(Open(path)->GetInt("fresh"), 1);
+}
+
+TEST_F(StoreTest, SetAsideNeverOverwritesAnEarlierOne) {
+  const std::string path = dir_ / "progress.db";
+  const std::string first = RandomBytes(3000, 6);
+  const std::string second = RandomBytes(3000, 7);
+  WriteBytes(path, first);
+  Open(path).reset();
+  WriteBytes(path, second);  // Within the same second, most likely: same name would be picked.
+  Open(path).reset();
+  std::vector<std::string> aside = FilesStartingWith(dir_.path(), "progress.db.corrupt-");
+  ASSERT_EQ(aside.size(), 2u) << Dump(log_);
+  std::vector<std::string> contents = {ReadBytes(aside[0]), ReadBytes(aside[1])};
+  EXPECT_TRUE((contents[0] == first && contents[1] == second) || (contents[0] == second && contents[1] == first));
+}
+
+// --- Places that cannot be written ------------------------------------------------------------
+
+TEST_F(StoreTest, UnwritableFolderFallsBackToMemory) {
+  const std::string folder = dir_ / "readonly";
+  ASSERT_EQ(mkdir(folder.c_str(), 0555), 0);
+  OpenUpFor(dir_.path(), false);
+  const std::string path = folder + "/progress.db";
+  std::string report = RunInChild(
+      [&]() -> std::string {
+        Log log;
+        log.SetEcho(false);
+        auto store = KeyValueStore::Open(path, log);
+        if (store->persistent()) return "the store claims to be persistent";
+        if (store->path() != path) return "path() is " + store->path();
+        store->SetInt("level", 9);
+        store->SetFloat("fuel", 0.5f);
+        if (store->GetInt("level") != 9 || store->GetFloat("fuel") != 0.5f) return "values not kept in memory";
+        if (ErrorLinesWith(log, {path, "memory"}) != 1) return "no error line naming the path:\n" + Dump(log);
+        if (Exists(path)) return "a file appeared";
+        return "";
+      },
+      /*unprivileged=*/true);
+  EXPECT_EQ(report, "");
+}
+
+TEST_F(StoreTest, FolderThatIsAFileFallsBackToMemory) {
+  WriteBytes(dir_ / "not-a-folder", "x");
+  const std::string path = dir_ / "not-a-folder/progress.db";
+  auto store = Open(path);
+  EXPECT_FALSE(store->persistent());
+  store->SetInt("level", 9);
+  EXPECT_EQ(store->GetInt("level"), 9);
+  EXPECT_EQ(ErrorLinesWith(log_, {path, "memory"}), 1) << Dump(log_);
+  EXPECT_EQ(ReadBytes(dir_ / "not-a-folder"), "x");
+}
+
+TEST_F(StoreTest, PathThatIsAFolderFallsBackToMemory) {
+  const std::string path = dir_ / "progress.db";
+  ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+  auto store = Open(path);
+  EXPECT_FALSE(store->persistent());
+  store->SetInt("level", 9);
+  EXPECT_EQ(store->GetInt("level"), 9);
+  EXPECT_EQ(ErrorLinesWith(log_, {path, "memory"}), 1) << Dump(log_);
+  EXPECT_TRUE(fs::is_directory(path));
+  EXPECT_TRUE(FilesStartingWith(dir_.path(), "progress.db.corrupt-").empty());
+}
+
+TEST_F(StoreTest, ReadOnlyFileIsLoadedAndKeptInMemory) {
+  const std::string folder = dir_ / "rw";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  OpenUpFor(dir_.path(), false);
+  OpenUpFor(folder, true);
+  const std::string path = folder + "/progress.db";
+  std::string report = RunInChild(
+      [&]() -> std::string {
+        Log log;
+        log.SetEcho(false);
+        {
+          auto store = KeyValueStore::Open(path, log);
+          if (!store->persistent()) return "cannot create the store:\n" + Dump(log);
+          store->SetInt("level", 4);
+        }
+        if (chmod(path.c_str(), 0444) != 0) return "chmod failed";
+        log.Trim(0);
+        auto store = KeyValueStore::Open(path, log);
+        if (store->persistent()) return "a read-only file claims to be persistent";
+        if (store->GetInt("level") != 4) return "the entries were not loaded:\n" + Dump(log);
+        store->SetInt("level", 5);
+        if (store->GetInt("level") != 5) return "set not kept in memory";
+        if (ErrorLinesWith(log, {path, "read-only"}) != 1) return "no error line:\n" + Dump(log);
+        if (!FilesStartingWith(fs::path(path).parent_path().string(), "progress.db.corrupt-").empty()) {
+          return "a healthy read-only file was set aside";
+        }
+        return "";
+      },
+      /*unprivileged=*/true);
+  EXPECT_EQ(report, "");
+}
+
+TEST_F(StoreTest, FileThatCannotBeOpenedIsSetAside) {
+  const std::string folder = dir_ / "rw";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  OpenUpFor(dir_.path(), false);
+  OpenUpFor(folder, true);
+  const std::string path = folder + "/progress.db";
+  std::string report = RunInChild(
+      [&]() -> std::string {
+        Log log;
+        log.SetEcho(false);
+        {
+          auto store = KeyValueStore::Open(path, log);
+          store->SetInt("level", 4);
+        }
+        const std::string bytes = ReadBytes(path);
+        if (chmod(path.c_str(), 0) != 0) return "chmod failed";
+        log.Trim(0);
+        auto store = KeyValueStore::Open(path, log);
+        if (!store->persistent()) return "no fresh store:\n" + Dump(log);
+        if (store->Has("level")) return "the fresh store is not empty";
+        store->SetInt("level", 5);
+        std::vector<std::string> aside = FilesStartingWith(folder, "progress.db.corrupt-");
+        if (aside.size() != 1) return "not set aside:\n" + Dump(log);
+        if (ErrorLinesWith(log, {path + " ", aside[0]}) != 1) return "no error line naming both:\n" + Dump(log);
+        chmod(aside[0].c_str(), 0600);
+        if (ReadBytes(aside[0]) != bytes) return "the set-aside file changed";
+        return "";
+      },
+      /*unprivileged=*/true);
+  EXPECT_EQ(report, "");
+  EXPECT_EQ(Open(folder + "/progress.db")->GetInt("level"), 5);
+}
+
+// A write that fails (here: the file size limit, as a full disk would) is logged with the key,
+// the path and SQLite's message; the value stays in memory and nothing crashes.
+TEST_F(StoreTest, FailedWriteIsLoggedAndKeptInMemory) {
+  const std::string path = dir_ / "progress.db";
+  std::string report = RunInChild(
+      [&]() -> std::string {
+        Log log;
+        log.SetEcho(false);
+        auto store = KeyValueStore::Open(path, log);
+        if (!store->persistent()) return "cannot create the store:\n" + Dump(log);
+        store->SetInt("saved", 1);
+        struct stat db, wal;
+        if (stat(path.c_str(), &db) != 0 || stat((path + "-wal").c_str(), &wal) != 0) return "no files";
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{static_cast<rlim_t>(std::max(db.st_size, wal.st_size)), RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "setrlimit failed";
+        store->SetInt("lost.key", 7);
+        store->SetFloat("lost.float", 2.5f);
+        if (store->GetInt("lost.key") != 7 || store->GetFloat("lost.float") != 2.5f) return "value not in memory";
+        if (store->GetInt("saved") != 1) return "earlier value lost";
+        if (ErrorLinesWith(log, {"\"lost.key\"", path, "disk"}) != 1) return "no error line:\n" + Dump(log);
+        if (ErrorLinesWith(log, {"\"lost.float\"", path}) != 1) return "no error line:\n" + Dump(log);
+        return "";
+      },
+      /*unprivileged=*/false);
+  EXPECT_EQ(report, "");
+  auto store = Open(path);
+  EXPECT_EQ(store->GetInt("saved"), 1);
+  EXPECT_FALSE(store->Has("lost.key"));
+  store->SetInt("later", 3);  // The file is still good after the failed writes.
+  store.reset();
+  EXPECT_EQ(Open(path)->GetInt("later"), 3);
+}
+
+// --- Durability -------------------------------------------------------------------------------
+
+// A child opens the store, sets a key, tells the parent through a pipe once SetInt has returned,
+// and is killed with SIGKILL; the value must be in the file.
+TEST_F(StoreTest, ValueSurvivesKillRightAfterSet) {
+  const std::string path = dir_ / "progress.db";
+  for (int round = 1; round <= 5; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      Log log;
+      log.SetEcho(false);
+      auto store = KeyValueStore::Open(path, log);
+      store->SetInt("round", round);
+      store->SetFloat("round.float", round * 0.5f);
+      char ok = store->persistent() ? 'y' : 'n';
+      ssize_t ignored = write(fds[1], &ok, 1);
+      (void)ignored;
+      for (;;) pause();
+    }
+    close(fds[1]);
+    char got = 0;
+    ASSERT_EQ(read(fds[0], &got, 1), 1);
+    close(fds[0]);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(got, 'y');
+    auto store = Open(path);
+    ASSERT_TRUE(store->persistent());
+    EXPECT_EQ(store->GetInt("round"), round);
+    EXPECT_EQ(store->GetFloat("round.float"), round * 0.5f);
+  }
+  EXPECT_EQ(ErrorCount(log_), 0) << Dump(log_);
+}
+
+// A child sets a counter as fast as it can and reports each value once set; killed mid-stream,
+// the file holds at least the last reported value.
+TEST_F(StoreTest, ValuesSurviveKillDuringAStreamOfSets) {
+  const std::string path = dir_ / "progress.db";
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    Log log;
+    log.SetEcho(false);
+    auto store = KeyValueStore::Open(path, log);
+    for (int32_t i = 1;; ++i) {
+      store->SetInt("counter", i);
+      store->SetInt("key." + std::to_string(i % 50), i);
+      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+    }
+  }
+  close(fds[1]);
+  int32_t last = 0;
+  for (int received = 0; received < 60; ++received) ASSERT_EQ(read(fds[0], &last, sizeof last), 4);
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(fds[0]);
+  auto store = Open(path);
+  ASSERT_TRUE(store->persistent()) << Dump(log_);
+  EXPECT_GE(store->GetInt("counter"), last);
+  EXPECT_GE(store->GetInt("key." + std::to_string(last % 50)), last);
+  EXPECT_EQ(ErrorCount(log_), 0) << Dump(log_);
+}
+
+// --- Default path ------------------------------------------------------------------------------
+
+class ScopedEnv {
+ public:
+  explicit ScopedEnv(const char* name) : name_(name) {
+    const char* value = std::getenv(name);
+    if (value) old_ = value;
+  }
+  ~ScopedEnv() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+  void Set(const std::string& value) { setenv(name_, value.c_str(), 1); }
+  void Unset() { unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST_F(StoreTest, DefaultPathHonoursXdgDataHome) {
+  ScopedEnv xdg("XDG_DATA_HOME");
+  xdg.Set(dir_ / "data");
+  EXPECT_EQ(DefaultStorePath(), dir_ / "data/lifeline/progress.db");
+  EXPECT_TRUE(fs::is_directory(dir_ / "data/lifeline"));
+  auto store = Open(DefaultStorePath());
+  EXPECT_TRUE(store->persistent());
+}
+
+TEST_F(StoreTest, DefaultPathFallsBackToHomeWhenXdgDataHomeIsUnsetEmptyOrRelative) {
+  ScopedEnv xdg("XDG_DATA_HOME");
+  ScopedEnv home("HOME");
+  home.Set(dir_.path());
+  const std::string expected = dir_ / ".local/share/lifeline/progress.db";
+  xdg.Unset();
+  EXPECT_EQ(DefaultStorePath(), expected);
+  EXPECT_TRUE(fs::is_directory(dir_ / ".local/share/lifeline"));
+  xdg.Set("");
+  EXPECT_EQ(DefaultStorePath(), expected);
+  xdg.Set("relative/data");
+  EXPECT_EQ(DefaultStorePath(), expected);
+}
+
+}  // namespace
+}  // namespace ll
