@@ -166,6 +166,12 @@ class TypeBuilder {
       info_.ops.push_back({Number(pattern, n), false, [fn, n](Component& c, int) { (static_cast<T&>(c).*fn)(n); }});
     return *this;
   }
+  // The same for operations that take an integer too (result handlers: mis1dbl .. mis10dbl).
+  TypeBuilder& OpFamily(const std::string& pattern, int first, int last, void (T::*fn)(int, int)) {
+    for (int n = first; n <= last; ++n)
+      info_.ops.push_back({Number(pattern, n), true, [fn, n](Component& c, int v) { (static_cast<T&>(c).*fn)(n, v); }});
+    return *this;
+  }
 
  private:
   static std::string Number(const std::string& pattern, int n) {

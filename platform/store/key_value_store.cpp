@@ -404,7 +404,6 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, Log&
     case Outcome::Ok:
       load();
       store->db_ = std::move(db);
-      log.Info("store: opened " + path + " (" + std::to_string(store->values_.size()) + " entries)");
       break;
     case Outcome::ReadOnly:
       load();

@@ -1,0 +1,29 @@
+// The command line of the game.
+#pragma once
+
+#include <string>
+
+namespace ll {
+
+struct Flags {
+  bool headless = false;
+  bool help = false;
+  bool fullscreen = false;
+  bool demo = false;
+  std::string script;
+  std::string storePath;
+  std::string dataDir;
+  std::string screenshot;
+  unsigned seed = 0;
+  int windowWidth = 1280;
+  int windowHeight = 720;
+};
+
+inline constexpr const char* kUsage =
+    "usage: lifeline [--headless] [--script FILE] [--store FILE] [--seed N] [--data DIR]\n"
+    "                [--window WxH] [--fullscreen] [--demo] [--screenshot FILE]\n";
+
+// Fills `flags`; returns an error text naming the flag at fault, empty when all parsed.
+std::string ParseFlags(int argc, char** argv, Flags& flags);
+
+}  // namespace ll

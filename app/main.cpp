@@ -1,0 +1,97 @@
+// Lifeline's entry point: reads the flags, builds the engine, and runs either a console script
+// headless or the game in a window.
+//
+//   lifeline [--headless] [--script FILE] [--store FILE] [--seed N] [--data DIR]
+//            [--window WxH] [--fullscreen] [--demo] [--screenshot FILE]
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/flags.h"
+#include "game/register_game_types.h"
+#include "platform/console/console.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/platform_types.h"
+
+#ifdef LL_HAVE_WINDOW
+#include "platform/window/window_app.h"
+#endif
+
+namespace {
+
+// The data folder next to the build (build/../scenes), else the source tree's.
+std::string FindDataDir() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    auto candidate = exe.parent_path().parent_path() / "scenes";
+    if (std::filesystem::exists(candidate / "config.json")) return candidate.string();
+  }
+  return LL_SOURCE_DATA_DIR;
+}
+
+void RegisterAllTypes(ll::Registry& registry) {
+  ll::RegisterPlatformTypes(registry);
+  ll::RegisterGameTypes(registry);
+}
+
+int RunScript(ll::Engine& engine, const std::string& file) {
+  std::ifstream in(file);
+  if (!in) {
+    std::cerr << file << ": cannot open the script\n";
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  ll::ParsedScript script = ll::ParseScript(text.str());
+  if (!script.error.empty()) {
+    std::cerr << file << ": " << script.error << "\n";
+    return 2;
+  }
+  ll::Console console(engine, std::cout, std::cerr);
+  return console.Run(script.commands);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ll::Flags flags;
+  std::string error = ll::ParseFlags(argc, argv, flags);
+  if (!error.empty()) {
+    std::cerr << "lifeline: " << error << "\n" << ll::kUsage;
+    return 2;
+  }
+  if (flags.help) {
+    std::cout << ll::kUsage;
+    return 0;
+  }
+#ifdef LL_HAVE_WINDOW
+  bool windowed = !flags.headless;
+#else
+  bool windowed = false;
+#endif
+  ll::EngineOptions options;
+  options.dataDir = flags.dataDir.empty() ? FindDataDir() : flags.dataDir;
+  options.storePath = flags.storePath.empty() ? ll::DefaultStorePath() : flags.storePath;
+  options.seed = flags.seed;
+  options.headless = !windowed;
+  try {
+    ll::Engine engine(options, RegisterAllTypes);
+    if (!windowed) {
+      std::string script = flags.script.empty() ? options.dataDir + "/demo.script" : flags.script;
+      return RunScript(engine, script);
+    }
+#ifdef LL_HAVE_WINDOW
+    return ll::RunWindowed(engine, flags);
+#endif
+  } catch (const std::exception& e) {
+    std::cerr << "lifeline: " << e.what() << "\n";
+    return 2;
+  }
+  return 0;
+}

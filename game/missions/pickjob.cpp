@@ -1,0 +1,39 @@
+// Job dispatch. The job number goes to "mission" and stays there after delivery.
+#include "game/missions/pickjob.h"
+
+#include "game/state/keys.h"
+#include "platform/engine/engine.h"
+
+namespace ll {
+
+void Pickjob::GetMission(int job) {
+  if (GameObject* tmpl = MissionObj[job - 1].get()) {
+    GameObject* copy = scene().Instantiate(*tmpl, tmpl->position(), tmpl->rotation());
+    obj = ObjectRef(copy->shared_from_this());
+  }
+  if (GameObject* h = HospitalPick.get()) h->SetActive(false);
+  engine().store().SetInt(keys::kMission, job);
+}
+
+void Pickjob::ActivateDropIcon() {
+  if (GameObject* d = DropPatient.get()) d->SetActive(true);
+}
+
+void Pickjob::FinishMission1() {
+  if (GameObject* copy = obj.get()) scene().Destroy(copy);
+  if (GameObject* h = HospitalPick.get()) h->SetActive(true);
+  if (GameObject* d = DropPatient.get()) d->SetActive(false);
+}
+
+void Pickjob::Register(Registry& registry) {
+  registry.Add<Pickjob>("Pickjob")
+      .FieldFamily("Mission{}Obj", 1, &Pickjob::MissionObj)
+      .Field("obj", &Pickjob::obj)
+      .Field("HospitalPick", &Pickjob::HospitalPick)
+      .Field("DropPatient", &Pickjob::DropPatient)
+      .OpFamily("GetMission{}", 1, kJobs, &Pickjob::GetMission)
+      .Op("ActivateDropIcon", &Pickjob::ActivateDropIcon)
+      .Op("FinishMission1", &Pickjob::FinishMission1);
+}
+
+}  // namespace ll

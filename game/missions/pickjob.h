@@ -1,0 +1,32 @@
+// The dispatcher: a job button places that job's patient, icon and pickup in the city; the
+// pickup opens the hospital drop-off, and a delivery clears the job away.
+#pragma once
+
+#include <array>
+
+#include "platform/core/component.h"
+#include "platform/core/object_ref.h"
+
+namespace ll {
+
+class Registry;
+
+class Pickjob : public Component {
+ public:
+  static constexpr int kJobs = 10;
+
+  std::array<ObjectRef, kJobs> MissionObj;  // Mission1Obj .. Mission10Obj: each job's template
+  ObjectRef obj;                            // the live copy of the job in progress
+  ObjectRef HospitalPick;
+  ObjectRef DropPatient;
+
+  // Places job `job`'s copy where its template stands (GetMission1 .. GetMission10).
+  void GetMission(int job);
+  void ActivateDropIcon();
+  // Clears the delivered job away, whichever it was.
+  void FinishMission1();
+
+  static void Register(Registry& registry);
+};
+
+}  // namespace ll

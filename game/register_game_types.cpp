@@ -1,0 +1,31 @@
+// Adding a component type to the game means adding it here.
+#include "game/register_game_types.h"
+
+#include "game/ads/banner_ad.h"
+#include "game/ads/rewarded_video.h"
+#include "game/ads/simple_ads.h"
+#include "game/missions/drop_patient.h"
+#include "game/missions/pick_patient.h"
+#include "game/missions/pick_patient_ui.h"
+#include "game/missions/pickjob.h"
+#include "game/missions/show_jobs.h"
+#include "game/state/cash.h"
+#include "game/state/free_cash.h"
+#include "platform/core/registry.h"
+
+namespace ll {
+
+void RegisterGameTypes(Registry& registry) {
+  Cash::Register(registry);
+  FreeCash::Register(registry);
+  ShowJobs::Register(registry);
+  Pickjob::Register(registry);
+  PickPatient::Register(registry);
+  PickPatient_UI::Register(registry);
+  DropPatient::Register(registry);
+  SimpleAds::Register(registry);
+  RewardedVideo::Register(registry);
+  BannerAd::Register(registry);
+}
+
+}  // namespace ll

@@ -1,0 +1,78 @@
+// The wallet. Every balance change is written through to "Cash" at once.
+#include "game/state/cash.h"
+
+#include <limits>
+
+#include "game/ads/rewarded_flow.h"
+#include "game/state/keys.h"
+#include "platform/engine/engine.h"
+
+namespace ll {
+
+void Cash::OnCreate(const Config& config) { gameId = config.gameId1; }
+
+void Cash::Start() {
+  Money = engine().store().GetInt(keys::kCash);
+  engine().ads().Initialize(gameId, testMode);
+  // A scene always begins at normal speed, even when the last one was left paused.
+  engine().SetTimeScale(1.0f);
+}
+
+void Cash::Update() {
+  if (GameObject* text = MoneyText.get(); text && text->ui) text->ui->text = std::to_string(Money) + "$";
+}
+
+void Cash::ChangeBalance(int amount) {
+  // A 32-bit balance saturates instead of wrapping round to a negative amount.
+  long long next = static_cast<long long>(Money) + amount;
+  next = std::min<long long>(std::max<long long>(next, std::numeric_limits<int>::min()), std::numeric_limits<int>::max());
+  Money = static_cast<int>(next);
+  engine().store().SetInt(keys::kCash, Money);
+}
+
+void Cash::Add100() { ChangeBalance(kCargoPiecePay); }
+
+void Cash::MissionRew(int job) { ChangeBalance(kJobRewards[job - 1]); }
+
+void Cash::Refill() { ChangeBalance(-kRefillPrice); }
+
+void Cash::MissionDouble(int job) {
+  OfferRewardedVideo(*this, [this, job](int result) { MissionDoubleResult(job, result); });
+}
+
+void Cash::MissionDoubleResult(int job, int result) {
+  if (!LogRewardedResult(*this, result)) return;
+  ChangeBalance(kJobRewards[job - 1]);
+  if (GameObject* panel = MissionFinish[job - 1].get()) panel->SetActive(false);
+}
+
+void Cash::FreeCash() {
+  OfferRewardedVideo(*this, [this](int result) { freeca(result); });
+}
+
+void Cash::freeca(int result) {
+  if (!LogRewardedResult(*this, result)) return;
+  ChangeBalance(kFreeCashAmount);
+  if (GameObject* button = FreeCashbut.get()) button->SetActive(false);
+  engine().store().SetInt(keys::kFreeCash, 1);
+}
+
+void Cash::Register(Registry& registry) {
+  registry.Add<Cash>("Cash")
+      .Field("Money", &Cash::Money)
+      .Field("MoneyText", &Cash::MoneyText)
+      .Field("gameId", &Cash::gameId)
+      .Field("mySurfacingId", &Cash::mySurfacingId)
+      .Field("testMode", &Cash::testMode)
+      .FieldFamily("MissionFinish{}", 1, &Cash::MissionFinish)
+      .Field("FreeCashbut", &Cash::FreeCashbut)
+      .Op("Add100", &Cash::Add100)
+      .OpFamily("Mission{}Rew", 1, kJobs, &Cash::MissionRew)
+      .Op("Refill", &Cash::Refill)
+      .OpFamily("Mission{}Double", 1, kJobs, &Cash::MissionDouble)
+      .OpFamily("mis{}dbl", 1, kJobs, &Cash::MissionDoubleResult)
+      .Op("FreeCash", &Cash::FreeCash)
+      .Op("freeca", &Cash::freeca);
+}
+
+}  // namespace ll

@@ -1,0 +1,56 @@
+// The wallet: the cash balance, its display, every payment and reward, and the rewarded videos
+// that double a job's reward or grant the one-time free cash.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/object_ref.h"
+
+namespace ll {
+
+class Registry;
+
+class Cash : public Component {
+ public:
+  static constexpr int kJobs = 10;
+  // What a delivered job pays, by job number 1..10 (and once more for a watched video).
+  static constexpr std::array<int, kJobs> kJobRewards = {100, 120, 150, 170, 190, 100, 120, 130, 160, 180};
+  static constexpr int kRefillPrice = 100;
+  static constexpr int kFreeCashAmount = 400;
+  static constexpr int kCargoPiecePay = 10;
+
+  int Money = 0;
+  ObjectRef MoneyText;
+  std::string gameId;
+  std::string mySurfacingId = "rewardedVideo";
+  bool testMode = false;
+  std::array<ObjectRef, kJobs> MissionFinish;
+  ObjectRef FreeCashbut;
+
+  void OnCreate(const Config& config) override;
+  void Start() override;
+  void Update() override;
+
+  // One delivered piece of cargo.
+  void Add100();
+  // The reward of job `job` (Mission1Rew .. Mission10Rew).
+  void MissionRew(int job);
+  // The paid refuel; the caller checks the balance first.
+  void Refill();
+  // Offers the video that pays job `job` once more (Mission1Double .. Mission10Double).
+  void MissionDouble(int job);
+  // Its result handler (mis1dbl .. mis10dbl).
+  void MissionDoubleResult(int job, int result);
+  // Offers the one-time free-cash video, and its result handler.
+  void FreeCash();
+  void freeca(int result);
+
+  // Adds `amount` (negative to pay) and stores the new balance in the same step.
+  void ChangeBalance(int amount);
+
+  static void Register(Registry& registry);
+};
+
+}  // namespace ll

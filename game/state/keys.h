@@ -1,0 +1,26 @@
+// Every key of the saved store, in one place: the game names keys only through these constants.
+#pragma once
+
+#include <array>
+
+namespace ll::keys {
+
+inline constexpr const char* kCash = "Cash";                   // int: the balance in dollars
+inline constexpr const char* kFreeCash = "freecash";           // int: 1 once the free cash was paid
+inline constexpr const char* kMission = "mission";             // int: 1..10, the job last taken
+inline constexpr const char* kMissPanel = "misspanel";         // int: 0 first job panel next, 1 second
+inline constexpr const char* kCarSel = "carsel";               // int: 1..6, the vehicle chosen to drive
+inline constexpr const char* kGraphics = "graphics";           // int: 1 low, 2 medium, 3 high
+inline constexpr const char* kControls = "controls";           // int: 1 buttons, 2 wheel, 3 tilt
+inline constexpr const char* kGyroSensivity = "gyrosensivity";      // float: tilt sensitivity
+inline constexpr const char* kFirstSensGyro = "firstsensgyro";      // int: 1 when gyrosensivity is set
+inline constexpr const char* kButtonSensivity = "buttonsensivity";  // float: button sensitivity
+inline constexpr const char* kFirstSensBut = "firstsensbut";        // int: 1 when buttonsensivity is set
+inline constexpr const char* kCam = "cam";                     // int: 1 in-cab view, 2 chase view
+
+// "locked2" .. "locked6": 1 when that vehicle slot was bought. Index by slot.
+inline constexpr std::array<const char*, 7> kLocked = {nullptr, nullptr, "locked2", "locked3", "locked4", "locked5", "locked6"};
+// "Car1Color" .. "Car4Color": paint of vehicles 1..4. Index by vehicle.
+inline constexpr std::array<const char*, 5> kCarColor = {nullptr, "Car1Color", "Car2Color", "Car3Color", "Car4Color"};
+
+}  // namespace ll::keys

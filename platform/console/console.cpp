@@ -1,0 +1,293 @@
+// Running console scripts: each command acts on the engine as a player or a QA tester would.
+#include "platform/console/console.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/console/state_dump.h"
+#include "platform/engine/engine.h"
+
+namespace ll {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kDefaultNear = 0.01f;
+constexpr double kDefaultFieldTolerance = 1e-4;
+
+std::string Str(const Json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); }
+
+std::string VecText(const Vec3& v) {
+  std::ostringstream s;
+  s << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+  return s.str();
+}
+
+}  // namespace
+
+Console::Console(Engine& engine, std::ostream& out, std::ostream& err) : engine_(engine), out_(out), err_(err) {}
+
+int Console::Run(const std::vector<ScriptCommand>& commands) {
+  for (auto& c : commands) {
+    try {
+      Execute(c);
+    } catch (const ScriptError& e) {
+      err_ << "line " << c.line << ": " << e.message << "\n";
+      out_ << passed_ << " passed, " << failed_ << " failed\n";
+      return 2;
+    }
+    if (engine_.quitRequested()) break;
+  }
+  out_ << passed_ << " passed, " << failed_ << " failed\n";
+  return failed_ ? 1 : 0;
+}
+
+GameObject* Console::Ref(const ScriptCommand& c, const std::string& ref, bool required) {
+  Scene* s = engine_.scene();
+  GameObject* o = nullptr;
+  if (s && !ref.empty()) {
+    if (ref[0] == '#')
+      o = s->FindWithTag(ref.substr(1));
+    else if (ref[0] == '@') {
+      if (Component* comp = s->FindFirstOfTypeName(ref.substr(1))) o = comp->gameObject();
+    } else if (ref.find('/') != std::string::npos)
+      o = s->FindByPath(ref);
+    else
+      o = s->FindByName(ref);
+  }
+  if (!o && required) throw ScriptError{"unknown REF \"" + ref + "\""};
+  return o;
+}
+
+void Console::RunFrames(int count, float dt) {
+  for (int i = 0; i < count && !engine_.quitRequested(); ++i) engine_.Frame(dt);
+}
+
+void Console::Check(const ScriptCommand& c, bool ok, const std::string& expected, const std::string& found) {
+  if (ok) {
+    ++passed_;
+    return;
+  }
+  ++failed_;
+  out_ << "line " << c.line << ": expected " << expected << ", found " << found << "\n";
+}
+
+void Console::Execute(const ScriptCommand& c) {
+  const auto& a = c.args;
+  if (c.verb == "scene") {
+    int index = std::stoi(a[0]);
+    if (index < 0 || index >= engine_.sceneCount()) throw ScriptError{"there is no scene " + a[0]};
+    size_t before = engine_.log().total();
+    bool ok = engine_.LoadSceneNow(index);
+    Check(c, ok, "scene " + a[0] + " to load",
+          ok ? "" : (engine_.log().total() > before ? engine_.log().lines().back().text : "an error"));
+    if (ok) engine_.Frame(kFrame);
+  } else if (c.verb == "frames") {
+    RunFrames(std::stoi(a[0]), a.size() > 1 ? std::stof(a[1]) : kFrame);
+  } else if (c.verb == "wait") {
+    RunFrames(int(std::lround(std::stod(a[0]) / kFrame)), kFrame);
+  } else if (c.verb == "press") {
+    GameObject* o = Ref(c, a[0], false);
+    bool ok = o && engine_.PressButton(*o);
+    Check(c, ok, "a shown button on " + a[0], !o ? "no such object" : (o->activeInHierarchy() ? "no button" : "it hidden"));
+  } else if (c.verb == "slide") {
+    GameObject* o = Ref(c, a[0]);
+    bool ok = engine_.SetSlider(*o, std::stof(a[1]));
+    Check(c, ok, "a shown slider on " + a[0], o->activeInHierarchy() ? "no slider" : "it hidden");
+  } else if (c.verb == "call") {
+    GameObject* o = Ref(c, a[0]);
+    if (!engine_.CallOperation(*o, a[1], a.size() > 2 ? std::stoi(a[2]) : 0))
+      throw ScriptError{"no component of " + o->Path() + " has an operation \"" + a[1] + "\""};
+  } else if (c.verb == "move") {
+    GameObject* o = Ref(c, a[0]);
+    Vec3 p = a[1] == "to" ? Ref(c, a[2])->position() : Vec3(std::stof(a[1]), std::stof(a[2]), std::stof(a[3]));
+    o->SetPosition(p);
+    o->teleported = true;
+  } else if (c.verb == "spawn") {
+    GameObject* at = Ref(c, a[3]);
+    Scene& s = *engine_.scene();
+    GameObject* o = s.CreateObject(a[0]);
+    o->tag = a[1];
+    o->SetPosition(at->position());
+    o->collider = Collider{};
+    o->rigidBody = RigidBody{};
+    MeshRenderer r;
+    r.material = engine_.assets().GetOrAddMaterial("SpawnedBox");
+    o->renderer = r;
+  } else if (c.verb == "set") {
+    if (a[0] == "int" && a.size() == 3)
+      engine_.store().SetInt(a[1], std::stoi(a[2]));
+    else if (a[0] == "float" && a.size() == 3)
+      engine_.store().SetFloat(a[1], std::stof(a[2]));
+    else
+      SetField(c);
+  } else if (c.verb == "ads") {
+    auto& ads = engine_.ads();
+    if (a[0] == "ready")
+      ads.SetReady(a[1], a[2] == "yes");
+    else if (a[0] == "result")
+      ads.SetResult(a[1] == "finished" ? ShowResult::Finished : a[1] == "skipped" ? ShowResult::Skipped : ShowResult::Failed);
+    else if (a[0] == "init-delay")
+      ads.SetInitDelay(std::stod(a[1]));
+    else
+      ads.SetDuration(std::stod(a[1]));
+  } else if (c.verb == "expect") {
+    Expect(c);
+  } else if (c.verb == "dump") {
+    std::string text = DumpState(engine_).dump(2);
+    if (a.empty()) {
+      out_ << text << "\n";
+    } else {
+      std::ofstream f(a[0]);
+      if (!f) throw ScriptError{"cannot write " + a[0]};
+      f << text << "\n";
+    }
+  } else if (c.verb == "echo") {
+    std::string line;
+    for (auto& w : a) line += (line.empty() ? "" : " ") + w;
+    out_ << line << "\n";
+  } else if (c.verb == "print") {
+    if (a[0] == "int")
+      out_ << a[1] << " = " << engine_.store().GetInt(a[1]) << "\n";
+    else if (a[0] == "float")
+      out_ << a[1] << " = " << engine_.store().GetFloat(a[1]) << "\n";
+    else {
+      GameObject* o = Ref(c, a[1]);
+      const FieldInfo* f = nullptr;
+      Component* comp = FindComponentWithField(*o, a[2], &f);
+      if (!comp) throw ScriptError{"no component of " + o->Path() + " has a field \"" + a[2] + "\""};
+      out_ << a[1] << "." << a[2] << " = " << Str(f->get(*comp)) << "\n";
+    }
+  }
+  out_.flush();
+}
+
+void Console::SetField(const ScriptCommand& c) {
+  const auto& a = c.args;
+  GameObject* o = Ref(c, a[0]);
+  const FieldInfo* f = nullptr;
+  Component* comp = FindComponentWithField(*o, a[1], &f);
+  if (!comp) throw ScriptError{"no component of " + o->Path() + " has a field \"" + a[1] + "\""};
+  std::string text;
+  for (size_t i = 2; i < a.size(); ++i) text += (i > 2 ? " " : "") + a[i];
+  Json value;
+  switch (f->kind) {
+    case FieldKind::Int:
+    case FieldKind::Float:
+    case FieldKind::Bool:
+    case FieldKind::Color:
+      try {
+        value = f->kind == FieldKind::Color ? Json::parse("[" + text + "]") : Json::parse(text);
+      } catch (const Json::exception&) {
+        throw ScriptError{"\"" + text + "\" is not " + FieldKindName(f->kind)};
+      }
+      break;
+    case FieldKind::ObjectList: {
+      value = Json::array();
+      for (size_t i = 2; i < a.size(); ++i) value.push_back(Ref(c, a[i])->Path());
+      break;
+    }
+    case FieldKind::Object:
+      value = text == "null" ? Json(nullptr) : Json(Ref(c, text)->Path());
+      break;
+    default:
+      value = text == "null" && f->kind != FieldKind::String ? Json(nullptr) : Json(text);
+  }
+  FieldContext ctx;
+  ctx.assets = &engine_.assets();
+  ctx.resolve = [this](const std::string& path, std::string& error) -> ObjectRef {
+    GameObject* t = engine_.scene()->FindByPath(path);
+    if (!t) error = "no object at " + path;
+    return t ? ObjectRef(t->shared_from_this()) : ObjectRef();
+  };
+  std::string err = f->set(*comp, value, ctx);
+  if (!err.empty()) throw ScriptError{a[1] + ": " + err};
+}
+
+void Console::Expect(const ScriptCommand& c) {
+  const auto& a = c.args;
+  const std::string& w = a[0];
+  auto& log = engine_.log();
+  // Lines still held by the log that came after the cursor.
+  auto newLines = [&] {
+    size_t firstHeld = log.total() - log.lines().size();
+    size_t from = logCursor_ > firstHeld ? logCursor_ - firstHeld : 0;
+    return std::vector<LogLine>(log.lines().begin() + long(std::min(from, log.lines().size())), log.lines().end());
+  };
+  if (w == "int") {
+    int v = engine_.store().GetInt(a[1]);
+    Check(c, v == std::stoi(a[2]), a[1] + " = " + a[2], std::to_string(v));
+  } else if (w == "float") {
+    float v = engine_.store().GetFloat(a[1]);
+    double tol = a.size() > 3 ? std::stod(a[3]) : 1e-6;
+    Check(c, std::fabs(v - std::stod(a[2])) <= tol, a[1] + " = " + a[2], std::to_string(v));
+  } else if (w == "active" || w == "inactive") {
+    GameObject* o = Ref(c, a[1]);
+    bool want = w == "active";
+    Check(c, o->activeInHierarchy() == want, a[1] + " " + w, o->activeInHierarchy() ? "active" : "inactive");
+  } else if (w == "gone") {
+    GameObject* o = engine_.scene() ? engine_.scene()->FindByName(a[1]) : nullptr;
+    Check(c, !o, "no object named " + a[1], o ? o->Path() : "");
+  } else if (w == "count") {
+    size_t n = engine_.scene() ? engine_.scene()->FindAllWithTag(a[1].substr(1)).size() : 0;
+    Check(c, long(n) == std::stol(a[2]), a[2] + " active objects tagged " + a[1].substr(1), std::to_string(n));
+  } else if (w == "field") {
+    GameObject* o = Ref(c, a[1]);
+    const FieldInfo* f = nullptr;
+    Component* comp = FindComponentWithField(*o, a[2], &f);
+    if (!comp) throw ScriptError{"no component of " + o->Path() + " has a field \"" + a[2] + "\""};
+    Json v = f->get(*comp);
+    const std::string& want = a[3];
+    bool ok;
+    if (v.is_number()) {
+      double tol = a.size() > 4 ? std::stod(a[4]) : kDefaultFieldTolerance;
+      char* end = nullptr;
+      double x = std::strtod(want.c_str(), &end);
+      ok = end && *end == '\0' && std::fabs(v.get<double>() - x) <= tol;
+    } else if (v.is_boolean()) {
+      ok = want == (v.get<bool>() ? "true" : "false");
+    } else if (v.is_null()) {
+      ok = want == "null";
+    } else if (v.is_object() && v.contains("name")) {
+      ok = want == v["name"].get<std::string>();  // a material, by name
+    } else {
+      ok = Str(v) == want;
+    }
+    Check(c, ok, a[1] + "." + a[2] + " = " + want, Str(v));
+  } else if (w == "text") {
+    GameObject* o = Ref(c, a[1]);
+    std::string t = o->ui ? o->ui->text : "(no text element)";
+    Check(c, o->ui && t == a[2], a[1] + " showing \"" + a[2] + "\"", "\"" + t + "\"");
+  } else if (w == "log") {
+    auto lines = newLines();
+    LogLevel level = a[1] == "info" ? LogLevel::Info : a[1] == "warning" ? LogLevel::Warning : LogLevel::Error;
+    bool ok = false;
+    for (auto& l : lines) ok = ok || (l.level == level && l.text == a[2]);
+    std::string found;
+    for (auto& l : lines) found += std::string(found.empty() ? "" : "; ") + LogLevelName(l.level) + " \"" + l.text + "\"";
+    Check(c, ok, a[1] + " line \"" + a[2] + "\"", found.empty() ? "no new log line" : found);
+    logCursor_ = log.total();
+  } else if (w == "no-log") {
+    auto lines = newLines();
+    std::string found;
+    for (auto& l : lines) found += std::string(found.empty() ? "" : "; ") + LogLevelName(l.level) + " \"" + l.text + "\"";
+    Check(c, lines.empty(), "no new log line", found);
+    logCursor_ = log.total();
+  } else if (w == "shows") {
+    int n = engine_.ads().shows(a[1]);
+    Check(c, n == std::stoi(a[2]), a[2] + " shows of " + a[1], std::to_string(n));
+  } else if (w == "near") {
+    GameObject* o = Ref(c, a[1]);
+    GameObject* t = Ref(c, a[2]);
+    float tol = a.size() > 3 ? std::stof(a[3]) : kDefaultNear;
+    float d = glm::distance(o->position(), t->position());
+    Check(c, d <= tol, a[1] + " at " + VecText(t->position()), VecText(o->position()));
+  } else if (w == "timescale") {
+    Check(c, std::fabs(engine_.timeScale() - std::stof(a[1])) < 1e-6f, "time scale " + a[1], std::to_string(engine_.timeScale()));
+  } else if (w == "scene") {
+    Check(c, engine_.sceneIndex() == std::stoi(a[1]), "scene " + a[1], std::to_string(engine_.sceneIndex()));
+  }
+}
+
+}  // namespace ll

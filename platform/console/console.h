@@ -1,0 +1,43 @@
+// The test console: runs a parsed script against the engine frame by frame, checks its
+// expectations and reports "N passed, M failed".
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "platform/console/script.h"
+
+namespace ll {
+
+class Engine;
+class GameObject;
+
+class Console {
+ public:
+  Console(Engine& engine, std::ostream& out, std::ostream& err);
+  // Runs the commands; returns 0 when every expectation held, 1 when one failed, 2 on a
+  // script error (the message names the line).
+  int Run(const std::vector<ScriptCommand>& commands);
+  int passed() const { return passed_; }
+  int failed() const { return failed_; }
+
+ private:
+  struct ScriptError {
+    std::string message;
+  };
+  void Execute(const ScriptCommand& c);
+  void Expect(const ScriptCommand& c);
+  void Check(const ScriptCommand& c, bool ok, const std::string& expected, const std::string& found);
+  GameObject* Ref(const ScriptCommand& c, const std::string& ref, bool required = true);
+  void RunFrames(int count, float dt);
+  void SetField(const ScriptCommand& c);
+
+  Engine& engine_;
+  std::ostream& out_;
+  std::ostream& err_;
+  size_t logCursor_ = 0;  // log lines before this one were covered by an expectation
+  int passed_ = 0;
+  int failed_ = 0;
+};
+
+}  // namespace ll

@@ -1,0 +1,150 @@
+// Parsing console scripts. Every verb's argument shape is checked here, before anything runs,
+// so a typo on line 40 does not surface after a minute of play.
+#include "platform/console/script.h"
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+namespace ll {
+
+namespace {
+
+bool IsNumber(const std::string& s) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  std::strtod(s.c_str(), &end);
+  return end && *end == '\0';
+}
+
+bool IsInt(const std::string& s) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  long long v = std::strtoll(s.c_str(), &end, 10);
+  return end && *end == '\0' && v >= -2147483648LL && v <= 2147483647LL;
+}
+
+// Splits a line into words; returns false on an unterminated quote.
+bool Split(const std::string& line, std::vector<std::string>& words) {
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    if (i >= line.size()) break;
+    // A comment starts at a '#' that begins the line or stands alone; "#Tag" is a reference.
+    if (line[i] == '#' && (words.empty() || i + 1 >= line.size() || line[i + 1] == ' ' || line[i + 1] == '\t')) break;
+    std::string w;
+    if (line[i] == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+          w += line[i + 1];
+          i += 2;
+          continue;
+        }
+        if (line[i] == '"') {
+          closed = true;
+          ++i;
+          break;
+        }
+        w += line[i++];
+      }
+      if (!closed) return false;
+      words.push_back("\"" + w);  // a leading quote marks a quoted word
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') w += line[i++];
+      words.push_back(w);
+    }
+  }
+  return true;
+}
+
+std::string Unquote(const std::string& w) { return !w.empty() && w[0] == '"' ? w.substr(1) : w; }
+
+// Checks one command; returns an error text or empty.
+std::string Check(const std::string& verb, const std::vector<std::string>& a) {
+  auto n = a.size();
+  auto need = [&](bool ok, const char* usage) { return ok ? std::string() : std::string("usage: ") + usage; };
+  if (verb == "scene") return need(n == 1 && IsInt(a[0]), "scene N");
+  if (verb == "frames") return need((n == 1 || n == 2) && IsInt(a[0]) && std::atoi(a[0].c_str()) >= 0 && (n == 1 || IsNumber(a[1])), "frames N [DT]");
+  if (verb == "wait") return need(n == 1 && IsNumber(a[0]) && std::atof(a[0].c_str()) >= 0, "wait S");
+  if (verb == "press") return need(n == 1, "press REF");
+  if (verb == "slide") return need(n == 2 && IsNumber(a[1]), "slide REF V");
+  if (verb == "call") return need((n == 2 || n == 3) && (n == 2 || IsInt(a[2])), "call REF OP [INT]");
+  if (verb == "move")
+    return need((n == 3 && a[1] == "to") || (n == 4 && IsNumber(a[1]) && IsNumber(a[2]) && IsNumber(a[3])),
+                "move REF to REF2 | move REF X Y Z");
+  if (verb == "spawn") return need(n == 4 && a[2] == "at", "spawn NAME TAG at REF");
+  if (verb == "set") {
+    if (n == 3 && a[0] == "int") return need(IsInt(a[2]), "set int KEY V");
+    if (n == 3 && a[0] == "float") return need(IsNumber(a[2]), "set float KEY V");
+    return need(n >= 3, "set int KEY V | set float KEY V | set REF FIELD V");
+  }
+  if (verb == "ads") {
+    if (n >= 1 && a[0] == "ready") return need(n == 3 && (a[2] == "yes" || a[2] == "no"), "ads ready PLACEMENT yes|no");
+    if (n >= 1 && a[0] == "result")
+      return need(n == 2 && (a[1] == "finished" || a[1] == "skipped" || a[1] == "failed"), "ads result finished|skipped|failed");
+    if (n >= 1 && (a[0] == "init-delay" || a[0] == "duration")) return need(n == 2 && IsNumber(a[1]), "ads init-delay S | ads duration S");
+    return "usage: ads ready|result|init-delay|duration ...";
+  }
+  if (verb == "expect") {
+    if (n == 0) return "usage: expect WHAT ...";
+    const std::string& w = a[0];
+    if (w == "int") return need(n == 3 && IsInt(a[2]), "expect int KEY V");
+    if (w == "float") return need((n == 3 || n == 4) && IsNumber(a[2]) && (n == 3 || IsNumber(a[3])), "expect float KEY V [TOL]");
+    if (w == "active" || w == "inactive") return need(n == 2, "expect active|inactive REF");
+    if (w == "gone") return need(n == 2, "expect gone NAME");
+    if (w == "count") return need(n == 3 && a[1].size() > 1 && a[1][0] == '#' && IsInt(a[2]), "expect count #TAG N");
+    if (w == "field") return need((n == 4 || n == 5) && (n == 4 || IsNumber(a[4])), "expect field REF FIELD V [TOL]");
+    if (w == "text") return need(n == 3, "expect text REF \"T\"");
+    if (w == "log")
+      return need(n == 3 && (a[1] == "info" || a[1] == "warning" || a[1] == "error"), "expect log info|warning|error \"T\"");
+    if (w == "no-log") return need(n == 1, "expect no-log");
+    if (w == "shows") return need(n == 3 && IsInt(a[2]), "expect shows PLACEMENT N");
+    if (w == "near") return need((n == 3 || n == 4) && (n == 3 || IsNumber(a[3])), "expect near REF REF2 [TOL]");
+    if (w == "timescale") return need(n == 2 && IsNumber(a[1]), "expect timescale V");
+    if (w == "scene") return need(n == 2 && IsInt(a[1]), "expect scene N");
+    return "unknown expectation \"" + w + "\"";
+  }
+  if (verb == "dump") return need(n <= 1, "dump [FILE]");
+  if (verb == "echo") return "";
+  if (verb == "print") return need(n >= 2 && (a[0] == "int" || a[0] == "float" || (a[0] == "field" && n == 3)), "print int KEY | print float KEY | print field REF FIELD");
+  return "unknown command \"" + verb + "\"";
+}
+
+}  // namespace
+
+ParsedScript ParseScript(const std::string& text) {
+  ParsedScript out;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    std::vector<std::string> words;
+    if (!Split(line, words)) {
+      out.error = "line " + std::to_string(number) + ": unterminated quote";
+      return out;
+    }
+    if (words.empty()) continue;
+    ScriptCommand c;
+    c.line = number;
+    c.verb = Unquote(words[0]);
+    for (size_t i = 1; i < words.size(); ++i) c.args.push_back(words[i]);
+    // Only `expect text`, `expect log`, `echo` and values keep their quote marker.
+    std::string err = Check(c.verb, [&] {
+      std::vector<std::string> plain;
+      for (auto& w : c.args) plain.push_back(Unquote(w));
+      return plain;
+    }());
+    if (!err.empty()) {
+      out.error = "line " + std::to_string(number) + ": " + err;
+      return out;
+    }
+    for (auto& w : c.args) w = Unquote(w);
+    out.commands.push_back(std::move(c));
+  }
+  return out;
+}
+
+}  // namespace ll

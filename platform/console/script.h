@@ -1,0 +1,24 @@
+// The console's script language: one command a line, `#` starts a comment, words split on
+// spaces, "double quotes" keep spaces in one word.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ll {
+
+struct ScriptCommand {
+  int line = 0;
+  std::string verb;
+  std::vector<std::string> args;
+};
+
+struct ParsedScript {
+  std::vector<ScriptCommand> commands;
+  std::string error;  // "line N: ..." for the first malformed line, empty when all parsed
+};
+
+// Splits and checks every line: known verbs with the right number and kind of arguments.
+ParsedScript ParseScript(const std::string& text);
+
+}  // namespace ll

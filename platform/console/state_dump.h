@@ -1,0 +1,22 @@
+// The whole state of the running game as one JSON object, for QA scripts and tests. Its keys
+// are a public interface: scene, timeScale, quality, store, objects, log, ads, gui and the
+// sections packages add (vehicleSettings).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace ll {
+
+class Engine;
+class GameObject;
+
+// Extra sections by key, filled in by packages (the vehicle package adds "vehicleSettings").
+std::map<std::string, std::function<nlohmann::json(Engine&)>>& DumpSections();
+
+nlohmann::json DumpState(Engine& engine);
+nlohmann::json DumpObject(const GameObject& object);
+
+}  // namespace ll

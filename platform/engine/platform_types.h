@@ -1,0 +1,10 @@
+// The component types the engine's own packages bring (vehicle, character, camera, ...).
+#pragma once
+
+namespace ll {
+
+class Registry;
+
+void RegisterPlatformTypes(Registry& registry);
+
+}  // namespace ll

@@ -1,0 +1,376 @@
+// The vehicle's physics: chassis and raycast wheels in the caller's world, and the engine,
+// gearbox, brakes, steering, drag and fuel that PreStep turns into wheel forces.
+#include "platform/vehicle/vehicle_dynamics.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ll {
+namespace {
+
+// Tunables shared by every vehicle; the per-vehicle ones live in VehicleSpec.
+constexpr float kMsToKmh = 3.6f;
+constexpr float kReverseEngageKmh = 1;   // below this the brake pedal selects reverse and back
+constexpr float kShiftDelay = 0.3f;      // seconds between gear changes, so the box never hunts
+constexpr float kGravity = 9.81f;
+constexpr float kMaxStrutLoad = 2;       // one strut pushes at most twice the vehicle's weight
+constexpr float kMinMass = 1;            // the wheel model divides by the chassis mass
+constexpr float kChassisFriction = 0.5f;  // when the body itself scrapes along something
+constexpr float kAngularDamping = 0.1f;   // settles wobbles after kerbs and landings
+constexpr float kPi = 3.14159265358979f;
+constexpr float kRadPerSecToRpm = 60 / (2 * kPi);
+// Bullet's wheel frame: struts point down the chassis y axis, and this axle makes a positive
+// engine force drive along +z and a positive steering value turn toward +x.
+const btVector3 kStrutDirection(0, -1, 0);
+const btVector3 kAxle(-1, 0, 0);
+
+btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+Vec3 ToVec3(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+// std::clamp, except that anything not a number lands on lo.
+float Clamp(float v, float lo, float hi) { return v >= lo ? std::min(v, hi) : lo; }
+
+bool IsFront(int wheel) { return wheel == kFrontLeft || wheel == kFrontRight; }
+
+// Casts the wheels' rays past the chassis itself and through trigger volumes, which the stock
+// raycaster would take for the ground (or for nothing, hiding the road behind them). The rays use
+// the exact convex cast: the default one lands tens of centimetres off on boxes a kilometre
+// across, and misses them outright at a few kilometres, so wheels hover over big ground boxes.
+class WheelRaycaster : public btVehicleRaycaster {
+ public:
+  WheelRaycaster(btCollisionWorld& world, const btCollisionObject& chassis) : world_(world), chassis_(chassis) {}
+
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+      Callback(const btVector3& from, const btVector3& to, const btCollisionObject& self)
+          : ClosestRayResultCallback(from, to), self(self) {}
+      bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object != &self && object->hasContactResponse() && ClosestRayResultCallback::needsCollision(proxy);
+      }
+      const btCollisionObject& self;
+    } callback(from, to, chassis_);
+    callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    world_.rayTest(from, to, callback);
+    if (!callback.hasHit()) return nullptr;
+    result.m_hitPointInWorld = callback.m_hitPointWorld;
+    result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
+    result.m_distFraction = callback.m_closestHitFraction;
+    return const_cast<btCollisionObject*>(callback.m_collisionObject);
+  }
+
+ private:
+  btCollisionWorld& world_;
+  const btCollisionObject& chassis_;
+};
+
+}  // namespace
+
+VehicleDynamics::VehicleDynamics(btDiscreteDynamicsWorld& world, const VehicleSpec& spec, Vec3 position,
+                                 Quat rotation)
+    : world_(world), spec_(spec) {
+  spec_.mass = std::max(spec_.mass, kMinMass);
+  fuel.capacity = std::max(spec_.fuelCapacity, 0.0f);
+  fuel.level = Clamp(spec_.startFuel, 0, fuel.capacity);
+  fuel.consumptionRate = spec_.fuelConsumption;
+
+  // The body's origin is its centre of mass; the box hangs around it, offset upward, which is what
+  // puts the mass low in the box.
+  box_ = std::make_unique<btBoxShape>(ToBt(spec_.halfExtents));
+  shape_ = std::make_unique<btCompoundShape>();
+  shape_->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(-spec_.centerOfMassOffset)), box_.get());
+  btVector3 inertia(0, 0, 0);
+  shape_->calculateLocalInertia(spec_.mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(spec_.mass, nullptr, shape_.get(), inertia);
+  info.m_friction = kChassisFriction;
+  info.m_angularDamping = kAngularDamping;
+  chassis_ = std::make_unique<btRigidBody>(info);
+  chassis_->setActivationState(DISABLE_DEACTIVATION);  // a parked vehicle must still answer its pedals
+  world_.addRigidBody(chassis_.get());
+  SetPose(position, rotation);
+
+  raycaster_ = std::make_unique<WheelRaycaster>(world_, *chassis_);
+  btRaycastVehicle::btVehicleTuning tuning;
+  tuning.m_suspensionStiffness = spec_.suspensionStiffness;
+  tuning.m_suspensionCompression = spec_.dampingCompression;
+  tuning.m_suspensionDamping = spec_.dampingRelaxation;
+  tuning.m_maxSuspensionTravelCm = spec_.maxSuspensionTravel * 100;
+  tuning.m_frictionSlip = spec_.frictionSlip;
+  tuning.m_maxSuspensionForce = spec_.mass * kGravity * kMaxStrutLoad;
+  vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis_.get(), raycaster_.get());
+  vehicle_->setCoordinateSystem(0, 1, 2);
+  for (int w = 0; w < kWheelCount; ++w) {
+    btWheelInfo& wheel = vehicle_->addWheel(ToBt(spec_.wheelMounts[w] - spec_.centerOfMassOffset), kStrutDirection,
+                                            kAxle, spec_.suspensionRestLength, spec_.wheelRadius, tuning, IsFront(w));
+    wheel.m_rollInfluence = spec_.rollInfluence;
+  }
+  ApplyWheelGrip();
+  world_.addAction(vehicle_.get());
+}
+
+VehicleDynamics::~VehicleDynamics() {
+  world_.removeAction(vehicle_.get());
+  world_.removeRigidBody(chassis_.get());
+  // The members then go in reverse order: vehicle, raycaster, body, shapes.
+}
+
+void VehicleDynamics::SetInput(const DriveInput& input) {
+  input_.throttle = Clamp(input.throttle, 0, 1);
+  input_.brake = Clamp(input.brake, 0, 1);
+  input_.steer = std::isnan(input.steer) ? 0 : std::clamp(input.steer, -1.0f, 1.0f);
+  input_.handbrake = input.handbrake;
+}
+
+bool VehicleDynamics::enginePowered() const { return engineRunning_ && fuel.level > 0; }
+
+bool VehicleDynamics::SetHandling(int preset) {
+  if (!ApplyHandling(spec_, preset)) return false;
+  ApplyWheelGrip();
+  return true;
+}
+
+void VehicleDynamics::ApplyWheelGrip() {
+  for (int w = 0; w < kWheelCount; ++w) {
+    const float scale = IsFront(w) ? spec_.handling.frontGrip : spec_.handling.rearGrip;
+    vehicle_->getWheelInfo(w).m_frictionSlip = spec_.frictionSlip * scale;
+  }
+}
+
+float VehicleDynamics::GearRatio(int gear) const {
+  if (gear < 0) return spec_.reverseRatio;
+  if (gear == 0 || gear > static_cast<int>(spec_.gearRatios.size())) return 0;
+  return spec_.gearRatios[gear - 1];
+}
+
+float VehicleDynamics::GearedRpm(int gear, float forwardSpeed) const {
+  const float wheelRadPerSec = std::fabs(forwardSpeed) / spec_.wheelRadius;
+  return wheelRadPerSec * GearRatio(gear) * spec_.finalDrive * kRadPerSecToRpm;
+}
+
+void VehicleDynamics::UpdateGear(bool powered, float forwardKmh, float dt) {
+  shiftTimer_ = std::max(shiftTimer_ - dt, 0.0f);
+  if (!powered) {
+    gear_ = 0;
+    return;
+  }
+  const float forwardSpeed = forwardKmh / kMsToKmh;
+  const int topGear = std::max(static_cast<int>(spec_.gearRatios.size()), 1);
+  if (gear_ == 0) {
+    // Power back (started, or refuelled) while rolling: reverse if going backwards, otherwise
+    // the lowest gear that does not over-rev.
+    if (forwardKmh < -kReverseEngageKmh) {
+      gear_ = -1;
+    } else {
+      gear_ = 1;
+      while (gear_ < topGear && GearedRpm(gear_, forwardSpeed) > spec_.shiftUpRpm) ++gear_;
+    }
+    return;
+  }
+
+  const bool stopped = std::fabs(forwardKmh) < kReverseEngageKmh;
+  if (stopped && gear_ > 0 && input_.brake > 0 && input_.throttle == 0) {
+    gear_ = -1;
+    return;
+  }
+  if (stopped && gear_ < 0 && input_.throttle > 0 && input_.brake == 0) {
+    gear_ = 1;
+    shiftTimer_ = 0;
+    return;
+  }
+  if (gear_ < 0 || shiftTimer_ > 0) return;
+
+  const float rpm = GearedRpm(gear_, forwardSpeed);
+  if (gear_ < topGear && rpm > spec_.shiftUpRpm) {
+    ++gear_;
+    shiftTimer_ = kShiftDelay;
+  } else if (gear_ > 1 && rpm < spec_.shiftDownRpm && GearedRpm(gear_ - 1, forwardSpeed) < spec_.shiftUpRpm) {
+    --gear_;
+    shiftTimer_ = kShiftDelay;
+  }
+}
+
+void VehicleDynamics::PreStep(float dt) {
+  fuel.capacity = std::max(fuel.capacity, 0.0f);
+  fuel.level = Clamp(fuel.level, 0, fuel.capacity);
+  if (!(dt > 0)) return;
+
+  const bool powered = enginePowered();
+  float drivePedal = 0;
+  if (kinematic_) {
+    // Held: the wheels do nothing; the engine, if running, idles.
+    gear_ = powered ? std::max(gear_, 1) : 0;
+    rpm_ = powered ? spec_.idleRpm : 0;
+  } else {
+    const btTransform& body = chassis_->getCenterOfMassTransform();
+    const btVector3 up = body.getBasis().getColumn(1);
+    const btVector3 velocity = chassis_->getLinearVelocity();
+    const float forwardSpeed = velocity.dot(body.getBasis().getColumn(2));
+    const float speed = velocity.length();
+    UpdateGear(powered, forwardSpeed * kMsToKmh, dt);
+
+    // Which pedal drives and which brakes depends on the way the gearbox faces. With both
+    // pressed the brake wins.
+    float brakePedal = gear_ < 0 ? input_.throttle : input_.brake;
+    if (powered) drivePedal = gear_ < 0 ? input_.brake : input_.throttle;
+    if (brakePedal > 0) drivePedal = 0;
+
+    float driveForce = 0;
+    if (powered) {
+      const float engineRpm = std::max(GearedRpm(gear_, forwardSpeed), spec_.idleRpm);
+      rpm_ = std::min(engineRpm, spec_.maxRpm);
+      const float torque = EngineTorque(spec_, engineRpm) * spec_.handling.torque;
+      driveForce = torque * drivePedal * GearRatio(gear_) * spec_.finalDrive / spec_.wheelRadius;
+      if (gear_ < 0) driveForce = -driveForce;
+    } else {
+      rpm_ = 0;
+    }
+
+    // Brakes are impulse limits per wheel per step in the wheel model, hence the * dt. A wheel
+    // with engine force ignores its brake, so locked rear wheels get none.
+    const int drivenWheels = spec_.drive == DriveWheels::All ? 4 : 2;
+    const float footBrake = brakePedal * spec_.brakeForce / kWheelCount * dt;
+    const float handBrake = input_.handbrake ? spec_.handbrakeForce / 2 * dt : 0;
+    const float rolling = spec_.rollingResistance / kWheelCount * dt;
+    for (int w = 0; w < kWheelCount; ++w) {
+      const bool front = IsFront(w);
+      const bool driven = spec_.drive == DriveWheels::All || front == (spec_.drive == DriveWheels::Front);
+      const bool locked = input_.handbrake && !front;
+      const float engineForce = driven && !locked ? driveForce / drivenWheels : 0;
+      vehicle_->applyEngineForce(engineForce, w);
+      vehicle_->setBrake(engineForce != 0 ? 0 : footBrake + (front ? 0 : handBrake) + rolling, w);
+    }
+
+    // Steering: the lock narrows with speed, and the wheels swing toward it at a limited rate.
+    const float fade = spec_.steerFadeKmh > 0 ? std::min(speed * kMsToKmh / spec_.steerFadeKmh, 1.0f) : 1.0f;
+    const float lockDeg =
+        spec_.maxSteerDeg * spec_.handling.steerAngle * (1 + (spec_.highSpeedSteerScale - 1) * fade);
+    const float wanted = input_.steer * lockDeg * kPi / 180;
+    const float maxTurn = spec_.steerSpeedDeg * spec_.handling.steerSpeed * kPi / 180 * dt;
+    steerAngle_ += std::clamp(wanted - steerAngle_, -maxTurn, maxTurn);
+    vehicle_->setSteeringValue(steerAngle_, kFrontLeft);
+    vehicle_->setSteeringValue(steerAngle_, kFrontRight);
+
+    // Air drag (never more than stops the body in one step) and downforce, as impulses so that
+    // they hold however the owner steps the world.
+    if (speed > 0) {
+      const float drag = std::min(spec_.dragCoefficient * speed * speed * dt, speed * spec_.mass);
+      chassis_->applyCentralImpulse(velocity * (-drag / speed));
+    }
+    if (spec_.downforce > 0) {
+      chassis_->applyCentralImpulse(up * (-spec_.downforce * forwardSpeed * forwardSpeed * dt));
+    }
+  }
+
+  // Fuel: an idling engine burns a share of the full-throttle rate.
+  if (engineRunning_ && fuel.useFuelConsumption && fuel.level > 0) {
+    const float share = spec_.idleFuelShare + (1 - spec_.idleFuelShare) * drivePedal;
+    fuel.level = Clamp(fuel.level - std::max(fuel.consumptionRate, 0.0f) * share * dt, 0, fuel.capacity);
+  }
+}
+
+float VehicleDynamics::speedKmh() const {
+  // Leaves out motion along the chassis up axis: between steps the velocity holds the lift the
+  // struts give against the next step's gravity, which would show as creep on a parked vehicle.
+  const btVector3 up = chassis_->getCenterOfMassTransform().getBasis().getColumn(1);
+  const btVector3 velocity = chassis_->getLinearVelocity();
+  return (velocity - up * velocity.dot(up)).length() * kMsToKmh;
+}
+
+float VehicleDynamics::forwardSpeedKmh() const {
+  const btVector3 forward = chassis_->getCenterOfMassTransform().getBasis().getColumn(2);
+  return chassis_->getLinearVelocity().dot(forward) * kMsToKmh;
+}
+
+float VehicleDynamics::steerAngleDeg() const { return steerAngle_ * 180 / kPi; }
+
+Vec3 VehicleDynamics::position() const {
+  return ToVec3(chassis_->getCenterOfMassTransform() * ToBt(-spec_.centerOfMassOffset));
+}
+
+Quat VehicleDynamics::rotation() const { return ToQuat(chassis_->getCenterOfMassTransform().getRotation()); }
+
+WheelPose VehicleDynamics::wheelPose(int wheel) const {
+  if (wheel < 0 || wheel >= kWheelCount) return {};
+  // Worked out from the chassis as it is now, rather than Bullet's wheel transform, which dates
+  // from the start of the last step (and refreshing it would clear the ground contact flags).
+  const btWheelInfo& info = vehicle_->getWheelInfo(wheel);
+  const btTransform& body = chassis_->getCenterOfMassTransform();
+  const btVector3 mount = body * info.m_chassisConnectionPointCS;
+  const btVector3 strut = body.getBasis() * info.m_wheelDirectionCS;
+  WheelPose pose;
+  pose.position = ToVec3(mount + strut * info.m_raycastInfo.m_suspensionLength);
+  pose.rotation = rotation() * glm::angleAxis(static_cast<float>(info.m_steering), Vec3(0, 1, 0)) *
+                  glm::angleAxis(static_cast<float>(info.m_rotation), Vec3(1, 0, 0));
+  return pose;
+}
+
+bool VehicleDynamics::wheelOnGround(int wheel) const {
+  if (wheel < 0 || wheel >= kWheelCount) return false;
+  return vehicle_->getWheelInfo(wheel).m_raycastInfo.m_isInContact;
+}
+
+void VehicleDynamics::SetPose(Vec3 position, Quat rotation) {
+  const Quat q = glm::normalize(rotation);
+  const btTransform body(ToBt(q), ToBt(position + q * spec_.centerOfMassOffset));
+  chassis_->setWorldTransform(body);
+  // A held body keeps its previous pose here, from which the world reads its velocity.
+  if (!kinematic_) chassis_->setInterpolationWorldTransform(body);
+  world_.updateSingleAabb(chassis_.get());
+}
+
+void VehicleDynamics::Teleport(Vec3 position, Quat rotation) {
+  SetPose(position, rotation);
+  chassis_->setInterpolationWorldTransform(chassis_->getWorldTransform());
+  chassis_->setLinearVelocity(btVector3(0, 0, 0));
+  chassis_->setAngularVelocity(btVector3(0, 0, 0));
+  chassis_->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  chassis_->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  chassis_->clearForces();
+  // Contacts from the old place would push the body on its first step at the new one.
+  if (btBroadphaseProxy* proxy = chassis_->getBroadphaseHandle()) {
+    world_.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, world_.getDispatcher());
+  }
+  vehicle_->resetSuspension();
+  for (int w = 0; w < kWheelCount; ++w) {
+    btWheelInfo& info = vehicle_->getWheelInfo(w);
+    info.m_deltaRotation = 0;
+    info.m_raycastInfo.m_isInContact = false;
+  }
+  if (gear_ > 1) gear_ = 1;
+  shiftTimer_ = 0;
+}
+
+void VehicleDynamics::SetKinematic(bool kinematic) {
+  if (kinematic == kinematic_) return;
+  kinematic_ = kinematic;
+  // Out of the world and back in, so that the broadphase files the body under its new kind.
+  world_.removeAction(vehicle_.get());
+  world_.removeRigidBody(chassis_.get());
+  if (kinematic) {
+    chassis_->setCollisionFlags(chassis_->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    chassis_->setMassProps(0, btVector3(0, 0, 0));
+    // Zero mass also flags a body static; a held vehicle is kinematic only.
+    chassis_->setCollisionFlags(chassis_->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+  } else {
+    chassis_->setCollisionFlags(chassis_->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    btVector3 inertia(0, 0, 0);
+    shape_->calculateLocalInertia(spec_.mass, inertia);
+    chassis_->setMassProps(spec_.mass, inertia);
+  }
+  chassis_->updateInertiaTensor();
+  world_.addRigidBody(chassis_.get());
+  if (!kinematic) world_.addAction(vehicle_.get());
+  chassis_->setActivationState(DISABLE_DEACTIVATION);
+  Teleport(position(), rotation());
+  for (int w = 0; w < kWheelCount; ++w) {
+    vehicle_->applyEngineForce(0, w);
+    vehicle_->setBrake(0, w);
+  }
+}
+
+}  // namespace ll

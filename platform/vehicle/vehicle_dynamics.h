@@ -1,0 +1,132 @@
+// One drivable vehicle in a physics world the caller owns: a chassis body on four raycast wheels,
+// with an engine, an automatic gearbox, brakes, speed-sensitive steering and a fuel tank.
+//
+// The owner calls PreStep(dt) before every fixed physics step and then steps the world by dt.
+// Controls follow the arcade convention: the brake pedal held while (nearly) stopped drives
+// backwards, and the throttle held while reversing brakes, then drives forward again.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/math.h"
+#include "platform/vehicle/vehicle_spec.h"
+
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+class btCollisionShape;
+class btCompoundShape;
+class btRaycastVehicle;
+class btVehicleRaycaster;
+
+namespace ll {
+
+// What the driver asks for. SetInput clamps every value to its range; anything not a number
+// counts as released.
+struct DriveInput {
+  float throttle = 0;  // 0..1
+  float brake = 0;     // 0..1; near standstill it drives in reverse
+  float steer = 0;     // -1..1; positive turns toward the vehicle's right (+x)
+  bool handbrake = false;  // locks the rear wheels
+};
+
+// The tank. The game may write any level (a refuel adds far more than fits); PreStep brings it
+// back into 0..capacity before every step.
+struct FuelTank {
+  float level = 60;        // litres
+  float capacity = 60;     // litres
+  bool useFuelConsumption = true;  // off: the level never drops
+  float consumptionRate = 0.05f;   // litres per second at full throttle
+};
+
+// Where one wheel is, for drawing: its rotation is the chassis rotation, then its steering about
+// the chassis up axis, then its spin about the axle (the wheel's own x axis).
+struct WheelPose {
+  Vec3 position{0, 0, 0};
+  Quat rotation{1, 0, 0, 0};
+};
+
+class VehicleDynamics {
+ public:
+  // Builds the vehicle with its chassis box centred at `position` and adds it to `world`, which
+  // must outlive it. The engine starts running, in first gear.
+  VehicleDynamics(btDiscreteDynamicsWorld& world, const VehicleSpec& spec, Vec3 position, Quat rotation);
+  // Takes the vehicle out of the world, in the reverse order it went in.
+  ~VehicleDynamics();
+  VehicleDynamics(const VehicleDynamics&) = delete;
+  VehicleDynamics& operator=(const VehicleDynamics&) = delete;
+
+  // Applies the driver's input, gearbox, brakes, steering, air drag and fuel burn for the coming
+  // physics step of dt seconds.
+  void PreStep(float dt);
+
+  // Sets the driver's input, clamped (see DriveInput).
+  void SetInput(const DriveInput& input);
+  const DriveInput& input() const { return input_; }
+
+  // The ignition. A stopped engine gives no drive; brakes and steering still work.
+  void StartEngine() { engineRunning_ = true; }
+  void StopEngine() { engineRunning_ = false; }
+  bool engineRunning() const { return engineRunning_; }
+  // Running and with fuel in the tank: the engine can drive the wheels.
+  bool enginePowered() const;
+
+  // Switches handling preset on the move (see ApplyHandling); false and no change for a number
+  // that names no preset.
+  bool SetHandling(int preset);
+  const VehicleSpec& spec() const { return spec_; }
+
+  // Readouts.
+  // Speed over the ground (in the chassis floor's plane) in any direction, km/h, never negative.
+  float speedKmh() const;
+  // Speed along the vehicle's nose, km/h: negative while going backwards.
+  float forwardSpeedKmh() const;
+  // -1 reverse, 0 neutral (engine without power), 1.. forward gears.
+  int gear() const { return gear_; }
+  // Engine speed; 0 when it has no power.
+  float rpm() const { return rpm_; }
+  // The front wheels' steering angle in degrees, positive toward the right.
+  float steerAngleDeg() const;
+  // The chassis box centre and rotation.
+  Vec3 position() const;
+  Quat rotation() const;
+  WheelPose wheelPose(int wheel) const;
+  bool wheelOnGround(int wheel) const;
+
+  // Moves the vehicle to a new pose at rest: no velocity, no spin, wheels at rest length.
+  void Teleport(Vec3 position, Quat rotation);
+  // A held vehicle (carried or lifted by the game): the chassis turns kinematic and stays in the
+  // world, pushing what it meets as SetPose moves it, while the wheels do nothing. Turned off, the
+  // vehicle drops back to driving from rest.
+  void SetKinematic(bool kinematic);
+  bool kinematic() const { return kinematic_; }
+  // Places the chassis box centre. For a held vehicle this is how it is moved (the world works
+  // out its velocity from the motion); a free vehicle keeps its velocity.
+  void SetPose(Vec3 position, Quat rotation);
+
+  FuelTank fuel;
+
+ private:
+  void UpdateGear(bool powered, float forwardKmh, float dt);
+  float GearRatio(int gear) const;
+  // The engine speed the wheels would turn it at in `gear`, before idle and limiter.
+  float GearedRpm(int gear, float forwardSpeed) const;
+  void ApplyWheelGrip();
+
+  btDiscreteDynamicsWorld& world_;
+  VehicleSpec spec_;
+  DriveInput input_;
+  bool engineRunning_ = true;
+  bool kinematic_ = false;
+  int gear_ = 1;
+  float rpm_ = 0;
+  float steerAngle_ = 0;  // radians, positive toward +x
+  float shiftTimer_ = 0;
+
+  std::unique_ptr<btCollisionShape> box_;
+  std::unique_ptr<btCompoundShape> shape_;
+  std::unique_ptr<btRigidBody> chassis_;
+  std::unique_ptr<btVehicleRaycaster> raycaster_;
+  std::unique_ptr<btRaycastVehicle> vehicle_;
+};
+
+}  // namespace ll
