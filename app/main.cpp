@@ -70,20 +70,24 @@ int main(int argc, char** argv) {
     std::cout << ll::kUsage;
     return 0;
   }
+  bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 #ifdef LL_HAVE_WINDOW
-  bool windowed = !flags.headless;
+  bool windowed = !flags.headless && hasDisplay;
 #else
   bool windowed = false;
 #endif
+  bool demo = !windowed && flags.script.empty();
+  if (demo && !flags.headless) std::cout << "No window here: playing the headless demo.\n";
   ll::EngineOptions options;
   options.dataDir = flags.dataDir.empty() ? FindDataDir() : flags.dataDir;
-  options.storePath = flags.storePath.empty() ? ll::DefaultStorePath() : flags.storePath;
+  // The demo plays on a store of its own, so it never touches the player's progress.
+  options.storePath = !flags.storePath.empty() ? flags.storePath : demo ? "" : ll::DefaultStorePath();
   options.seed = flags.seed;
   options.headless = !windowed;
   try {
     ll::Engine engine(options, RegisterAllTypes);
     if (!windowed) {
-      std::string script = flags.script.empty() ? options.dataDir + "/demo.script" : flags.script;
+      std::string script = demo ? options.dataDir + "/demo.script" : flags.script;
       return RunScript(engine, script);
     }
 #ifdef LL_HAVE_WINDOW
