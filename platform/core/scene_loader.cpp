@@ -87,6 +87,8 @@ class Loader {
       if (auto t = d.json.find("templates"); t != d.json.end()) BuildList(*t, d.file, true);
     for (auto& d : docs_)
       if (auto o = d.json.find("objects"); o != d.json.end()) BuildList(*o, d.file, false);
+    for (auto& d : docs_)
+      if (auto e = d.json.find("extend"); e != d.json.end()) Extend(*e, d.file);
     for (auto& w : wiring_) w();
     return std::move(scene_);
   }
@@ -105,7 +107,7 @@ class Loader {
     } catch (const Json::exception& e) {
       Fail(at, "", std::string("malformed JSON: ") + e.what());
     }
-    CheckKeys(j, {"name", "include", "materials", "textures", "templates", "objects"}, at, "");
+    CheckKeys(j, {"name", "include", "materials", "textures", "templates", "objects", "extend"}, at, "");
     docs_.push_back({file, j});
     if (auto inc = j.find("include"); inc != j.end()) {
       if (!inc->is_array()) Fail(at, "include", "expected a list of files");
@@ -184,6 +186,28 @@ class Loader {
       for (auto& ch : j["children"]) Build(ch, file, o, isTemplate);
     }
     if (j.contains("active")) o->SetActive(Flag(j["active"], at, "active"));
+  }
+
+  // A fragment may add components and children to an object or template another file made,
+  // so each subsystem keeps its own additions (say, to the vehicle templates) in its own file.
+  void Extend(const Json& list, const std::string& file) {
+    Place at{file, ""};
+    if (!list.is_array()) Fail(at, "extend", "expected a list of extensions");
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Json& x = list[i];
+      std::string f = "extend[" + std::to_string(i) + "]";
+      CheckKeys(x, {"target", "components", "children"}, at, f);
+      if (!x.contains("target")) Fail(at, f + ".target", "every extension names its target");
+      std::string path = Text(x["target"], at, f + ".target");
+      GameObject* o = FindAny(path);
+      if (!o) Fail(at, f + ".target", "no object at \"" + path + "\"");
+      Place here{file, o->Path()};
+      if (x.contains("components")) ReadComponents(x["components"], here, *o);
+      if (x.contains("children")) {
+        if (!x["children"].is_array()) Fail(here, "children", "expected a list of objects");
+        for (auto& ch : x["children"]) Build(ch, file, o, o->isTemplate());
+      }
+    }
   }
 
   MeshRenderer ReadMesh(const Json& j, const Place& at) {
