@@ -16,7 +16,7 @@
 #include "game/register_game_types.h"
 #include "platform/console/console.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/platform_types.h"
+#include "platform/catalog/platform_types.h"
 
 #ifdef LL_HAVE_WINDOW
 #include "platform/window/window_app.h"

@@ -1,5 +1,5 @@
 // One list of the packages' component types; each package adds its own line here.
-#include "platform/engine/platform_types.h"
+#include "platform/catalog/platform_types.h"
 
 #include "platform/core/registry.h"
 
