@@ -11,7 +11,7 @@
 namespace ll {
 namespace {
 
-// Tunables shared by every vehicle; the per-vehicle ones live in VehicleSpec.
+// Tunables shared by every vehicle; the per-vehicle ones live in VehicleTuning.
 constexpr float kMsToKmh = 3.6f;
 constexpr float kReverseEngageKmh = 1;   // below this the brake pedal selects reverse and back
 constexpr float kShiftDelay = 0.3f;      // seconds between gear changes, so the box never hunts
@@ -37,31 +37,105 @@ float Clamp(float v, float lo, float hi) { return v >= lo ? std::min(v, hi) : lo
 
 bool IsFront(int wheel) { return wheel == kFrontLeft || wheel == kFrontRight; }
 
+// The exact hit of the segment from..to on a box placed at boxToWorld, as a fraction of the
+// segment and the face normal; false on a miss or when the segment starts inside the box.
+bool RayBox(const btBoxShape& box, const btTransform& boxToWorld, const btVector3& from, const btVector3& to,
+            btScalar& fraction, btVector3& normal) {
+  const btTransform worldToBox = boxToWorld.inverse();
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  btScalar param = 1;
+  btVector3 localNormal(0, 0, 0);
+  if (!btRayAabb(worldToBox * from, worldToBox * to, -half, half, param, localNormal)) return false;
+  if (localNormal.isZero()) return false;
+  fraction = param;
+  normal = boxToWorld.getBasis() * localNormal;
+  return true;
+}
+
+// The nearest hit of from..to on one shape of `object` placed at `placed`: boxes exactly, the
+// children of compounds one by one, anything else through Bullet's own ray test.
+bool RayShape(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& placed,
+              const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal) {
+  if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    return RayBox(static_cast<const btBoxShape&>(shape), placed, from, to, fraction, normal);
+  }
+  if (shape.getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    bool hit = false;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+      btScalar f;
+      btVector3 n;
+      if (RayShape(object, *compound.getChildShape(i), placed * compound.getChildTransform(i), from, to, f, n) &&
+          (!hit || f < fraction)) {
+        hit = true;
+        fraction = f;
+        normal = n;
+      }
+    }
+    return hit;
+  }
+  btCollisionWorld::ClosestRayResultCallback callback(from, to);
+  callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  // Bullet's signature wants a mutable object it never changes.
+  btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                  btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(&object),
+                                  &shape, placed, callback);
+  if (!callback.hasHit()) return false;
+  fraction = callback.m_closestHitFraction;
+  normal = callback.m_hitNormalWorld;
+  return true;
+}
+
 // Casts the wheels' rays past the chassis itself and through trigger volumes, which the stock
-// raycaster would take for the ground (or for nothing, hiding the road behind them). The rays use
-// the exact convex cast: the default one lands tens of centimetres off on boxes a kilometre
-// across, and misses them outright at a few kilometres, so wheels hover over big ground boxes.
+// raycaster would take for the ground (or for nothing, hiding the road behind them).
+//
+// Bullet's ray against a convex shape is iterative, and on big boxes (the usual ground) it lands
+// centimetres to decimetres off, tilts the normal, now and then flips it to point down, and
+// now and then misses outright; every one of those kicks the vehicle. So the broadphase picks
+// the candidates and boxes are hit exactly (see RayShape).
 class WheelRaycaster : public btVehicleRaycaster {
  public:
   WheelRaycaster(btCollisionWorld& world, const btCollisionObject& chassis) : world_(world), chassis_(chassis) {}
 
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    struct Callback : btCollisionWorld::ClosestRayResultCallback {
-      Callback(const btVector3& from, const btVector3& to, const btCollisionObject& self)
-          : ClosestRayResultCallback(from, to), self(self) {}
-      bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return object != &self && object->hasContactResponse() && ClosestRayResultCallback::needsCollision(proxy);
+    struct Nearest : btBroadphaseRayCallback {
+      Nearest(const btVector3& from, const btVector3& to, const btCollisionObject& self)
+          : from(from), to(to), self(self) {
+        const btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+          m_rayDirectionInverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+          m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = direction.dot(to - from);
       }
+      bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == &self || !object->hasContactResponse()) return true;
+        btScalar f;
+        btVector3 n;
+        if (RayShape(*object, *object->getCollisionShape(), object->getWorldTransform(), from, to, f, n) &&
+            (!hit || f < fraction)) {
+          hit = object;
+          fraction = f;
+          normal = n;
+        }
+        return true;
+      }
+      const btVector3 from, to;
       const btCollisionObject& self;
-    } callback(from, to, chassis_);
-    callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    world_.rayTest(from, to, callback);
-    if (!callback.hasHit()) return nullptr;
-    result.m_hitPointInWorld = callback.m_hitPointWorld;
-    result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
-    result.m_distFraction = callback.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(callback.m_collisionObject);
+      const btCollisionObject* hit = nullptr;
+      btScalar fraction = 1;
+      btVector3 normal{0, 1, 0};
+    } nearest(from, to, chassis_);
+    world_.getBroadphase()->rayTest(from, to, nearest);
+    if (!nearest.hit) return nullptr;
+
+    btVector3 normal = nearest.normal.normalized();
+    if (normal.dot(to - from) > 0) normal = -normal;
+    result.m_hitPointInWorld = from.lerp(to, nearest.fraction);
+    result.m_hitNormalInWorld = normal;
+    result.m_distFraction = nearest.fraction;
+    return const_cast<btCollisionObject*>(nearest.hit);
   }
 
  private:
@@ -71,22 +145,22 @@ class WheelRaycaster : public btVehicleRaycaster {
 
 }  // namespace
 
-VehicleDynamics::VehicleDynamics(btDiscreteDynamicsWorld& world, const VehicleSpec& spec, Vec3 position,
+VehicleDynamics::VehicleDynamics(btDiscreteDynamicsWorld& world, const VehicleTuning& tuning, Vec3 position,
                                  Quat rotation)
-    : world_(world), spec_(spec) {
-  spec_.mass = std::max(spec_.mass, kMinMass);
-  fuel.capacity = std::max(spec_.fuelCapacity, 0.0f);
-  fuel.level = Clamp(spec_.startFuel, 0, fuel.capacity);
-  fuel.consumptionRate = spec_.fuelConsumption;
+    : world_(world), tuning_(tuning) {
+  tuning_.mass = std::max(tuning_.mass, kMinMass);
+  fuel.capacity = std::max(tuning_.fuelCapacity, 0.0f);
+  fuel.level = Clamp(tuning_.startFuel, 0, fuel.capacity);
+  fuel.consumptionRate = tuning_.fuelConsumption;
 
   // The body's origin is its centre of mass; the box hangs around it, offset upward, which is what
   // puts the mass low in the box.
-  box_ = std::make_unique<btBoxShape>(ToBt(spec_.halfExtents));
+  box_ = std::make_unique<btBoxShape>(ToBt(tuning_.halfExtents));
   shape_ = std::make_unique<btCompoundShape>();
-  shape_->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(-spec_.centerOfMassOffset)), box_.get());
+  shape_->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(-tuning_.centerOfMassOffset)), box_.get());
   btVector3 inertia(0, 0, 0);
-  shape_->calculateLocalInertia(spec_.mass, inertia);
-  btRigidBody::btRigidBodyConstructionInfo info(spec_.mass, nullptr, shape_.get(), inertia);
+  shape_->calculateLocalInertia(tuning_.mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(tuning_.mass, nullptr, shape_.get(), inertia);
   info.m_friction = kChassisFriction;
   info.m_angularDamping = kAngularDamping;
   chassis_ = std::make_unique<btRigidBody>(info);
@@ -95,19 +169,19 @@ VehicleDynamics::VehicleDynamics(btDiscreteDynamicsWorld& world, const VehicleSp
   SetPose(position, rotation);
 
   raycaster_ = std::make_unique<WheelRaycaster>(world_, *chassis_);
-  btRaycastVehicle::btVehicleTuning tuning;
-  tuning.m_suspensionStiffness = spec_.suspensionStiffness;
-  tuning.m_suspensionCompression = spec_.dampingCompression;
-  tuning.m_suspensionDamping = spec_.dampingRelaxation;
-  tuning.m_maxSuspensionTravelCm = spec_.maxSuspensionTravel * 100;
-  tuning.m_frictionSlip = spec_.frictionSlip;
-  tuning.m_maxSuspensionForce = spec_.mass * kGravity * kMaxStrutLoad;
-  vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis_.get(), raycaster_.get());
+  btRaycastVehicle::btVehicleTuning btTuning;
+  btTuning.m_suspensionStiffness = tuning_.suspensionStiffness;
+  btTuning.m_suspensionCompression = tuning_.dampingCompression;
+  btTuning.m_suspensionDamping = tuning_.dampingRelaxation;
+  btTuning.m_maxSuspensionTravelCm = tuning_.maxSuspensionTravel * 100;
+  btTuning.m_frictionSlip = tuning_.frictionSlip;
+  btTuning.m_maxSuspensionForce = tuning_.mass * kGravity * kMaxStrutLoad;
+  vehicle_ = std::make_unique<btRaycastVehicle>(btTuning, chassis_.get(), raycaster_.get());
   vehicle_->setCoordinateSystem(0, 1, 2);
   for (int w = 0; w < kWheelCount; ++w) {
-    btWheelInfo& wheel = vehicle_->addWheel(ToBt(spec_.wheelMounts[w] - spec_.centerOfMassOffset), kStrutDirection,
-                                            kAxle, spec_.suspensionRestLength, spec_.wheelRadius, tuning, IsFront(w));
-    wheel.m_rollInfluence = spec_.rollInfluence;
+    btWheelInfo& wheel = vehicle_->addWheel(ToBt(tuning_.wheelMounts[w] - tuning_.centerOfMassOffset), kStrutDirection,
+                                            kAxle, tuning_.suspensionRestLength, tuning_.wheelRadius, btTuning, IsFront(w));
+    wheel.m_rollInfluence = tuning_.rollInfluence;
   }
   ApplyWheelGrip();
   world_.addAction(vehicle_.get());
@@ -129,27 +203,27 @@ void VehicleDynamics::SetInput(const DriveInput& input) {
 bool VehicleDynamics::enginePowered() const { return engineRunning_ && fuel.level > 0; }
 
 bool VehicleDynamics::SetHandling(int preset) {
-  if (!ApplyHandling(spec_, preset)) return false;
+  if (!ApplyHandling(tuning_, preset)) return false;
   ApplyWheelGrip();
   return true;
 }
 
 void VehicleDynamics::ApplyWheelGrip() {
   for (int w = 0; w < kWheelCount; ++w) {
-    const float scale = IsFront(w) ? spec_.handling.frontGrip : spec_.handling.rearGrip;
-    vehicle_->getWheelInfo(w).m_frictionSlip = spec_.frictionSlip * scale;
+    const float scale = IsFront(w) ? tuning_.handling.frontGrip : tuning_.handling.rearGrip;
+    vehicle_->getWheelInfo(w).m_frictionSlip = tuning_.frictionSlip * scale;
   }
 }
 
 float VehicleDynamics::GearRatio(int gear) const {
-  if (gear < 0) return spec_.reverseRatio;
-  if (gear == 0 || gear > static_cast<int>(spec_.gearRatios.size())) return 0;
-  return spec_.gearRatios[gear - 1];
+  if (gear < 0) return tuning_.reverseRatio;
+  if (gear == 0 || gear > static_cast<int>(tuning_.gearRatios.size())) return 0;
+  return tuning_.gearRatios[gear - 1];
 }
 
 float VehicleDynamics::GearedRpm(int gear, float forwardSpeed) const {
-  const float wheelRadPerSec = std::fabs(forwardSpeed) / spec_.wheelRadius;
-  return wheelRadPerSec * GearRatio(gear) * spec_.finalDrive * kRadPerSecToRpm;
+  const float wheelRadPerSec = std::fabs(forwardSpeed) / tuning_.wheelRadius;
+  return wheelRadPerSec * GearRatio(gear) * tuning_.finalDrive * kRadPerSecToRpm;
 }
 
 void VehicleDynamics::UpdateGear(bool powered, float forwardKmh, float dt) {
@@ -159,7 +233,7 @@ void VehicleDynamics::UpdateGear(bool powered, float forwardKmh, float dt) {
     return;
   }
   const float forwardSpeed = forwardKmh / kMsToKmh;
-  const int topGear = std::max(static_cast<int>(spec_.gearRatios.size()), 1);
+  const int topGear = std::max(static_cast<int>(tuning_.gearRatios.size()), 1);
   if (gear_ == 0) {
     // Power back (started, or refuelled) while rolling: reverse if going backwards, otherwise
     // the lowest gear that does not over-rev.
@@ -167,7 +241,7 @@ void VehicleDynamics::UpdateGear(bool powered, float forwardKmh, float dt) {
       gear_ = -1;
     } else {
       gear_ = 1;
-      while (gear_ < topGear && GearedRpm(gear_, forwardSpeed) > spec_.shiftUpRpm) ++gear_;
+      while (gear_ < topGear && GearedRpm(gear_, forwardSpeed) > tuning_.shiftUpRpm) ++gear_;
     }
     return;
   }
@@ -185,10 +259,10 @@ void VehicleDynamics::UpdateGear(bool powered, float forwardKmh, float dt) {
   if (gear_ < 0 || shiftTimer_ > 0) return;
 
   const float rpm = GearedRpm(gear_, forwardSpeed);
-  if (gear_ < topGear && rpm > spec_.shiftUpRpm) {
+  if (gear_ < topGear && rpm > tuning_.shiftUpRpm) {
     ++gear_;
     shiftTimer_ = kShiftDelay;
-  } else if (gear_ > 1 && rpm < spec_.shiftDownRpm && GearedRpm(gear_ - 1, forwardSpeed) < spec_.shiftUpRpm) {
+  } else if (gear_ > 1 && rpm < tuning_.shiftDownRpm && GearedRpm(gear_ - 1, forwardSpeed) < tuning_.shiftUpRpm) {
     --gear_;
     shiftTimer_ = kShiftDelay;
   }
@@ -204,7 +278,7 @@ void VehicleDynamics::PreStep(float dt) {
   if (kinematic_) {
     // Held: the wheels do nothing; the engine, if running, idles.
     gear_ = powered ? std::max(gear_, 1) : 0;
-    rpm_ = powered ? spec_.idleRpm : 0;
+    rpm_ = powered ? tuning_.idleRpm : 0;
   } else {
     const btTransform& body = chassis_->getCenterOfMassTransform();
     const btVector3 up = body.getBasis().getColumn(1);
@@ -221,10 +295,10 @@ void VehicleDynamics::PreStep(float dt) {
 
     float driveForce = 0;
     if (powered) {
-      const float engineRpm = std::max(GearedRpm(gear_, forwardSpeed), spec_.idleRpm);
-      rpm_ = std::min(engineRpm, spec_.maxRpm);
-      const float torque = EngineTorque(spec_, engineRpm) * spec_.handling.torque;
-      driveForce = torque * drivePedal * GearRatio(gear_) * spec_.finalDrive / spec_.wheelRadius;
+      const float engineRpm = std::max(GearedRpm(gear_, forwardSpeed), tuning_.idleRpm);
+      rpm_ = std::min(engineRpm, tuning_.maxRpm);
+      const float torque = EngineTorque(tuning_, engineRpm) * tuning_.handling.torque;
+      driveForce = torque * drivePedal * GearRatio(gear_) * tuning_.finalDrive / tuning_.wheelRadius;
       if (gear_ < 0) driveForce = -driveForce;
     } else {
       rpm_ = 0;
@@ -232,13 +306,13 @@ void VehicleDynamics::PreStep(float dt) {
 
     // Brakes are impulse limits per wheel per step in the wheel model, hence the * dt. A wheel
     // with engine force ignores its brake, so locked rear wheels get none.
-    const int drivenWheels = spec_.drive == DriveWheels::All ? 4 : 2;
-    const float footBrake = brakePedal * spec_.brakeForce / kWheelCount * dt;
-    const float handBrake = input_.handbrake ? spec_.handbrakeForce / 2 * dt : 0;
-    const float rolling = spec_.rollingResistance / kWheelCount * dt;
+    const int drivenWheels = tuning_.drive == DriveWheels::All ? 4 : 2;
+    const float footBrake = brakePedal * tuning_.brakeForce / kWheelCount * dt;
+    const float handBrake = input_.handbrake ? tuning_.handbrakeForce / 2 * dt : 0;
+    const float rolling = tuning_.rollingResistance / kWheelCount * dt;
     for (int w = 0; w < kWheelCount; ++w) {
       const bool front = IsFront(w);
-      const bool driven = spec_.drive == DriveWheels::All || front == (spec_.drive == DriveWheels::Front);
+      const bool driven = tuning_.drive == DriveWheels::All || front == (tuning_.drive == DriveWheels::Front);
       const bool locked = input_.handbrake && !front;
       const float engineForce = driven && !locked ? driveForce / drivenWheels : 0;
       vehicle_->applyEngineForce(engineForce, w);
@@ -246,11 +320,11 @@ void VehicleDynamics::PreStep(float dt) {
     }
 
     // Steering: the lock narrows with speed, and the wheels swing toward it at a limited rate.
-    const float fade = spec_.steerFadeKmh > 0 ? std::min(speed * kMsToKmh / spec_.steerFadeKmh, 1.0f) : 1.0f;
+    const float fade = tuning_.steerFadeKmh > 0 ? std::min(speed * kMsToKmh / tuning_.steerFadeKmh, 1.0f) : 1.0f;
     const float lockDeg =
-        spec_.maxSteerDeg * spec_.handling.steerAngle * (1 + (spec_.highSpeedSteerScale - 1) * fade);
+        tuning_.maxSteerDeg * tuning_.handling.steerAngle * (1 + (tuning_.highSpeedSteerScale - 1) * fade);
     const float wanted = input_.steer * lockDeg * kPi / 180;
-    const float maxTurn = spec_.steerSpeedDeg * spec_.handling.steerSpeed * kPi / 180 * dt;
+    const float maxTurn = tuning_.steerSpeedDeg * tuning_.handling.steerSpeed * kPi / 180 * dt;
     steerAngle_ += std::clamp(wanted - steerAngle_, -maxTurn, maxTurn);
     vehicle_->setSteeringValue(steerAngle_, kFrontLeft);
     vehicle_->setSteeringValue(steerAngle_, kFrontRight);
@@ -258,17 +332,17 @@ void VehicleDynamics::PreStep(float dt) {
     // Air drag (never more than stops the body in one step) and downforce, as impulses so that
     // they hold however the owner steps the world.
     if (speed > 0) {
-      const float drag = std::min(spec_.dragCoefficient * speed * speed * dt, speed * spec_.mass);
+      const float drag = std::min(tuning_.dragCoefficient * speed * speed * dt, speed * tuning_.mass);
       chassis_->applyCentralImpulse(velocity * (-drag / speed));
     }
-    if (spec_.downforce > 0) {
-      chassis_->applyCentralImpulse(up * (-spec_.downforce * forwardSpeed * forwardSpeed * dt));
+    if (tuning_.downforce > 0) {
+      chassis_->applyCentralImpulse(up * (-tuning_.downforce * forwardSpeed * forwardSpeed * dt));
     }
   }
 
   // Fuel: an idling engine burns a share of the full-throttle rate.
   if (engineRunning_ && fuel.useFuelConsumption && fuel.level > 0) {
-    const float share = spec_.idleFuelShare + (1 - spec_.idleFuelShare) * drivePedal;
+    const float share = tuning_.idleFuelShare + (1 - tuning_.idleFuelShare) * drivePedal;
     fuel.level = Clamp(fuel.level - std::max(fuel.consumptionRate, 0.0f) * share * dt, 0, fuel.capacity);
   }
 }
@@ -289,7 +363,7 @@ float VehicleDynamics::forwardSpeedKmh() const {
 float VehicleDynamics::steerAngleDeg() const { return steerAngle_ * 180 / kPi; }
 
 Vec3 VehicleDynamics::position() const {
-  return ToVec3(chassis_->getCenterOfMassTransform() * ToBt(-spec_.centerOfMassOffset));
+  return ToVec3(chassis_->getCenterOfMassTransform() * ToBt(-tuning_.centerOfMassOffset));
 }
 
 Quat VehicleDynamics::rotation() const { return ToQuat(chassis_->getCenterOfMassTransform().getRotation()); }
@@ -316,7 +390,7 @@ bool VehicleDynamics::wheelOnGround(int wheel) const {
 
 void VehicleDynamics::SetPose(Vec3 position, Quat rotation) {
   const Quat q = glm::normalize(rotation);
-  const btTransform body(ToBt(q), ToBt(position + q * spec_.centerOfMassOffset));
+  const btTransform body(ToBt(q), ToBt(position + q * tuning_.centerOfMassOffset));
   chassis_->setWorldTransform(body);
   // A held body keeps its previous pose here, from which the world reads its velocity.
   if (!kinematic_) chassis_->setInterpolationWorldTransform(body);
@@ -359,8 +433,8 @@ void VehicleDynamics::SetKinematic(bool kinematic) {
   } else {
     chassis_->setCollisionFlags(chassis_->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     btVector3 inertia(0, 0, 0);
-    shape_->calculateLocalInertia(spec_.mass, inertia);
-    chassis_->setMassProps(spec_.mass, inertia);
+    shape_->calculateLocalInertia(tuning_.mass, inertia);
+    chassis_->setMassProps(tuning_.mass, inertia);
   }
   chassis_->updateInertiaTensor();
   world_.addRigidBody(chassis_.get());

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/core/math.h"
-#include "platform/vehicle/vehicle_spec.h"
+#include "platform/vehicle/vehicle_tuning.h"
 
 class btDiscreteDynamicsWorld;
 class btRigidBody;
@@ -49,7 +49,7 @@ class VehicleDynamics {
  public:
   // Builds the vehicle with its chassis box centred at `position` and adds it to `world`, which
   // must outlive it. The engine starts running, in first gear.
-  VehicleDynamics(btDiscreteDynamicsWorld& world, const VehicleSpec& spec, Vec3 position, Quat rotation);
+  VehicleDynamics(btDiscreteDynamicsWorld& world, const VehicleTuning& tuning, Vec3 position, Quat rotation);
   // Takes the vehicle out of the world, in the reverse order it went in.
   ~VehicleDynamics();
   VehicleDynamics(const VehicleDynamics&) = delete;
@@ -73,7 +73,7 @@ class VehicleDynamics {
   // Switches handling preset on the move (see ApplyHandling); false and no change for a number
   // that names no preset.
   bool SetHandling(int preset);
-  const VehicleSpec& spec() const { return spec_; }
+  const VehicleTuning& tuning() const { return tuning_; }
 
   // Readouts.
   // Speed over the ground (in the chassis floor's plane) in any direction, km/h, never negative.
@@ -113,7 +113,7 @@ class VehicleDynamics {
   void ApplyWheelGrip();
 
   btDiscreteDynamicsWorld& world_;
-  VehicleSpec spec_;
+  VehicleTuning tuning_;
   DriveInput input_;
   bool engineRunning_ = true;
   bool kinematic_ = false;

@@ -1,5 +1,5 @@
 // The handling presets and the fleet's six vehicles, each a row of numbers over the generic van.
-#include "platform/vehicle/vehicle_spec.h"
+#include "platform/vehicle/vehicle_tuning.h"
 
 #include <algorithm>
 
@@ -20,9 +20,9 @@ std::array<Vec3, kWheelCount> Mounts(float halfTrack, float mountY, float frontZ
           Vec3(halfTrack, mountY, rearZ)};
 }
 
-// The fleet by slot. Fields left out keep the generic van's values in VehicleSpec.
-const std::vector<VehicleSpec>& Fleet() {
-  static const std::vector<VehicleSpec> kFleet = {
+// The fleet by slot. Fields left out keep the generic van's values in VehicleTuning.
+const std::vector<VehicleTuning>& Fleet() {
+  static const std::vector<VehicleTuning> kFleet = {
       // 1: the box ambulance. Heavy and tall, so the mass sits low in the box and the body is
       // held flat with a stiff anti-roll setting; strong low-down torque and big brakes.
       {.name = "Ambulance",
@@ -169,9 +169,9 @@ const std::vector<VehicleSpec>& Fleet() {
 
 }  // namespace
 
-float EngineTorque(const VehicleSpec& spec, float rpm) {
-  const std::vector<TorquePoint>& curve = spec.torqueCurve;
-  if (curve.empty() || !(rpm < spec.maxRpm)) return 0;
+float EngineTorque(const VehicleTuning& tuning, float rpm) {
+  const std::vector<TorquePoint>& curve = tuning.torqueCurve;
+  if (curve.empty() || !(rpm < tuning.maxRpm)) return 0;
   if (rpm <= curve.front().rpm) return curve.front().torque;
   for (size_t i = 1; i < curve.size(); ++i) {
     const TorquePoint& a = curve[i - 1];
@@ -184,14 +184,14 @@ float EngineTorque(const VehicleSpec& spec, float rpm) {
   return curve.back().torque;
 }
 
-bool ApplyHandling(VehicleSpec& spec, int preset) {
+bool ApplyHandling(VehicleTuning& tuning, int preset) {
   if (preset < 0 || preset >= static_cast<int>(std::size(kHandlingTable))) return false;
-  spec.handlingPreset = static_cast<HandlingPreset>(preset);
-  spec.handling = kHandlingTable[preset];
+  tuning.handlingPreset = static_cast<HandlingPreset>(preset);
+  tuning.handling = kHandlingTable[preset];
   return true;
 }
 
-std::optional<VehicleSpec> FleetSpec(int slot) {
+std::optional<VehicleTuning> FleetTuning(int slot) {
   if (slot < 1 || slot > kFleetSize) return std::nullopt;
   return Fleet()[slot - 1];
 }

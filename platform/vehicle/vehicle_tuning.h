@@ -18,7 +18,7 @@ inline constexpr int kFrontRight = 1;
 inline constexpr int kRearLeft = 2;
 inline constexpr int kRearRight = 3;
 
-// The number of vehicles in the fleet; FleetSpec takes slots 1..kFleetSize.
+// The number of vehicles in the fleet; FleetTuning takes slots 1..kFleetSize.
 inline constexpr int kFleetSize = 6;
 
 // Which wheels the engine turns.
@@ -48,7 +48,7 @@ struct TorquePoint {
 // Every number that makes one vehicle drive the way it does. Lengths in metres, masses in
 // kilograms, forces in newtons; positions are in the chassis frame with the origin at the centre of
 // the chassis box, +z forward, +y up and +x the vehicle's right.
-struct VehicleSpec {
+struct VehicleTuning {
   std::string name = "Van";
 
   // Chassis.
@@ -111,18 +111,18 @@ struct VehicleSpec {
   HandlingPreset handlingPreset = HandlingPreset::Grip;
   HandlingScale handling{};
 
-  bool operator==(const VehicleSpec&) const = default;
+  bool operator==(const VehicleTuning&) const = default;
 };
 
 // The engine's torque at rpm, read off the curve; flat beyond its first and last points, and
 // none at or past the limiter.
-float EngineTorque(const VehicleSpec& spec, float rpm);
+float EngineTorque(const VehicleTuning& tuning, float rpm);
 
 // Switches the handling preset (HandlingPreset's numbers): friction slip, torque and steering.
 // Returns false and leaves the vehicle as it was for a number that names no preset.
-bool ApplyHandling(VehicleSpec& spec, int preset);
+bool ApplyHandling(VehicleTuning& tuning, int preset);
 
 // The fleet's vehicle in slot 1..kFleetSize, with grip handling; nothing for any other slot.
-std::optional<VehicleSpec> FleetSpec(int slot);
+std::optional<VehicleTuning> FleetTuning(int slot);
 
 }  // namespace ll
