@@ -75,6 +75,7 @@ void Engine::Frame(float unscaledSeconds) {
   time_.unscaledTime += unscaledSeconds;
   ++time_.frameCount;
 
+  input_.BeginFrame();
   if (onInput) onInput();
   // Ad results reach the game on the main thread, at a frame boundary.
   ads_->Tick(unscaledSeconds);

@@ -16,6 +16,7 @@
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
 #include "platform/store/key_value_store.h"
+#include "platform/input/input_state.h"
 #include "platform/ui/gui.h"
 
 namespace ll {
@@ -86,6 +87,8 @@ class Engine {
   AssetLibrary& assets() { return assets_; }
   const Registry& registry() const { return registry_; }
   Gui& gui() { return gui_; }
+  // What the player is pressing; fresh presses last one frame.
+  InputState& input() { return input_; }
   // A random integer in [minInclusive, maxExclusive) (minInclusive when the range is empty).
   int RandomRange(int minInclusive, int maxExclusive);
   // A random float in [minInclusive, maxInclusive].
@@ -128,6 +131,7 @@ class Engine {
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Scene> scene_;
   Gui gui_;
+  InputState input_;
   Time time_;
   double fixedAccumulator_ = 0;
   int pendingScene_ = -1;

@@ -1,0 +1,51 @@
+// What the player is pressing this frame, in device-neutral terms. The window backend fills it from
+// the keyboard, game controllers and the pointer; headless it stays released unless a test sets it.
+// Game code and the vehicle package read it; nothing else reaches a device.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/math.h"
+
+namespace ll {
+
+class InputState {
+ public:
+  // Keys by name: letters "A".."Z", digits "0".."9", "Up", "Down", "Left", "Right", "Space",
+  // "Return", "Escape", "LeftShift", "Tab", "F1".."F12".
+  // Held: down now. Pressed: went down during this frame.
+  bool Held(const std::string& key) const;
+  bool Pressed(const std::string& key) const;
+  // Called by a backend as keys go down and up.
+  void SetKey(const std::string& key, bool down);
+
+  // Game-controller axes: "LeftX", "LeftY", "RightX", "RightY" in -1..1, "TriggerLeft",
+  // "TriggerRight" in 0..1; buttons go through the keys as "PadA", "PadB", "PadX", "PadY",
+  // "PadStart", "PadBack", "PadLB", "PadRB".
+  float Axis(const std::string& axis) const;
+  void SetAxis(const std::string& axis, float value);
+  bool controllerConnected = false;
+
+  // The pointer (mouse or first finger) in window pixels, whether it is down, and how far it moved
+  // this frame. uiCaptured: the interface took the pointer this frame, so the game ignores it.
+  Vec2 pointer{0, 0};
+  Vec2 pointerDelta{0, 0};
+  bool pointerDown = false;
+  bool uiCaptured = false;
+
+  // The device tilt for tilt steering, -1..1 (a phone's accelerometer; a controller stick on desktop).
+  float tilt = 0;
+
+  // Starts a new frame: forgets this frame's presses and pointer motion.
+  void BeginFrame();
+  // Releases everything (the window lost focus, a scene changed).
+  void Clear();
+
+ private:
+  std::unordered_map<std::string, bool> held_;
+  std::unordered_map<std::string, bool> pressed_;
+  std::unordered_map<std::string, float> axes_;
+};
+
+}  // namespace ll
