@@ -43,9 +43,11 @@ const std::string kAtJob4Pickup = kPlayer + "move Player to JobBoard\nframes 3\n
 const std::string kPatientOnBoard = kAtJob4Pickup + "press PickPatientBut\nwait 3.1\nexpect active DropPatient\n";
 
 std::vector<Reader> Readers() {
-  std::set<int> jobs;
+  std::set<int> jobs, slots;
   for (int j = 1; j <= 10; ++j) jobs.insert(j);
+  for (int s = 1; s <= 6; ++s) slots.insert(s);
   return {
+      {"the chosen-vehicle placement", keys::kCarSel, slots, When::Starts, 1, "", "frames 3\n", std::nullopt, 2},
       {"FreeCash when it starts", keys::kFreeCash, {0, 1}, When::Starts, 1, "", "frames 3\n", 1, 0},
       {"the job board on entering", keys::kMissPanel, {0, 1}, When::Plays, 1, kPlayer,
        "move Player to JobBoard\nframes 3\nwait 1\n", std::nullopt, 0},
@@ -181,7 +183,9 @@ TEST(CodedKeysTable, CoversEveryCodedKeyTheGameReads) {
   // A key is read once some file of the game compares it; rows are owed for those only.
   for (const std::string& key : coded) {
     ASSERT_FALSE(notCoded.count(key));
-    if (GameReads(key)) EXPECT_TRUE(covered.count(key)) << "\"" << key << "\" is read by the game but has no row";
+    if (GameReads(key)) {
+      EXPECT_TRUE(covered.count(key)) << "\"" << key << "\" is read by the game but has no row";
+    }
   }
 }
 
