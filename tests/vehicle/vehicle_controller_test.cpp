@@ -83,6 +83,21 @@ TEST_F(VehicleSceneTest, TemplateTankIsTheFleetTuningsUnlessTheSceneSetsOne) {
   EXPECT_FLOAT_EQ(v.fuelConsumptionRate, FleetTuning(1)->fuelConsumption);
 }
 
+TEST_F(VehicleSceneTest, FleetSlotOutsideTheFleetIsNamedAndDrivesAsTheFirst) {
+  Load(R"({"name": "Odd", "position": [0, 0.1, 0], "components": [{"type": "VehicleController",
+           "fields": {"fleetSlot": 9}}]})");
+  GameObject* odd = scene().FindByName("Odd");
+  const LogLine& line = engine_->log().lines().back();
+  EXPECT_EQ(line.level, LogLevel::Warning);
+  EXPECT_NE(line.text.find("Odd"), std::string::npos);
+  EXPECT_NE(line.text.find("fleetSlot 9"), std::string::npos);
+  auto* v = odd->GetComponent<VehicleController>();
+  EXPECT_EQ(v->dynamics()->tuning().mass, FleetTuning(1)->mass);
+  v->throttleInput = 1;
+  Run(3);
+  EXPECT_GT(v->speedKmh, 20);
+}
+
 TEST_F(VehicleSceneTest, TriggerVolumesSeeTheVehicleAsPlayer) {
   Load(R"({"name": "Gate", "position": [0, 1, 25], "collider": {"shape": "box", "size": [8, 3, 2], "isTrigger": true},
            "components": [{"type": "TriggerProbe"}]})");
