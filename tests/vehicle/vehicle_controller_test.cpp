@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "tests/vehicle/vehicle_scene_fixture.h"
 
@@ -73,6 +74,20 @@ TEST_F(VehicleSceneTest, TankIsBroughtBackIntoRangeEveryStep) {
   v.fuel = 10;
   Run(2);
   EXPECT_FLOAT_EQ(v.fuel, 10);
+  // Whatever a script writes, the tank stays a tank.
+  v.useFuelConsumption = true;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  v.fuelConsumptionRate = nan;
+  Run(kFrame * 2);
+  EXPECT_FLOAT_EQ(v.fuel, 10);
+  v.fuel = nan;
+  Run(kFrame * 2);
+  EXPECT_EQ(v.fuel, 0);
+  v.fuel = 30;
+  v.fuelCapacity = nan;
+  Run(kFrame * 2);
+  EXPECT_EQ(v.fuelCapacity, 0);
+  EXPECT_EQ(v.fuel, 0);
 }
 
 TEST_F(VehicleSceneTest, TemplateTankIsTheFleetTuningsUnlessTheSceneSetsOne) {
