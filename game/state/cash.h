@@ -21,6 +21,10 @@ class Cash : public Component {
   static constexpr int kFreeCashAmount = 400;
   static constexpr int kCargoPiecePay = 10;
   static constexpr int kCarWashPrice = 50;
+  // What vehicles 2..6 cost, by slot (slot 1 is free and never bought).
+  static constexpr int kFirstBoughtSlot = 2;
+  static constexpr int kLastBoughtSlot = 6;
+  static constexpr std::array<int, 7> kVehiclePrices = {0, 0, 1000, 1500, 2200, 3000, 3500};
 
   int Money = 0;
   ObjectRef MoneyText;
@@ -52,6 +56,10 @@ class Cash : public Component {
   void PayToCarWash();
   void CarWash();
   void carw(int result);
+
+  // Buys vehicle `slot` (BuyVehicle2 .. BuyVehicle6) when the balance pays its price: the
+  // showroom on this object confirms, then the price is taken.
+  void BuyVehicle(int slot);
 
   // Adds `amount` (negative to pay) and stores the new balance in the same step.
   void ChangeBalance(int amount);
