@@ -2,12 +2,14 @@
 #include "platform/catalog/platform_types.h"
 
 #include "platform/core/registry.h"
+#include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_package.h"
 
 namespace ll {
 
 void RegisterPlatformTypes(Registry& registry) {
   RegisterVehiclePackage(registry);
+  VehicleCamera::Register(registry);
 }
 
 }  // namespace ll
