@@ -2,9 +2,12 @@
 #include "platform/catalog/platform_types.h"
 
 #include "platform/core/registry.h"
+#include "platform/navigation/road_node.h"
 
 namespace ll {
 
-void RegisterPlatformTypes(Registry& registry) { (void)registry; }
+void RegisterPlatformTypes(Registry& registry) {
+  RoadNode::Register(registry);
+}
 
 }  // namespace ll
