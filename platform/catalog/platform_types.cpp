@@ -3,10 +3,12 @@
 
 #include "platform/core/registry.h"
 #include "platform/navigation/road_node.h"
+#include "platform/vehicle/vehicle_package.h"
 
 namespace ll {
 
 void RegisterPlatformTypes(Registry& registry) {
+  RegisterVehiclePackage(registry);
   RoadNode::Register(registry);
 }
 
