@@ -134,6 +134,8 @@ void Console::Execute(const ScriptCommand& c) {
       ads.SetDuration(std::stod(a[1]));
   } else if (c.verb == "expect") {
     Expect(c);
+  } else if (c.verb == "drive") {
+    Drive(c);
   } else if (c.verb == "dump") {
     std::string text = DumpState(engine_).dump(2);
     if (a.empty()) {

@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/console/drive_command.h"
+
 namespace ll {
 
 namespace {
@@ -106,6 +108,7 @@ std::string Check(const std::string& verb, const std::vector<std::string>& a) {
     if (w == "scene") return need(n == 2 && IsInt(a[1]), "expect scene N");
     return "unknown expectation \"" + w + "\"";
   }
+  if (verb == "drive") return CheckDriveArgs(a);
   if (verb == "dump") return need(n <= 1, "dump [FILE]");
   if (verb == "echo") return "";
   if (verb == "print") return need(n >= 2 && (a[0] == "int" || a[0] == "float" || (a[0] == "field" && n == 3)), "print int KEY | print float KEY | print field REF FIELD");

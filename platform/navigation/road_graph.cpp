@@ -95,6 +95,7 @@ std::vector<RoutePoint> RoadGraph::Route(const Vec3& from, const Vec3& forward, 
   const EdgePoint start = NearestOnEdge(from);
   const EdgePoint goal = NearestOnEdge(to);
   if (start.a < 0) return {};
+  const bool eitherWay = glm::length(Flat(forward)) < 1e-6f;
   const bool towardB = glm::dot(Flat(forward), Flat(node(start.b) - node(start.a))) >= 0;
   const int first = towardB ? start.b : start.a;
   const int behind = towardB ? start.a : start.b;
@@ -104,7 +105,7 @@ std::vector<RoutePoint> RoadGraph::Route(const Vec3& from, const Vec3& forward, 
   if (sameRoad) {
     float ts = Project(node(behind), node(first), start.point);
     float tg = Project(node(behind), node(first), goal.point);
-    if (tg >= ts) return {{start.point, false}, {goal.point, true}, {to, false}};
+    if (tg >= ts || eitherWay) return {{start.point, false}, {goal.point, true}, {to, false}};
   }
 
   // Dijkstra over states (node reached, node came from).
@@ -116,6 +117,10 @@ std::vector<RoutePoint> RoadGraph::Route(const Vec3& from, const Vec3& forward, 
   std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
   cost[key(first, behind)] = FlatDistance(start.point, node(first));
   open.push({cost[key(first, behind)], first, behind});
+  if (eitherWay) {
+    cost[key(behind, first)] = FlatDistance(start.point, node(behind));
+    open.push({cost[key(behind, first)], behind, first});
+  }
   float bestTotal = kInf;
   size_t bestState = SIZE_MAX;
   while (!open.empty()) {

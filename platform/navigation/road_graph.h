@@ -45,9 +45,10 @@ class RoadGraph {
   std::vector<int> ShortestPath(int from, int to) const;
 
   // The route from `from` to `to` for a vehicle facing `forward`: it joins its nearest road and
-  // sets off the way it faces, never turns back at an intersection (only at a dead end), follows
-  // the shortest such way to the road nearest `to`, and ends at `to`. The first point is where
-  // it joins the road, the last is `to`. Empty for a graph without roads.
+  // sets off the way it faces (either way for a zero `forward`: a vehicle backing out of a bay),
+  // never turns back at an intersection (only at a dead end), follows the shortest such way to
+  // the road nearest `to`, and ends at `to`. The first point is where it joins the road, the last
+  // is `to`. Empty for a graph without roads.
   std::vector<RoutePoint> Route(const Vec3& from, const Vec3& forward, const Vec3& to) const;
 
  private:

@@ -142,6 +142,31 @@ void RouteFollower::Clear() {
   offPath_ = 0;
   stuckTime_ = 0;
   reverseTime_ = 0;
+  setOff_ = false;
+  reversingOut_ = false;
+  joined_ = false;
+}
+
+bool RouteFollower::ReverseOut(const Vec3& position, const Vec3& forward, float speed, DriveCommand& cmd) {
+  if (path_.size() < 2) return false;
+  const Vec3 roadWay = FlatDir(path_[0].position, path_[1].position);
+  const Vec3 side = RightOf(roadWay);
+  const Vec3 nose = FlatDir(Vec3(0), forward);
+  float err = std::atan2(glm::dot(roadWay, RightOf(nose)), glm::dot(roadWay, nose));  // >0: the road's way is to the right
+  float fromLane = std::fabs(glm::dot(position - path_[0].position, side));
+  if (std::fabs(err) * kDegPerRad < tuning_.facingDeg || fromLane < tuning_.laneOffset + 1.5f ||
+      FlatDistance(position, reverseFrom_) > tuning_.reverseOutMax)
+    return false;
+  // Backwards the steering works the other way round: turning the wheels away from the road's
+  // way swings the nose towards it.
+  cmd.steer = std::clamp(-err * kDegPerRad / 30, -1.0f, 1.0f);
+  if (speed > 0.2f)
+    cmd.brake = tuning_.maxBrake;  // stop first
+  else if (-speed * kKmhPerMs > tuning_.reverseOutKmh)
+    cmd.throttle = 0.3f;  // throttle while reversing brakes
+  else
+    cmd.brake = 1;  // held at a standstill, the brake pedal drives backwards
+  return true;
 }
 
 float RouteFollower::SpeedTarget(float along, float speed) const {
@@ -195,6 +220,7 @@ DriveCommand RouteFollower::Step(const Vec3& position, const Vec3& forward, cons
     float seg = cumulative_[segment_ + 1] - cumulative_[segment_];
     along = cumulative_[segment_] + std::clamp(t, 0.0f, 1.0f) * seg;
     offPath_ = distTo(segment_);
+    joined_ = joined_ || offPath_ < tuning_.rejoinDistance;
     // Overshot the goal on the last stretch: close enough counts once past it.
     if (segment_ + 1 == last && t >= 1 && FlatDistance(position, goal) <= 2 * tuning_.arriveRadius) {
       arrived_ = true;
@@ -226,8 +252,19 @@ DriveCommand RouteFollower::Step(const Vec3& position, const Vec3& forward, cons
   float steer = std::clamp(wheelDeg / std::max(1.0f, lock), -1.0f, 1.0f);
 
   // Speed: what the corners ahead allow; slow right down while the nose points well off the path.
+  if (!setOff_) {
+    setOff_ = true;
+    reversingOut_ = std::fabs(alpha) * kDegPerRad > tuning_.reverseOutDeg;
+    reverseFrom_ = position;
+  }
+  if (reversingOut_) {
+    if (ReverseOut(position, forward, speed, cmd)) return cmd;
+    reversingOut_ = false;
+  }
+
   float want = SpeedTarget(along, speed);
   if (std::fabs(alpha) * kDegPerRad > 60) want = std::min(want, tuning_.cornerKmh / kKmhPerMs * 0.6f);
+  if (offPath_ > tuning_.rejoinDistance) want = std::min(want, tuning_.cornerKmh / kKmhPerMs);
 
   // Something in the way: pushing without moving, so back off a little, steering the other way.
   if (reverseTime_ > 0) {

@@ -49,6 +49,7 @@ struct FollowerTuning {
   float lookaheadPerMs = 0.55f;  // and this much more per m/s
   float lookaheadMax = 12;
   float arriveRadius = 2.0f;   // close enough to the goal
+  float rejoinDistance = 3;    // this far off the path, drive at turning speed until back on it
   float holdKmh = 3;           // below this, the handbrake holds the vehicle (the brake would reverse it)
   float throttleBase = 0.2f;
   float throttleGain = 0.35f;  // per m/s too slow
@@ -56,6 +57,10 @@ struct FollowerTuning {
   float brakeGain = 0.5f;      // per m/s too fast
   float brakeDeadband = 0.3f;  // m/s too fast before the brake comes on
   float maxBrake = 0.7f;
+  float reverseOutDeg = 60;    // setting off with the path this far round: back out first (a bay, nose in)
+  float reverseOutKmh = 7;     // top speed backing out
+  float reverseOutMax = 14;    // metres backed out at most
+  float facingDeg = 20;        // backed out once facing the road's way this closely
   float stuckSeconds = 2.5f;   // pushing without moving this long means something is in the way
   float reverseSeconds = 2.0f;  // then back off this long, steering the other way
 };
@@ -82,10 +87,14 @@ class RouteFollower {
   float remaining() const { return remaining_; }
   // How far the vehicle was from its path at the last Step, in metres.
   float offPath() const { return offPath_; }
+  // Once on its path, pushed this far off it: the route wants planning again.
+  bool lostAt(float distance) const { return joined_ && offPath_ > distance; }
   const FollowerTuning& tuning() const { return tuning_; }
 
  private:
   float SpeedTarget(float along, float speed) const;
+  // Backing out of a bay: steering the nose round to the road's way; false once done.
+  bool ReverseOut(const Vec3& position, const Vec3& forward, float speed, DriveCommand& cmd);
 
   FollowerTuning tuning_;
   SteeringGeometry geometry_;
@@ -97,6 +106,10 @@ class RouteFollower {
   float offPath_ = 0;
   float stuckTime_ = 0;
   float reverseTime_ = 0;
+  bool setOff_ = false;       // the first Step of this route has looked at how to set off
+  bool reversingOut_ = false;
+  bool joined_ = false;       // has been on its path (the start in a bay is off it)
+  Vec3 reverseFrom_{0, 0, 0};
 };
 
 // The lane path of a route: joins and leaves the road on a slant, keeps to the right-hand lane

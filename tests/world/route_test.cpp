@@ -106,7 +106,9 @@ TEST(RoadGraphTest, RoutesSetOffTheWayTheVehicleFaces) {
     for (size_t i = 2; i + 1 < route.size(); ++i) {
       Vec3 a = glm::normalize(route[i].position - route[i - 1].position);
       Vec3 b = route[i + 1].position - route[i].position;
-      if (glm::length(b) > 1e-3f) EXPECT_GT(glm::dot(a, glm::normalize(b)), -0.9f) << "turns back at " << i;
+      if (glm::length(b) > 1e-3f) {
+        EXPECT_GT(glm::dot(a, glm::normalize(b)), -0.9f) << "turns back at " << i;
+      }
     }
   }
 }
