@@ -4,12 +4,14 @@
 #include "platform/core/registry.h"
 #include "platform/navigation/autopilot.h"
 #include "platform/navigation/road_node.h"
+#include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_package.h"
 
 namespace ll {
 
 void RegisterPlatformTypes(Registry& registry) {
   RegisterVehiclePackage(registry);
+  VehicleCamera::Register(registry);
   RoadNode::Register(registry);
   Autopilot::Register(registry);
 }

@@ -301,7 +301,7 @@ void VehicleDynamics::PreStep(float dt) {
       rpm_ = std::min(engineRpm, tuning_.maxRpm);
       const float torque = EngineTorque(tuning_, engineRpm) * tuning_.handling.torque;
       driveForce = torque * drivePedal * GearRatio(gear_) * tuning_.finalDrive / tuning_.wheelRadius;
-      if (gear_ < 0) driveForce = -driveForce;
+      if (gear_ < 0) driveForce = forwardSpeed * kMsToKmh > -tuning_.maxReverseKmh ? -driveForce : 0;
     } else {
       rpm_ = 0;
     }
