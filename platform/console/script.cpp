@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/console/drive_command.h"
+
 namespace ll {
 
 namespace {
@@ -116,6 +118,7 @@ std::string Check(const std::string& verb, const std::vector<std::string>& a) {
     if (w == "ads") return need(n == 3 && a[1] == "initialised" && (a[2] == "yes" || a[2] == "no"), "expect ads initialised yes|no");
     return "unknown expectation \"" + w + "\"";
   }
+  if (verb == "drive") return CheckDriveArgs(a);
   if (verb == "timescale") return need(n == 1 && IsNumber(a[0]) && std::atof(a[0].c_str()) >= 0, "timescale V");
   if (verb == "dump") return need(n <= 1, "dump [FILE]");
   if (verb == "echo") return "";
