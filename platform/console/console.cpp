@@ -143,6 +143,8 @@ void Console::Execute(const ScriptCommand& c) {
     engine_.SetTimeScale(std::stof(a[0]));  // as the pause button would
   } else if (c.verb == "expect") {
     Expect(c);
+  } else if (c.verb == "drive") {
+    Drive(c);
   } else if (c.verb == "dump") {
     std::string text = DumpState(engine_).dump(2);
     if (a.empty()) {

@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/console/drive_command.h"
+
 namespace ll {
 
 namespace {
@@ -139,6 +141,7 @@ std::string Check(const std::string& verb, const std::vector<std::string>& a) {
     if (w == "aimed") return need((n == 3 || n == 4) && numbers(3, n - 3), "expect aimed REF TARGET [DEGREES]");
     return "unknown expectation \"" + w + "\"";
   }
+  if (verb == "drive") return CheckDriveArgs(a);
   if (verb == "timescale") return need(n == 1 && IsNumber(a[0]) && std::atof(a[0].c_str()) >= 0, "timescale V");
   if (verb == "dump") return need(n <= 1, "dump [FILE]");
   if (verb == "echo") return "";
