@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "game/ads/rewarded_flow.h"
+#include "game/driving/car_wash.h"
+#include "game/garage/car_select_menu.h"
 #include "game/state/keys.h"
 #include "platform/engine/engine.h"
 
@@ -36,6 +38,16 @@ void Cash::MissionRew(int job) { ChangeBalance(kJobRewards[job - 1]); }
 
 void Cash::Refill() { ChangeBalance(-kRefillPrice); }
 
+void Cash::BuyVehicle(int slot) {
+  const int price = kVehiclePrices[slot];
+  if (Money < price) return;
+  // Without the showroom beside it nothing would record the purchase, so nothing is taken.
+  auto* showroom = gameObject()->GetComponent<CarSelectMenu>();
+  if (!showroom) return;
+  showroom->confirmbuyveh(slot);
+  ChangeBalance(-price);
+}
+
 void Cash::MissionDouble(int job) {
   OfferRewardedVideo(*this, [this, job](int result) { MissionDoubleResult(job, result); });
 }
@@ -57,6 +69,26 @@ void Cash::freeca(int result) {
   engine().store().SetInt(keys::kFreeCash, 1);
 }
 
+// --- The car wash
+
+void Cash::PayToCarWash() {
+  if (Money < kCarWashPrice) return;
+  // With no wash in the scene the player would pay for nothing: keep the money.
+  auto* wash = scene().FindFirstOfType<ll::CarWash>();
+  if (!wash) return;
+  ChangeBalance(-kCarWashPrice);
+  wash->WashIT();
+}
+
+void Cash::CarWash() {
+  OfferRewardedVideo(*this, [this](int result) { carw(result); });
+}
+
+void Cash::carw(int result) {
+  if (!LogRewardedResult(*this, result)) return;
+  if (auto* wash = scene().FindFirstOfType<ll::CarWash>()) wash->WashIT();
+}
+
 void Cash::Register(Registry& registry) {
   registry.Add<Cash>("Cash")
       .Field("Money", &Cash::Money)
@@ -69,10 +101,14 @@ void Cash::Register(Registry& registry) {
       .Op("Add100", &Cash::Add100)
       .OpFamily("Mission{}Rew", 1, kJobs, &Cash::MissionRew)
       .Op("Refill", &Cash::Refill)
+      .OpFamily("BuyVehicle{}", kFirstBoughtSlot, kLastBoughtSlot, &Cash::BuyVehicle)
       .OpFamily("Mission{}Double", 1, kJobs, &Cash::MissionDouble)
       .OpFamily("mis{}dbl", 1, kJobs, &Cash::MissionDoubleResult)
       .Op("FreeCash", &Cash::FreeCash)
-      .Op("freeca", &Cash::freeca);
+      .Op("freeca", &Cash::freeca)
+      .Op("PayToCarWash", &Cash::PayToCarWash)
+      .Op("CarWash", &Cash::CarWash)
+      .Op("carw", &Cash::carw);
 }
 
 }  // namespace ll

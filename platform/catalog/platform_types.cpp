@@ -2,12 +2,18 @@
 #include "platform/catalog/platform_types.h"
 
 #include "platform/core/registry.h"
+#include "platform/navigation/autopilot.h"
+#include "platform/navigation/road_node.h"
+#include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_package.h"
 
 namespace ll {
 
 void RegisterPlatformTypes(Registry& registry) {
   RegisterVehiclePackage(registry);
+  VehicleCamera::Register(registry);
+  RoadNode::Register(registry);
+  Autopilot::Register(registry);
 }
 
 }  // namespace ll
