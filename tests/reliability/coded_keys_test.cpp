@@ -18,44 +18,75 @@ using Json = nlohmann::json;
 
 // How a reader is reached.
 enum class When {
-  Starts,  // reads the key when its scene starts: the odd value must act like `like`
-  Plays,   // reads it during play: running `action` with the odd value must change nothing
+  Starts,  // reads the key when its scene starts: an odd value must act like `like`
+  Plays,   // reads it during play: `action` with an odd value must end as `idle` (the same time
+           // passing without the reader) does
 };
 
 struct Reader {
-  const char* name;         // who reads, for messages
+  std::string name;         // who reads, for messages
   std::string key;
   std::set<int> valid;      // the codes the reader knows
   When when;
   int scene;                // build index the reader lives in
-  std::string setup;        // console lines before the key is written (Plays)
+  std::string setup;        // Plays: console lines before the key is written
   std::string action;       // console lines that make the reader read the key
+  std::string idle;         // Plays: the same frames without the reader
   std::optional<int> like;  // Starts: the value whose outcome odd values share (none: never written)
   int good;                 // a value that must make the reader do something
+  std::vector<std::string> mirrors = {};  // fields that only hold a copy of the key's value
+  // Objects the yardstick may show differently, and what an odd value must leave them as
+  // (console expectations), where the reader's own rules say "any other value changes neither".
+  std::vector<std::string> loose = {};
+  std::string oddChecks = {};
 };
 
-// Every setup ends settled (the ad service started, the board's routines done), so that what
-// follows the odd value is its effect alone.
+// Every setup ends settled (the ad service started, the board's routines done).
 const std::string kPlayer = "spawn Player Player at SpawnPos\nframes 5\nwait 2\n";
 // Job 4 taken at the board and the player at its pickup, so the pick button is shown.
 const std::string kAtJob4Pickup = kPlayer + "move Player to JobBoard\nframes 3\npress JobButton4\nwait 1\n" +
                                   "move Player to Mission4Obj/Pickup\nframes 3\nexpect active PickPatientBut\n";
 const std::string kPatientOnBoard = kAtJob4Pickup + "press PickPatientBut\nwait 3.1\nexpect active DropPatient\n";
 
+std::set<int> Range(int first, int last) {
+  std::set<int> values;
+  for (int v = first; v <= last; ++v) values.insert(v);
+  return values;
+}
+
 std::vector<Reader> Readers() {
-  std::set<int> jobs, slots;
-  for (int j = 1; j <= 10; ++j) jobs.insert(j);
-  for (int s = 1; s <= 6; ++s) slots.insert(s);
-  return {
-      {"the chosen-vehicle placement", keys::kCarSel, slots, When::Starts, 1, "", "frames 3\n", std::nullopt, 2},
-      {"FreeCash when it starts", keys::kFreeCash, {0, 1}, When::Starts, 1, "", "frames 3\n", 1, 0},
+  const std::string settle = "frames 3\n";
+  std::vector<Reader> rows = {
+      {"the chosen-vehicle placement", keys::kCarSel, Range(1, 6), When::Starts, 1, "", settle, "", std::nullopt, 2},
+      // Part of the wallet's rules: any value but 0 keeps the free-cash button hidden.
+      {"FreeCash when it starts", keys::kFreeCash, {0, 1}, When::Starts, 1, "", settle, "", 1, 0},
       {"the job board on entering", keys::kMissPanel, {0, 1}, When::Plays, 1, kPlayer,
-       "move Player to JobBoard\nframes 3\nwait 1\n", std::nullopt, 0},
-      {"PickIt of the pick button", keys::kMission, jobs, When::Plays, 1, kAtJob4Pickup,
-       "press PickPatientBut\nwait 3.1\n", std::nullopt, 4},
-      {"the hospital drop-off", keys::kMission, jobs, When::Plays, 1, kPatientOnBoard,
-       "move Player to DropPatient\nframes 3\nwait 1\n", std::nullopt, 4},
+       "move Player to JobBoard\nframes 3\nwait 1\n", "frames 3\nwait 1\n", std::nullopt, 0},
+      {"PickIt of the pick button", keys::kMission, Range(1, 10), When::Plays, 1, kAtJob4Pickup,
+       "press PickPatientBut\nwait 3.1\n", "wait 3.1\n", std::nullopt, 4},
+      {"the hospital drop-off", keys::kMission, Range(1, 10), When::Plays, 1, kPatientOnBoard,
+       "move Player to DropPatient\nframes 3\nwait 1\n", "frames 3\nwait 1\n", std::nullopt, 4},
   };
+  // The showroom reads ownership when it starts and acts on it when the player moves to the slot:
+  // 0 shows the buy panel, 1 the play button, any other value neither.
+  for (int slot = 2; slot <= 6; ++slot) {
+    std::string moves = settle;
+    for (int to = 2; to <= slot; ++to) moves += "call @CarSelectMenu Next" + std::to_string(to) + "Vehicle\nframes 3\n";
+    const std::string n = std::to_string(slot);
+    rows.push_back({"the showroom at slot " + n, keys::kLocked[slot], {0, 1}, When::Starts, 0, "", moves, "",
+                    std::nullopt, 1, {keys::kLocked[slot]}, {"Canvas/Locked" + n},
+                    "expect inactive Canvas/Locked" + n + "\nexpect inactive Canvas/Select" + n + "\n"});
+  }
+  // A paint shop reads its code when its panel is first shown: at the start for vehicle 1, and
+  // after a move back to the vehicle for the others.
+  for (int car = 1; car <= 4; ++car) {
+    std::string moves = settle;
+    for (int to = 2; to <= car + 1; ++to) moves += "call @CarSelectMenu Next" + std::to_string(to) + "Vehicle\nframes 3\n";
+    moves += "call @CarSelectMenu Back" + std::to_string(car) + "Vehicle\nframes 3\n";
+    rows.push_back({"paint shop " + std::to_string(car), keys::kCarColor[car], Range(1, 9), When::Starts, 0, "", moves,
+                    "", std::nullopt, 2, {keys::kCarColor[car]}});
+  }
+  return rows;
 }
 
 // The odd values tried on every reader: the brief's three, the smallest int, one past the list.
@@ -67,41 +98,51 @@ std::vector<int> OddValues(const Reader& r) {
 
 // What a player could tell apart: the store (without the key under test), which objects exist and
 // are shown, their fields, materials, lights and texts, the ads shown, the time scale and the
-// number of log lines. Positions are left out: the tests move the player around.
-Json Observable(Engine& engine, const std::string& key) {
+// number of log lines. Positions are left out (the tests move the player), and so are fields
+// that merely hold a copy of the key.
+Json Observable(Engine& engine, const Reader& r) {
   Json j = DumpState(engine);
-  j["store"].erase(key);
+  j["store"].erase(r.key);
   j.erase("log");
   j["logLines"] = engine.log().total();
   for (Json& o : j["objects"]) {
+    const std::string path = o["path"].get<std::string>();
+    for (const std::string& loose : r.loose) {
+      if (path == loose || path.rfind(loose + "/", 0) == 0) {
+        o.erase("active");
+        o.erase("activeInHierarchy");
+      }
+    }
     o.erase("position");
     o.erase("euler");
     o.erase("camera");
+    for (Json& c : o["components"])
+      for (const std::string& field : r.mirrors) c["fields"].erase(field);
   }
   return j;
 }
 
 struct Outcome {
   std::string error;  // a console line that failed
-  Json before, after;
+  Json state;
 };
 
-// Runs the reader with `value` under its key on a fresh in-memory game.
-Outcome RunReader(const Reader& r, std::optional<int> value) {
+// Runs `lines` with `value` under the reader's key (nothing written for none), on a fresh
+// in-memory game: before the scene loads for readers at start, after the setup for the others.
+Outcome RunReader(const Reader& r, std::optional<int> value, const std::string& lines) {
   auto engine = MakeEngine("");
   Outcome out;
+  const std::string scene = "scene " + std::to_string(r.scene) + "\n";
   if (r.when == When::Starts) {
     if (value) engine->store().SetInt(r.key, *value);
-    out.error = RunLines(*engine, "scene " + std::to_string(r.scene) + "\n" + r.action);
-    out.after = Observable(*engine, r.key);
-    return out;
+    out.error = RunLines(*engine, scene + lines);
+  } else {
+    out.error = RunLines(*engine, scene + r.setup);
+    if (!out.error.empty()) return out;
+    if (value) engine->store().SetInt(r.key, *value);
+    out.error = RunLines(*engine, lines);
   }
-  out.error = RunLines(*engine, "scene " + std::to_string(r.scene) + "\n" + r.setup);
-  if (!out.error.empty()) return out;
-  engine->store().SetInt(r.key, *value);
-  out.before = Observable(*engine, r.key);
-  out.error = RunLines(*engine, r.action);
-  out.after = Observable(*engine, r.key);
+  out.state = Observable(*engine, r);
   return out;
 }
 
@@ -111,24 +152,21 @@ class CodedKeys : public ::testing::TestWithParam<Reader> {};
 
 TEST_P(CodedKeys, OddValuesMatchNoBranchAndChangeNothing) {
   const Reader& r = GetParam();
-  // The yardstick: what the reader does when the code means nothing to it.
-  Outcome good = RunReader(r, r.good);
+  // The yardstick of a value: what the game looks like had the reader matched nothing.
+  auto yardstick = [&](int value) {
+    Outcome o = r.when == When::Starts ? RunReader(r, r.like, r.action) : RunReader(r, value, r.idle);
+    EXPECT_EQ(o.error, "") << r.name << ": the yardstick run failed";
+    return o.state;
+  };
+  Outcome good = RunReader(r, r.good, r.action);
   ASSERT_EQ(good.error, "") << r.name << " with \"" << r.key << "\" = " << r.good;
-  Json yardstick;
-  if (r.when == When::Starts) {
-    Outcome like = RunReader(r, r.like);
-    ASSERT_EQ(like.error, "");
-    yardstick = like.after;
-    ASSERT_NE(good.after, yardstick) << r.name << ": the good value " << r.good << " changed nothing, so this row tests nothing";
-  } else {
-    ASSERT_NE(good.before, good.after) << r.name << ": the good value " << r.good << " changed nothing, so this row tests nothing";
-  }
+  ASSERT_TRUE(good.state != yardstick(r.good)) << r.name << ": the good value " << r.good << " changed nothing, so this row tests nothing";
   for (int v : OddValues(r)) {
-    Outcome odd = RunReader(r, v);
+    Outcome odd = RunReader(r, v, r.action + r.oddChecks);
     ASSERT_EQ(odd.error, "") << r.name << " with \"" << r.key << "\" = " << v;
-    const Json& want = r.when == When::Starts ? yardstick : odd.before;
-    EXPECT_TRUE(odd.after == want) << r.name << " with \"" << r.key << "\" = " << v << " changed:\n"
-                               << Json::diff(want, odd.after).dump(1);
+    const Json want = yardstick(v);
+    EXPECT_TRUE(odd.state == want) << r.name << " with \"" << r.key << "\" = " << v << " changed:\n"
+                                   << Json::diff(want, odd.state).dump(1);
   }
 }
 
@@ -141,31 +179,39 @@ std::string RowName(const ::testing::TestParamInfo<Reader>& info) {
 
 INSTANTIATE_TEST_SUITE_P(EveryReader, CodedKeys, ::testing::ValuesIn(Readers()), RowName);
 
-// The game's sources (game/**.cpp, .h) as one text.
-const std::string& GameSources() {
-  static const std::string text = [] {
-    std::string all;
+// The game's sources (game/**.cpp, .h), one text per file.
+const std::vector<std::string>& GameSources() {
+  static const std::vector<std::string> files = [] {
+    std::vector<std::string> all;
     for (const auto& e : fs::recursive_directory_iterator(std::string(LL_SOURCE_DIR) + "/game")) {
       if (e.path().extension() != ".cpp" && e.path().extension() != ".h") continue;
       std::ifstream in(e.path());
-      all += std::string(std::istreambuf_iterator<char>(in), {}) + "\n";
+      all.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     return all;
   }();
-  return text;
+  return files;
 }
 
 // Whether some game file reads `key` as an int: GetInt on its constant from game/state/keys.h
-// (for "locked2".. and "Car1Color".., on the array that holds it).
+// (for "locked2".. and "Car1Color".., on the array that holds it), or on a local set from it.
 bool GameReads(const std::string& key) {
-  const std::string& src = GameSources();
-  std::smatch m;
   std::string constant;
   const std::regex single("inline constexpr const char\\* (k\\w+) = \"" + key + "\";");
   const std::regex array("inline constexpr std::array<const char\\*, \\d+> (k\\w+) = \\{[^}]*\"" + key + "\"");
-  if (std::regex_search(src, m, single) || std::regex_search(src, m, array)) constant = m[1];
+  for (const std::string& src : GameSources()) {
+    std::smatch m;
+    if (std::regex_search(src, m, single) || std::regex_search(src, m, array)) constant = m[1];
+  }
   if (constant.empty()) return false;
-  return std::regex_search(src, std::regex("GetInt\\((keys::)?" + constant + "\\b"));
+  const std::regex direct("GetInt\\((keys::)?" + constant + "\\b");
+  const std::regex local("(\\w+) = keys::" + constant + "\\b");
+  for (const std::string& src : GameSources()) {
+    if (std::regex_search(src, direct)) return true;
+    std::smatch m;
+    if (std::regex_search(src, m, local) && src.find("GetInt(" + m[1].str() + ")") != std::string::npos) return true;
+  }
+  return false;
 }
 
 // Every coded key the game names must have a row above, so a reader added later cannot slip by.
