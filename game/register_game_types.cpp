@@ -4,6 +4,8 @@
 #include "game/ads/banner_ad.h"
 #include "game/ads/rewarded_video.h"
 #include "game/ads/simple_ads.h"
+#include "game/driving/fuel_dashboard.h"
+#include "game/driving/load_car_selected.h"
 #include "game/missions/drop_patient.h"
 #include "game/missions/pick_patient.h"
 #include "game/missions/pick_patient_ui.h"
@@ -26,6 +28,8 @@ void RegisterGameTypes(Registry& registry) {
   SimpleAds::Register(registry);
   RewardedVideo::Register(registry);
   BannerAd::Register(registry);
+  LoadCarSelected::Register(registry);
+  FuelDashboard::Register(registry);
 }
 
 }  // namespace ll

@@ -2,9 +2,12 @@
 #include "platform/catalog/platform_types.h"
 
 #include "platform/core/registry.h"
+#include "platform/vehicle/vehicle_package.h"
 
 namespace ll {
 
-void RegisterPlatformTypes(Registry& registry) { (void)registry; }
+void RegisterPlatformTypes(Registry& registry) {
+  RegisterVehiclePackage(registry);
+}
 
 }  // namespace ll

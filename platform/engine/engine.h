@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <map>
 #include <string>
+#include <typeindex>
 
 #include "platform/ads/simulated_ads.h"
 #include "platform/core/assets.h"
@@ -89,6 +91,14 @@ class Engine {
   Gui& gui() { return gui_; }
   // What the player is pressing; fresh presses last one frame.
   InputState& input() { return input_; }
+  // State a package keeps for the whole run, one of each type, made on first use: it outlasts
+  // scene changes and goes with the engine (the vehicle package's settings record lives here).
+  template <class T>
+  T& RunState() {
+    auto& slot = runState_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *std::static_pointer_cast<T>(slot);
+  }
   // A random integer in [minInclusive, maxExclusive) (minInclusive when the range is empty).
   int RandomRange(int minInclusive, int maxExclusive);
   // A random float in [minInclusive, maxInclusive].
@@ -140,6 +150,7 @@ class Engine {
   bool quitRequested_ = false;
   RenderBackend* renderer_ = nullptr;
   std::mt19937 random_;
+  std::map<std::type_index, std::shared_ptr<void>> runState_;
 };
 
 // The engine of a component: `EngineOf(*this).store()`.

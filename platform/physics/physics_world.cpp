@@ -71,6 +71,14 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const btCollisionShape*, GameObject*> partOf;
   std::unordered_map<const btCollisionObject*, GameObject*> ownerOf;
   std::unordered_map<const GameObject*, btCollisionObject*> external;
+  // Owners of external bodies that asked to hear of the step, with whether their body is in.
+  struct Listener {
+    const GameObject* object;
+    btCollisionObject* body;
+    ExternalBody* owner;
+    bool inWorld;
+  };
+  std::vector<Listener> listeners;
   const Scene* scene = nullptr;
   unsigned long structureVersion = ~0ul;
 
@@ -201,6 +209,13 @@ struct PhysicsWorld::Impl {
     }
     if (structureVersion == s.structureVersion()) return;
     structureVersion = s.structureVersion();
+    // Index loop: an owner may detach (and so shrink the list) while it hears the news.
+    for (size_t i = 0; i < listeners.size(); ++i) {
+      bool active = listeners[i].object->activeInHierarchy();
+      if (active == listeners[i].inWorld) continue;
+      listeners[i].inWorld = active;
+      listeners[i].owner->SetInWorld(active);
+    }
     // Drop bodies of objects gone, hidden or handed to the vehicle package; keep the rest with
     // their velocities, and add what is new.
     auto stale = [&](const std::unique_ptr<Entry>& e) {
@@ -292,7 +307,7 @@ struct PhysicsWorld::Impl {
       const btCollisionObjectWrapper* other = a->getCollisionObject() == self ? b : a;
       const btCollisionObject* co = other->getCollisionObject();
       // A pair counts when at least one side moves as a rigid body.
-      bool otherHasBody = impl->HasBody(co) || impl->external.size() && impl->IsExternal(co);
+      bool otherHasBody = impl->HasBody(co) || (!impl->external.empty() && impl->IsExternal(co));
       if (!selfHasBody && !otherHasBody) return 0;
       if (GameObject* o = impl->ObjectOf(other))
         if (std::find(found.begin(), found.end(), o) == found.end()) found.push_back(o);
@@ -368,6 +383,8 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
   impl_->PushPoses();
   impl_->SyncMembership(scene);  // a body that changed between held and free is rebuilt here
   impl_->world.stepSimulation(dt, 0, dt);
+  for (size_t i = 0; i < impl_->listeners.size(); ++i)
+    if (impl_->listeners[i].inWorld) impl_->listeners[i].owner->AfterStep();
   impl_->ReadBack();
   impl_->DispatchTriggers();
 }
@@ -403,8 +420,9 @@ void PhysicsWorld::SetVelocity(const GameObject* object, const Vec3& velocity) {
   }
 }
 
-void PhysicsWorld::AttachExternalBody(GameObject* object, btCollisionObject* body) {
+void PhysicsWorld::AttachExternalBody(GameObject* object, btCollisionObject* body, ExternalBody* owner) {
   impl_->external[object] = body;
+  if (owner) impl_->listeners.push_back({object, body, owner, object->activeInHierarchy()});
   impl_->ownerOf[body] = object;
   impl_->structureVersion = ~0ul;
 }
@@ -415,6 +433,8 @@ void PhysicsWorld::DetachExternalBody(btCollisionObject* body) {
       impl_->external.erase(it);
       break;
     }
+  auto& ls = impl_->listeners;
+  ls.erase(std::remove_if(ls.begin(), ls.end(), [body](const Impl::Listener& l) { return l.body == body; }), ls.end());
   impl_->ownerOf.erase(body);
   impl_->structureVersion = ~0ul;
 }

@@ -23,6 +23,17 @@ struct RayHit {
   float distance;
 };
 
+// What the owner of an external body (the vehicle package's chassis) hears from the world's step.
+class ExternalBody {
+ public:
+  virtual ~ExternalBody() = default;
+  // The object was hidden or destroyed (false), or shown again (true): take the body out of the
+  // world or put it back. Called at the start of the next step.
+  virtual void SetInWorld(bool inWorld) = 0;
+  // The world has just stepped, before trigger volumes report: write the body's pose to the object.
+  virtual void AfterStep() = 0;
+};
+
 class PhysicsWorld {
  public:
   PhysicsWorld();
@@ -45,7 +56,8 @@ class PhysicsWorld {
 
   // For the vehicle package: its own body stands for `object` (triggers see the object's tag),
   // and the object's collider and rigid-body data are not turned into a body of their own.
-  void AttachExternalBody(GameObject* object, btCollisionObject* body);
+  // `owner`, when given, hears of the object being hidden or shown and of every step.
+  void AttachExternalBody(GameObject* object, btCollisionObject* body, ExternalBody* owner = nullptr);
   void DetachExternalBody(btCollisionObject* body);
   btDiscreteDynamicsWorld& bullet();
 

@@ -188,8 +188,7 @@ VehicleDynamics::VehicleDynamics(btDiscreteDynamicsWorld& world, const VehicleTu
 }
 
 VehicleDynamics::~VehicleDynamics() {
-  world_.removeAction(vehicle_.get());
-  world_.removeRigidBody(chassis_.get());
+  SetInWorld(false);
   // The members then go in reverse order: vehicle, raycaster, body, shapes.
 }
 
@@ -419,12 +418,26 @@ void VehicleDynamics::Teleport(Vec3 position, Quat rotation) {
   shiftTimer_ = 0;
 }
 
+void VehicleDynamics::SetInWorld(bool inWorld) {
+  if (inWorld == inWorld_) return;
+  inWorld_ = inWorld;
+  if (!inWorld) {
+    if (!kinematic_) world_.removeAction(vehicle_.get());
+    world_.removeRigidBody(chassis_.get());
+    return;
+  }
+  world_.addRigidBody(chassis_.get());
+  if (!kinematic_) world_.addAction(vehicle_.get());
+  chassis_->setActivationState(DISABLE_DEACTIVATION);
+  Teleport(position(), rotation());
+}
+
 void VehicleDynamics::SetKinematic(bool kinematic) {
   if (kinematic == kinematic_) return;
-  kinematic_ = kinematic;
+  const bool wasInWorld = inWorld_;
   // Out of the world and back in, so that the broadphase files the body under its new kind.
-  world_.removeAction(vehicle_.get());
-  world_.removeRigidBody(chassis_.get());
+  SetInWorld(false);
+  kinematic_ = kinematic;
   if (kinematic) {
     chassis_->setCollisionFlags(chassis_->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     chassis_->setMassProps(0, btVector3(0, 0, 0));
@@ -437,10 +450,11 @@ void VehicleDynamics::SetKinematic(bool kinematic) {
     chassis_->setMassProps(tuning_.mass, inertia);
   }
   chassis_->updateInertiaTensor();
-  world_.addRigidBody(chassis_.get());
-  if (!kinematic) world_.addAction(vehicle_.get());
-  chassis_->setActivationState(DISABLE_DEACTIVATION);
-  Teleport(position(), rotation());
+  if (wasInWorld) {
+    SetInWorld(true);
+  } else {
+    Teleport(position(), rotation());
+  }
   for (int w = 0; w < kWheelCount; ++w) {
     vehicle_->applyEngineForce(0, w);
     vehicle_->setBrake(0, w);

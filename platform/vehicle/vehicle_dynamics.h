@@ -99,6 +99,13 @@ class VehicleDynamics {
   // vehicle drops back to driving from rest.
   void SetKinematic(bool kinematic);
   bool kinematic() const { return kinematic_; }
+  // Takes the vehicle out of its world (false: a hidden vehicle meets nothing) or puts it back
+  // (true), keeping its pose and state; it comes back at rest.
+  void SetInWorld(bool inWorld);
+  bool inWorld() const { return inWorld_; }
+  // The chassis body, so the engine's world knows what object it stands for.
+  btRigidBody* chassis() const { return chassis_.get(); }
+
   // Places the chassis box centre. For a held vehicle this is how it is moved (the world works
   // out its velocity from the motion); a free vehicle keeps its velocity.
   void SetPose(Vec3 position, Quat rotation);
@@ -117,6 +124,7 @@ class VehicleDynamics {
   DriveInput input_;
   bool engineRunning_ = true;
   bool kinematic_ = false;
+  bool inWorld_ = true;
   int gear_ = 1;
   float rpm_ = 0;
   float steerAngle_ = 0;  // radians, positive toward +x

@@ -1,0 +1,180 @@
+// The vehicle component: fields in, physics step, pose and readouts out.
+#include "platform/vehicle/vehicle_controller.h"
+
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "platform/core/registry.h"
+#include "platform/engine/engine.h"
+#include "platform/vehicle/vehicle_settings.h"
+
+namespace ll {
+
+float RideHeight(const VehicleTuning& tuning) {
+  float lowestMount = 0;
+  for (const Vec3& mount : tuning.wheelMounts) lowestMount = std::min(lowestMount, mount.y);
+  return tuning.suspensionRestLength + tuning.wheelRadius - lowestMount;
+}
+
+VehicleController::~VehicleController() {
+  // A scene unloaded before the end-of-frame flush never calls OnDestroy on an object it had
+  // already marked destroyed; the world must still forget the body.
+  if (dynamics_) OnDestroy();
+}
+
+void VehicleController::Awake() {
+  GameObject& o = *gameObject();
+  std::optional<VehicleTuning> tuning = FleetTuning(fleetSlot);
+  if (!tuning) {
+    engine().log().Warning(o.Path() + ": VehicleController.fleetSlot " + std::to_string(fleetSlot) +
+                           " names no vehicle of the fleet (1.." + std::to_string(kFleetSize) + "); it drives as vehicle " +
+                           std::to_string(kDefaultFleetSlot) + ".");
+    tuning = FleetTuning(kDefaultFleetSlot);
+  }
+  if (fuelCapacity < 0) fuelCapacity = tuning->fuelCapacity;
+  if (fuelConsumptionRate < 0) fuelConsumptionRate = tuning->fuelConsumption;
+  if (fuel < 0) fuel = std::min(tuning->startFuel, fuelCapacity);
+  tuning->fuelCapacity = fuelCapacity;
+  tuning->fuelConsumption = fuelConsumptionRate;
+  tuning->startFuel = fuel;
+  ApplyHandling(*tuning, VehicleSettingsOf(engine()).behaviorIndex);
+
+  rideHeight_ = RideHeight(*tuning);
+  physics_ = &engine().physics();
+  const Quat rotation = o.rotation();
+  dynamics_ = std::make_unique<VehicleDynamics>(physics_->bullet(), *tuning,
+                                                o.position() + rotation * Vec3(0, rideHeight_, 0), rotation);
+  if (!engineRunning) dynamics_->StopEngine();
+  dynamics_->fuel.useFuelConsumption = useFuelConsumption;
+  physics_->AttachExternalBody(&o, dynamics_->chassis(), this);
+  SyncHeld();
+  WritePose();
+  o.teleported = false;
+}
+
+void VehicleController::OnDestroy() {
+  if (!dynamics_) return;
+  physics_->DetachExternalBody(dynamics_->chassis());
+  dynamics_.reset();
+}
+
+void VehicleController::StartEngine() { engineRunning = true; }
+void VehicleController::KillEngine() { engineRunning = false; }
+
+void VehicleController::FollowForeignMove() {
+  GameObject& o = *gameObject();
+  if (o.poseVersion == syncedPose_ && !o.teleported) return;
+  const Quat rotation = o.rotation();
+  const Vec3 centre = o.position() + rotation * Vec3(0, rideHeight_, 0);
+  if (dynamics_->kinematic())
+    dynamics_->SetPose(centre, rotation);
+  else
+    dynamics_->Teleport(centre, rotation);
+  syncedPose_ = o.poseVersion;
+  o.teleported = false;
+}
+
+void VehicleController::SyncHeld() {
+  const GameObject& o = *gameObject();
+  const bool held = o.rigidBody && o.rigidBody->kinematic;
+  if (held != dynamics_->kinematic()) dynamics_->SetKinematic(held);
+}
+
+void VehicleController::PushFields(const DriveInput& input) {
+  const VehicleSettings& settings = VehicleSettingsOf(engine());
+  if (static_cast<int>(dynamics_->tuning().handlingPreset) != settings.behaviorIndex)
+    dynamics_->SetHandling(settings.behaviorIndex);
+  FuelTank& tank = dynamics_->fuel;
+  tank.level = fuel;
+  tank.capacity = fuelCapacity;
+  tank.useFuelConsumption = useFuelConsumption;
+  tank.consumptionRate = fuelConsumptionRate;
+  if (engineRunning)
+    dynamics_->StartEngine();
+  else
+    dynamics_->StopEngine();
+  dynamics_->SetInput(input);
+}
+
+void VehicleController::PreStep(const DriveInput& input) {
+  FollowForeignMove();
+  SyncHeld();
+  PushFields(input);
+  dynamics_->PreStep(engine().time().fixedDeltaTime);
+  fuel = dynamics_->fuel.level;
+  fuelCapacity = dynamics_->fuel.capacity;
+}
+
+void VehicleController::FixedUpdate() {
+  if (!dynamics_ || !dynamics_->inWorld()) return;
+  PreStep({.throttle = throttleInput,
+           .brake = brakeInput,
+           .steer = steerInput,
+           .handbrake = handbrakeInput >= kHandbrakeThreshold});
+  preparedStep_ = true;
+}
+
+void VehicleController::AfterStep() {
+  if (!dynamics_) return;
+  FollowForeignMove();
+  if (!dynamics_->kinematic()) WritePose();
+  speedKmh = dynamics_->speedKmh();
+  gear = dynamics_->gear();
+  rpm = dynamics_->rpm();
+  // Switched off, or not started yet: FixedUpdate will not run, so the pedals are let go here
+  // for the coming step rather than left as they were.
+  if (!preparedStep_) PreStep({});
+  preparedStep_ = false;
+}
+
+void VehicleController::SetInWorld(bool inWorld) {
+  if (!dynamics_) return;
+  dynamics_->SetInWorld(inWorld);
+  if (inWorld) FollowForeignMove();
+}
+
+void VehicleController::WritePose() {
+  GameObject& o = *gameObject();
+  const Quat rotation = dynamics_->rotation();
+  o.SetRotation(rotation);
+  o.SetPosition(dynamics_->position() - rotation * Vec3(0, rideHeight_, 0));
+  const std::array<const ObjectRef*, kWheelCount> wheels{&wheelFL, &wheelFR, &wheelRL, &wheelRR};
+  for (int w = 0; w < kWheelCount; ++w) {
+    if (GameObject* wheel = wheels[w]->get()) {
+      const WheelPose pose = dynamics_->wheelPose(w);
+      wheel->SetPosition(pose.position);
+      wheel->SetRotation(pose.rotation);
+    }
+  }
+  syncedPose_ = o.poseVersion;
+}
+
+void VehicleController::Register(Registry& registry) {
+  registry.Add<VehicleController>("VehicleController")
+      .Field("fleetSlot", &VehicleController::fleetSlot)
+      .Field("throttleInput", &VehicleController::throttleInput)
+      .Field("brakeInput", &VehicleController::brakeInput)
+      .Field("steerInput", &VehicleController::steerInput)
+      .Field("handbrakeInput", &VehicleController::handbrakeInput)
+      .Field("controllable", &VehicleController::controllable)
+      .Field("engineRunning", &VehicleController::engineRunning)
+      .Field("fuel", &VehicleController::fuel)
+      .Field("fuelCapacity", &VehicleController::fuelCapacity)
+      .Field("useFuelConsumption", &VehicleController::useFuelConsumption)
+      .Field("fuelConsumptionRate", &VehicleController::fuelConsumptionRate)
+      .Field("speedKmh", &VehicleController::speedKmh)
+      .Field("gear", &VehicleController::gear)
+      .Field("rpm", &VehicleController::rpm)
+      .Field("wheelFL", &VehicleController::wheelFL)
+      .Field("wheelFR", &VehicleController::wheelFR)
+      .Field("wheelRL", &VehicleController::wheelRL)
+      .Field("wheelRR", &VehicleController::wheelRR)
+      .Op("StartEngine", &VehicleController::StartEngine)
+      .Op("KillEngine", &VehicleController::KillEngine);
+}
+
+}  // namespace ll

@@ -1,0 +1,67 @@
+// Finding the player's vehicle and making new ones from templates.
+#include "platform/vehicle/vehicle_scene_manager.h"
+
+#include "platform/core/registry.h"
+#include "platform/engine/engine.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace ll {
+
+VehicleSceneManager* VehicleSceneManager::Of(const Scene& scene) { return scene.FindFirstOfType<VehicleSceneManager>(); }
+
+GameObject* VehicleSceneManager::ActivePlayerVehicle() {
+  GameObject* vehicle = activePlayerVehicle.get();
+  if (vehicle && vehicle->activeInHierarchy()) return vehicle;
+  for (GameObject* candidate : scene().FindAllWithTag(kPlayerTag)) {
+    if (candidate->GetComponent<VehicleController>()) {
+      activePlayerVehicle = ObjectRef(candidate->shared_from_this());
+      return candidate;
+    }
+  }
+  return nullptr;
+}
+
+VehicleController* VehicleSceneManager::ActivePlayerController() {
+  GameObject* vehicle = ActivePlayerVehicle();
+  return vehicle ? vehicle->GetComponent<VehicleController>() : nullptr;
+}
+
+GameObject* VehicleSceneManager::ActivePlayerCamera() const {
+  GameObject* camera = activePlayerCamera.get();
+  return camera && camera->activeInHierarchy() ? camera : nullptr;
+}
+
+GameObject* VehicleSceneManager::SelectableVehicle(int index) {
+  GameObject* source = index >= 0 && index < int(selectableVehicles.size()) ? selectableVehicles[index].get() : nullptr;
+  if (!source) {
+    engine().log().Warning("There is no selectable vehicle at index " + std::to_string(index) + " (the list holds " +
+                           std::to_string(selectableVehicles.size()) + "); nothing was spawned.");
+  }
+  return source;
+}
+
+GameObject* VehicleSceneManager::Spawn(const GameObject& source, const Vec3& position, const Quat& rotation,
+                                       const SpawnOptions& options) {
+  GameObject* vehicle = scene().Instantiate(source, position, rotation);
+  if (auto* controller = vehicle->GetComponent<VehicleController>()) {
+    controller->controllable = options.controllable;
+    controller->engineRunning = options.engineRunning;
+  }
+  if (options.registerAsPlayer) activePlayerVehicle = ObjectRef(vehicle->shared_from_this());
+  return vehicle;
+}
+
+GameObject* VehicleSceneManager::SpawnSelectable(int index, const Vec3& position, const Quat& rotation,
+                                                 const SpawnOptions& options) {
+  GameObject* source = SelectableVehicle(index);
+  return source ? Spawn(*source, position, rotation, options) : nullptr;
+}
+
+void VehicleSceneManager::Register(Registry& registry) {
+  registry.Add<VehicleSceneManager>("VehicleSceneManager")
+      .Field("activePlayerVehicle", &VehicleSceneManager::activePlayerVehicle)
+      .Field("activePlayerCamera", &VehicleSceneManager::activePlayerCamera)
+      .Field("selectableVehicles", &VehicleSceneManager::selectableVehicles);
+}
+
+}  // namespace ll
