@@ -65,7 +65,6 @@ void BM_DrivingFrame(benchmark::State& state) {
     s.engine->Frame(kFrame);
     topSpeed = std::max(topSpeed, s.vehicle->speedKmh);
     s.KeepOnLeash();  // a distance test; pausing the clock would cost more than it
-
   }
   state.counters["topKmh"] = topSpeed;
   state.counters["bodies"] = double(s.engine->physics().bodyCount());

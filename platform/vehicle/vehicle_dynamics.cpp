@@ -13,11 +13,11 @@ namespace {
 
 // Tunables shared by every vehicle; the per-vehicle ones live in VehicleTuning.
 constexpr float kMsToKmh = 3.6f;
-constexpr float kReverseEngageKmh = 1;   // below this the brake pedal selects reverse and back
-constexpr float kShiftDelay = 0.3f;      // seconds between gear changes, so the box never hunts
+constexpr float kReverseEngageKmh = 1;  // below this the brake pedal selects reverse and back
+constexpr float kShiftDelay = 0.3f;     // seconds between gear changes, so the box never hunts
 constexpr float kGravity = 9.81f;
-constexpr float kMaxStrutLoad = 2;       // one strut pushes at most twice the vehicle's weight
-constexpr float kMinMass = 1;            // the wheel model divides by the chassis mass
+constexpr float kMaxStrutLoad = 2;        // one strut pushes at most twice the vehicle's weight
+constexpr float kMinMass = 1;             // the wheel model divides by the chassis mass
 constexpr float kChassisFriction = 0.5f;  // when the body itself scrapes along something
 constexpr float kAngularDamping = 0.1f;   // settles wobbles after kerbs and landings
 constexpr float kPi = 3.14159265358979f;
@@ -179,8 +179,9 @@ VehicleDynamics::VehicleDynamics(btDiscreteDynamicsWorld& world, const VehicleTu
   vehicle_ = std::make_unique<btRaycastVehicle>(btTuning, chassis_.get(), raycaster_.get());
   vehicle_->setCoordinateSystem(0, 1, 2);
   for (int w = 0; w < kWheelCount; ++w) {
-    btWheelInfo& wheel = vehicle_->addWheel(ToBt(tuning_.wheelMounts[w] - tuning_.centerOfMassOffset), kStrutDirection,
-                                            kAxle, tuning_.suspensionRestLength, tuning_.wheelRadius, btTuning, IsFront(w));
+    btWheelInfo& wheel =
+        vehicle_->addWheel(ToBt(tuning_.wheelMounts[w] - tuning_.centerOfMassOffset), kStrutDirection, kAxle,
+                           tuning_.suspensionRestLength, tuning_.wheelRadius, btTuning, IsFront(w));
     wheel.m_rollInfluence = tuning_.rollInfluence;
   }
   ApplyWheelGrip();

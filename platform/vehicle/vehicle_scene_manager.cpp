@@ -7,7 +7,9 @@
 
 namespace ll {
 
-VehicleSceneManager* VehicleSceneManager::Of(const Scene& scene) { return scene.FindFirstOfType<VehicleSceneManager>(); }
+VehicleSceneManager* VehicleSceneManager::Of(const Scene& scene) {
+  return scene.FindFirstOfType<VehicleSceneManager>();
+}
 
 GameObject* VehicleSceneManager::ActivePlayerVehicle() {
   GameObject* vehicle = activePlayerVehicle.get();

@@ -159,8 +159,8 @@ TEST_F(VehicleSceneTest, KinematicFlagHoldsTheVehicle) {
 TEST_F(VehicleSceneTest, SpawnMakesThePlayersVehicleAndAnIndexOutsideTheListChangesNothing) {
   Load();
   EXPECT_EQ(manager().ActivePlayerVehicle(), nullptr);
-  GameObject* first = manager().SpawnSelectable(0, Vec3(5, 0, 5), Quat(1, 0, 0, 0),
-                                                {.registerAsPlayer = true, .controllable = true, .engineRunning = true});
+  GameObject* first = manager().SpawnSelectable(
+      0, Vec3(5, 0, 5), Quat(1, 0, 0, 0), {.registerAsPlayer = true, .controllable = true, .engineRunning = true});
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(manager().ActivePlayerVehicle(), first);
   EXPECT_TRUE(first->GetComponent<VehicleController>()->engineRunning);
