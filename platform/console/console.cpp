@@ -36,6 +36,11 @@ int Console::Run(const std::vector<ScriptCommand>& commands) {
       err_ << "line " << c.line << ": " << e.message << "\n";
       out_ << passed_ << " passed, " << failed_ << " failed\n";
       return 2;
+    } catch (const std::exception& e) {
+      // A number the checks let through but that does not fit (say 1e99 for a float).
+      err_ << "line " << c.line << ": cannot use the arguments (" << e.what() << ")\n";
+      out_ << passed_ << " passed, " << failed_ << " failed\n";
+      return 2;
     }
     if (engine_.quitRequested()) break;
   }
@@ -132,6 +137,8 @@ void Console::Execute(const ScriptCommand& c) {
       ads.SetInitDelay(std::stod(a[1]));
     else
       ads.SetDuration(std::stod(a[1]));
+  } else if (c.verb == "timescale") {
+    engine_.SetTimeScale(std::stof(a[0]));  // as the pause button would
   } else if (c.verb == "expect") {
     Expect(c);
   } else if (c.verb == "dump") {
@@ -287,6 +294,16 @@ void Console::Expect(const ScriptCommand& c) {
     Check(c, std::fabs(engine_.timeScale() - std::stof(a[1])) < 1e-6f, "time scale " + a[1], std::to_string(engine_.timeScale()));
   } else if (w == "scene") {
     Check(c, engine_.sceneIndex() == std::stoi(a[1]), "scene " + a[1], std::to_string(engine_.sceneIndex()));
+  } else if (w == "banner") {
+    auto& ads = engine_.ads();
+    std::string found = ads.bannerShown() ? "banner shown at " + std::to_string(ads.bannerPosition()) : "banner hidden";
+    bool ok = a[1] == "hidden" ? !ads.bannerShown()
+                               : ads.bannerShown() && (a.size() < 3 || ads.bannerPosition() == std::stoi(a[2]));
+    Check(c, ok, a[1] == "hidden" ? "banner hidden" : "banner shown" + (a.size() > 2 ? " at " + a[2] : ""), found);
+  } else if (w == "ads") {
+    bool want = a[2] == "yes";
+    bool now = engine_.ads().IsInitialized();
+    Check(c, now == want, want ? "ads initialised" : "ads not initialised", now ? "initialised" : "not initialised");
   }
 }
 

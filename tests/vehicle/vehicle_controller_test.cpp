@@ -179,5 +179,18 @@ TEST_F(VehicleSceneTest, SpawnMakesThePlayersVehicleAndAnIndexOutsideTheListChan
   EXPECT_EQ(manager().ActivePlayerVehicle(), copy);
 }
 
+TEST_F(VehicleSceneTest, PlayersCameraIsTheWiredOneElseTheTaggedElseTheScreens) {
+  Load(R"({"name": "MapCam", "camera": {"target": "minimap"}}, {"name": "Screen", "camera": {}},
+          {"name": "Tagged", "tag": "MainCamera", "camera": {}})");
+  EXPECT_EQ(manager().ActivePlayerCamera(), scene().FindByName("Tagged"));
+  scene().FindByName("Tagged")->SetActive(false);
+  EXPECT_EQ(manager().ActivePlayerCamera(), scene().FindByName("Screen"));
+  manager().activePlayerCamera = ObjectRef(scene().FindByName("MapCam")->shared_from_this());
+  EXPECT_EQ(manager().ActivePlayerCamera(), scene().FindByName("MapCam"));
+  scene().FindByName("Screen")->SetActive(false);
+  scene().FindByName("MapCam")->SetActive(false);
+  EXPECT_EQ(manager().ActivePlayerCamera(), nullptr);
+}
+
 }  // namespace
 }  // namespace ll
