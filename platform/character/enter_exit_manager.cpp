@@ -29,6 +29,7 @@ std::optional<RayHit> EnterExitManager::Probe() const {
 
 void EnterExitManager::Update() {
   waitTime += engine().deltaTime();
+  if (framesSeen_ < kStartSeatFrames) ++framesSeen_;
   PlayerCharacter* character = Character();
   if (!character) return;
   if (!enterExitKey.empty() && engine().input().Pressed(enterExitKey)) {
@@ -59,7 +60,7 @@ void EnterExitManager::ExitVehicle() {
 }
 
 void EnterExitManager::OfferStartSeat(VehicleEnterExit& seat) {
-  if (!startSeated || seatedAtStart_) return;
+  if (!startSeated || seatedAtStart_ || framesSeen_ >= kStartSeatFrames) return;
   PlayerCharacter* character = Character();
   if (!character || character->driving()) return;
   seatedAtStart_ = character->GetIn(seat);

@@ -23,6 +23,9 @@ class EnterExitManager : public Component {
   static constexpr float kEventWait = 1.0f;
   static constexpr float kDefaultProbeLength = 1.5f;
   static constexpr const char* kDefaultEnterExitKey = "F";
+  // The start of the drive: the scene's own vehicles start in its first frame, the one placed
+  // from the showroom's choice in the second.
+  static constexpr int kStartSeatFrames = 2;
 
   // Seconds since the last handled enter or exit event; counts up every frame. Setting it high
   // lets the next event take effect at once.
@@ -50,13 +53,15 @@ class EnterExitManager : public Component {
   // The exit control's action: the character leaves the vehicle it drives.
   void ExitVehicle();
 
-  // A vehicle that starts as the player's offers its seat for the start of the drive; taken once.
+  // A vehicle that starts as the player's offers its seat for the start of the drive; taken once,
+  // and only at the start (a vehicle spawned later seats nobody by itself).
   void OfferStartSeat(VehicleEnterExit& seat);
 
   static void Register(Registry& registry);
 
  private:
   bool seatedAtStart_ = false;
+  int framesSeen_ = 0;
 };
 
 }  // namespace ll

@@ -95,6 +95,16 @@ TEST_F(CharacterSceneTest, DriveStartsSeatedInThePlayersVehicle) {
   EXPECT_FALSE(Object("Walker").activeSelf());
 }
 
+TEST_F(CharacterSceneTest, VehicleArrivingLaterSeatsNobody) {
+  Load(1, "", true);
+  Run(0.1f);
+  ASSERT_TRUE(walker().GetOut());
+  GameObject* second = scene().Instantiate(Object("Car"), {20, 0, 20}, Quat(1, 0, 0, 0));
+  Run(0.1f);
+  EXPECT_FALSE(walker().driving());
+  EXPECT_EQ(VehicleEnterExit::On(*second)->driver.get(), nullptr);
+}
+
 TEST_F(CharacterSceneTest, WithoutStartSeatTheCharacterWalks) {
   Load(1, "", false);
   Run(0.1f);
