@@ -4,8 +4,13 @@
 #include "game/ads/banner_ad.h"
 #include "game/ads/rewarded_video.h"
 #include "game/ads/simple_ads.h"
+#include "game/driving/cabin_lights_script.h"
+#include "game/driving/drive_demo.h"
 #include "game/driving/fuel_dashboard.h"
+#include "game/driving/fuel_station.h"
+#include "game/driving/interior.h"
 #include "game/driving/load_car_selected.h"
+#include "game/driving/siren_trigger.h"
 #include "game/missions/drop_patient.h"
 #include "game/missions/pick_patient.h"
 #include "game/missions/pick_patient_ui.h"
@@ -30,6 +35,11 @@ void RegisterGameTypes(Registry& registry) {
   BannerAd::Register(registry);
   LoadCarSelected::Register(registry);
   FuelDashboard::Register(registry);
+  DriveDemo::Register(registry);
+  FuelStation::Register(registry);
+  SirenTrigger::Register(registry);
+  CabinLightsScript::Register(registry);
+  Interior::Register(registry);
 }
 
 }  // namespace ll
