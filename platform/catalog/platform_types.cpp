@@ -3,6 +3,9 @@
 
 #include "platform/character/character_package.h"
 #include "platform/core/registry.h"
+#include "platform/navigation/autopilot.h"
+#include "platform/navigation/road_node.h"
+#include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_package.h"
 
 namespace ll {
@@ -10,6 +13,9 @@ namespace ll {
 void RegisterPlatformTypes(Registry& registry) {
   RegisterVehiclePackage(registry);
   RegisterCharacterPackage(registry);
+  VehicleCamera::Register(registry);
+  RoadNode::Register(registry);
+  Autopilot::Register(registry);
 }
 
 }  // namespace ll

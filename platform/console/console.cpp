@@ -15,6 +15,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kDefaultNear = 0.01f;
 constexpr double kDefaultFieldTolerance = 1e-4;
+constexpr float kDefaultColorTolerance = 1e-3f;
 
 std::string Str(const Json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); }
 
@@ -141,6 +142,8 @@ void Console::Execute(const ScriptCommand& c) {
     engine_.SetTimeScale(std::stof(a[0]));  // as the pause button would
   } else if (c.verb == "expect") {
     Expect(c);
+  } else if (c.verb == "drive") {
+    Drive(c);
   } else if (c.verb == "dump") {
     std::string text = DumpState(engine_).dump(2);
     if (a.empty()) {
@@ -349,6 +352,24 @@ void Console::Expect(const ScriptCommand& c) {
       }
     }
     Check(c, ok, want, found);
+  } else if (w == "color") {
+    // A material's main colour, shared by everything drawn with it.
+    const Material* m = engine_.assets().FindMaterial(a[1]);
+    if (!m) throw ScriptError{"no material named \"" + a[1] + "\""};
+    Color want(std::stof(a[2]), std::stof(a[3]), std::stof(a[4]), std::stof(a[5]));
+    float tol = a.size() > 6 ? std::stof(a[6]) : kDefaultColorTolerance;
+    bool ok = true;
+    for (int i = 0; i < 4; ++i) ok = ok && std::fabs(m->color[i] - want[i]) <= tol;
+    Check(c, ok, a[1] + " coloured " + ColorJson(want).dump(), ColorJson(m->color).dump());
+  } else if (w == "label") {
+    // A label the immediate-mode interface drew in the last frame.
+    bool ok = false;
+    std::string found;
+    for (auto& l : engine_.gui().labels()) {
+      ok = ok || l.text == a[1];
+      found += std::string(found.empty() ? "" : "; ") + "\"" + l.text + "\"";
+    }
+    Check(c, ok, "a label \"" + a[1] + "\"", found.empty() ? "no label" : found);
   } else if (w == "banner") {
     auto& ads = engine_.ads();
     std::string found = ads.bannerShown() ? "banner shown at " + std::to_string(ads.bannerPosition()) : "banner hidden";

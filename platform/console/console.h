@@ -31,6 +31,8 @@ class Console {
   GameObject* Ref(const ScriptCommand& c, const std::string& ref, bool required = true);
   void RunFrames(int count, float dt);
   void SetField(const ScriptCommand& c);
+  // `drive REF to REF2 [SECONDS]` (drive_command.cpp).
+  void Drive(const ScriptCommand& c);
 
   Engine& engine_;
   std::ostream& out_;

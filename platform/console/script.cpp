@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/console/drive_command.h"
+
 namespace ll {
 
 namespace {
@@ -104,6 +106,11 @@ std::string Check(const std::string& verb, const std::vector<std::string>& a) {
     if (w == "near") return need((n == 3 || n == 4) && (n == 3 || IsNumber(a[3])), "expect near REF REF2 [TOL]");
     if (w == "timescale") return need(n == 2 && IsNumber(a[1]), "expect timescale V");
     if (w == "scene") return need(n == 2 && IsInt(a[1]), "expect scene N");
+    if (w == "color")
+      return need((n == 6 || n == 7) && IsNumber(a[2]) && IsNumber(a[3]) && IsNumber(a[4]) && IsNumber(a[5]) &&
+                      (n == 6 || IsNumber(a[6])),
+                  "expect color MATERIAL R G B A [TOL]");
+    if (w == "label") return need(n == 2, "expect label \"T\"");
     if (w == "banner")
       return need((n == 2 && a[1] == "hidden") || (n == 2 && a[1] == "shown") ||
                       (n == 3 && a[1] == "shown" && IsInt(a[2]) && std::atoi(a[2].c_str()) >= 0 && std::atoi(a[2].c_str()) <= 6),
@@ -120,6 +127,7 @@ std::string Check(const std::string& verb, const std::vector<std::string>& a) {
                   "expect light REF on|off [R G B A]");
     return "unknown expectation \"" + w + "\"";
   }
+  if (verb == "drive") return CheckDriveArgs(a);
   if (verb == "timescale") return need(n == 1 && IsNumber(a[0]) && std::atof(a[0].c_str()) >= 0, "timescale V");
   if (verb == "dump") return need(n <= 1, "dump [FILE]");
   if (verb == "echo") return "";

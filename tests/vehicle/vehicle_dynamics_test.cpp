@@ -219,6 +219,11 @@ TEST_P(FleetTest, BrakeHeldAtStandstillReversesAndThrottleDrivesOnAgain) {
   EXPECT_LT(v.position().z, startZ - 1);
   EXPECT_GE(v.rpm(), v.tuning().idleRpm);
 
+  // Held on, reversing tops out well below forward speeds.
+  rig.Run(10, {.brake = 1});
+  EXPECT_GT(v.forwardSpeedKmh(), -v.tuning().maxReverseKmh - 3);
+  EXPECT_LT(v.forwardSpeedKmh(), -v.tuning().maxReverseKmh / 2);
+
   // The throttle first brakes the reversing vehicle, then takes it forward.
   bool forward = false;
   rig.Run(6, {.throttle = 1}, [&] { return !(forward = v.forwardSpeedKmh() > 3); });
