@@ -5,6 +5,7 @@
 #include "game/ads/rewarded_video.h"
 #include "game/ads/simple_ads.h"
 #include "game/driving/fuel_dashboard.h"
+#include "game/driving/guide_marker.h"
 #include "game/driving/load_car_selected.h"
 #include "game/garage/car_select_menu.h"
 #include "game/garage/color_changer.h"
@@ -46,6 +47,7 @@ void RegisterGameTypes(Registry& registry) {
   FPSDisplay::Register(registry);
   LoadCarSelected::Register(registry);
   FuelDashboard::Register(registry);
+  GuideMarker::Register(registry);
 }
 
 }  // namespace ll
