@@ -66,6 +66,14 @@ std::vector<Reader> Readers() {
        "press PickPatientBut\nwait 3.1\n", "wait 3.1\n", std::nullopt, 4},
       {"the hospital drop-off", keys::kMission, Range(1, 10), When::Plays, 1, kPatientOnBoard,
        "move Player to DropPatient\nframes 3\nwait 1\n", "frames 3\nwait 1\n", std::nullopt, 4},
+      // The in-game options when the driving scene starts: tier, scheme and the two "stored" flags.
+      {"the options' graphics tier", keys::kGraphics, Range(1, 3), When::Starts, 1, "", settle, "", std::nullopt, 1},
+      {"the options' control scheme", keys::kControls, Range(1, 3), When::Starts, 1, "", settle, "", std::nullopt, 2},
+      {"the options' tilt sensitivity", keys::kFirstSensGyro, {0, 1}, When::Starts, 1, "", settle, "", std::nullopt, 1},
+      {"the options' button sensitivity", keys::kFirstSensBut, {0, 1}, When::Starts, 1, "", settle, "", std::nullopt,
+       1},
+      {"CheckInterior of the cabin", keys::kCam, {0, 1, 2}, When::Plays, 1, "frames 5\nwait 2\n",
+       "call @Interior CheckInterior\nframes 3\n", "frames 3\n", std::nullopt, 1},
   };
   // The showroom reads ownership when it starts and acts on it when the player moves to the slot:
   // 0 shows the buy panel, 1 the play button, any other value neither.

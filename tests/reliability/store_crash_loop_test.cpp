@@ -26,8 +26,10 @@ namespace {
 
 constexpr int kKills = 300;
 constexpr unsigned kSeed = 20261222;
-// Most kills land while the child is writing, up to this long after its scene has started.
-constexpr int kMaxPlayMs = 25;
+// Most kills land while the child is writing: once it has confirmed a random number of writes up
+// to this many, after a further random pause of up to kMaxPauseMs (so, at any point of a write).
+constexpr int kMaxConfirmedBeforeKill = 40;
+constexpr double kMaxPauseMs = 3;
 // One kill in this many lands while the child is still opening the store and loading the scene.
 constexpr int kStartupKillEvery = 8;
 constexpr float kFrameSeconds = 0.1f;  // routines (the job board's 0.5 s switch) need frames to run
@@ -135,6 +137,13 @@ void Parse(const std::string& text, Round& round) {
   }
 }
 
+// How many writes the child has confirmed so far.
+size_t Confirmed(const std::string& text) {
+  size_t n = 0;
+  for (size_t at = text.find("\nC "); at != std::string::npos; at = text.find("\nC ", at + 1)) ++n;
+  return n;
+}
+
 Written InFile(const KeyValueStore::Entry& e) {
   return {e.isFloat, e.isFloat ? std::to_string(std::bit_cast<uint32_t>(e.floatValue)) : std::to_string(e.intValue)};
 }
@@ -184,7 +193,9 @@ TEST(StoreCrashLoop, EveryReturnedWriteSurvivesSigkill) {
 
     const bool duringStartup = rng() % kStartupKillEvery == 0;
     const double startupDelayMs = std::uniform_real_distribution<double>(0, readyMs)(rng);
-    const double playDelayMs = std::uniform_real_distribution<double>(0, kMaxPlayMs)(rng);
+    const size_t confirmsBeforeKill = rng() % (kMaxConfirmedBeforeKill + 1);
+    const double pauseMs = std::uniform_real_distribution<double>(0, kMaxPauseMs)(rng);
+    bool started = false;
     std::string received;
     Round r;
     std::optional<std::chrono::steady_clock::time_point> deadline;
@@ -202,10 +213,12 @@ TEST(StoreCrashLoop, EveryReturnedWriteSurvivesSigkill) {
       ssize_t n = read(fds[0], buffer, sizeof buffer);
       if (n <= 0) break;  // the child died on its own
       received.append(buffer, static_cast<size_t>(n));
-      if (!deadline && received.find("R\n") != std::string::npos) {
+      if (!started && received.find("R\n") != std::string::npos) {
+        started = true;
         readyMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - forkedAt).count();
-        deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(static_cast<long>(playDelayMs * 1000));
       }
+      if (started && !deadline && Confirmed(received) >= confirmsBeforeKill)
+        deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(static_cast<long>(pauseMs * 1000));
     }
     kill(pid, SIGKILL);
     int status = 0;
@@ -256,6 +269,7 @@ TEST(StoreCrashLoop, EveryReturnedWriteSurvivesSigkill) {
     ASSERT_EQ(IntegrityCheck(path), "ok") << "round " << round;
   }
   EXPECT_GT(totalCommits, kKills) << "the kills landed too early to test anything";
+  EXPECT_LT(killedMidWrite, kKills) << "every kill landed inside a write: the writes did not come through";
   EXPECT_GT(killedMidWrite, 0) << "no kill landed inside a write";
   std::printf("crash loop: %d kills survived (%d while starting, %d inside a write, %d of those had committed), "
               "%d writes confirmed\n",
