@@ -1,11 +1,12 @@
 // The vehicle camera's view rule and its orbit: which view each switch selects and what it
 // stores, and the showroom orbit's clamp, hold and easing.
+#include "platform/vehicle/vehicle_camera.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "garage_scene_fixture.h"
-#include "platform/vehicle/vehicle_camera.h"
 
 namespace ll {
 namespace {
@@ -152,7 +153,8 @@ TEST_F(GarageSceneTest, ResetOverridesDragsForATenthOfASecondThenEasesBack) {
   EXPECT_FLOAT_EQ(cam.orbitX, VehicleCamera::kMenuOrbitX);
   // The camera's object carries the eased rotation, looking at the vehicle.
   GameObject& self = Object("Cam");
-  EXPECT_GT(glm::dot(self.forward(), glm::normalize(Object("Car").position() + Vec3(0, 1, 0) - self.position())), 0.999f);
+  EXPECT_GT(glm::dot(self.forward(), glm::normalize(Object("Car").position() + Vec3(0, 1, 0) - self.position())),
+            0.999f);
 }
 
 TEST_F(GarageSceneTest, OrbitEasesByTheSmoothingRateTimesTheFrameTime) {
