@@ -1,6 +1,7 @@
 // Running console scripts: each command acts on the engine as a player or a QA tester would.
 #include "platform/console/console.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -297,6 +298,61 @@ void Console::Expect(const ScriptCommand& c) {
     Check(c, std::fabs(engine_.timeScale() - std::stof(a[1])) < 1e-6f, "time scale " + a[1], std::to_string(engine_.timeScale()));
   } else if (w == "scene") {
     Check(c, engine_.sceneIndex() == std::stoi(a[1]), "scene " + a[1], std::to_string(engine_.sceneIndex()));
+  } else if (w == "dump") {
+    // A value of the state dump by its dotted path ("vehicleSettings.mobileController"); a
+    // package's own section is built alone, without the whole scene.
+    std::string path = a[1];
+    std::string section = path.substr(0, path.find('.'));
+    Json root;
+    if (auto it = DumpSections().find(section); it != DumpSections().end())
+      root[section] = it->second(engine_);
+    else
+      root = DumpState(engine_);
+    Json v = root;
+    for (size_t from = 0; from != std::string::npos && !v.is_null();) {
+      size_t dot = path.find('.', from);
+      std::string key = path.substr(from, dot == std::string::npos ? dot : dot - from);
+      v = v.is_object() && v.contains(key) ? v[key] : Json();
+      from = dot == std::string::npos ? dot : dot + 1;
+    }
+    bool ok;
+    if (v.is_number()) {
+      double tol = a.size() > 3 ? std::stod(a[3]) : kDefaultFieldTolerance;
+      char* end = nullptr;
+      double x = std::strtod(a[2].c_str(), &end);
+      ok = end && *end == '\0' && std::fabs(v.get<double>() - x) <= tol;
+    } else {
+      ok = Str(v) == a[2];
+    }
+    Check(c, ok, path + " = " + a[2], v.is_null() ? "nothing there" : Str(v));
+  } else if (w == "slider") {
+    GameObject* o = Ref(c, a[1]);
+    bool isSlider = o->ui && o->ui->kind == UiKind::Slider;
+    double tol = a.size() > 3 ? std::stod(a[3]) : kDefaultFieldTolerance;
+    Check(c, isSlider && std::fabs(o->ui->value - std::stod(a[2])) <= tol, a[1] + " slider at " + a[2],
+          isSlider ? std::to_string(o->ui->value) : "no slider");
+  } else if (w == "quality") {
+    Check(c, engine_.qualityLevel() == std::stoi(a[1]), "quality level " + a[1], std::to_string(engine_.qualityLevel()));
+  } else if (w == "shadow") {
+    GameObject* o = Ref(c, a[1]);
+    std::string found = o->renderer ? std::to_string(o->renderer->shadowMode) : "no mesh renderer";
+    Check(c, o->renderer && o->renderer->shadowMode == std::stoi(a[2]), a[1] + " shadow mode " + a[2], found);
+  } else if (w == "renderer") {
+    GameObject* o = Ref(c, a[1]);
+    std::string found = o->renderer ? (o->renderer->visible ? "shown" : "hidden") : "no mesh renderer";
+    Check(c, found == a[2], a[1] + " renderer " + a[2], found);
+  } else if (w == "light") {
+    GameObject* o = Ref(c, a[1]);
+    bool ok = o->light && o->light->on == (a[2] == "on");
+    std::string want = a[1] + " light " + a[2], found = "no light";
+    if (o->light) {
+      found = std::string(o->light->on ? "on " : "off ") + ColorJson(o->light->color).dump();
+      if (a.size() == 7) {
+        want += " [" + a[3] + "," + a[4] + "," + a[5] + "," + a[6] + "]";
+        for (int i = 0; i < 4; ++i) ok = ok && std::fabs(o->light->color[i] - std::stod(a[3 + size_t(i)])) <= 1e-4;
+      }
+    }
+    Check(c, ok, want, found);
   } else if (w == "color") {
     // A material's main colour, shared by everything drawn with it.
     const Material* m = engine_.assets().FindMaterial(a[1]);
@@ -325,6 +381,94 @@ void Console::Expect(const ScriptCommand& c) {
     bool want = a[2] == "yes";
     bool now = engine_.ads().IsInitialized();
     Check(c, now == want, want ? "ads initialised" : "ads not initialised", now ? "initialised" : "not initialised");
+  } else {
+    ExpectWorld(c);
+  }
+}
+
+// Expectations about what is drawn: materials, held bodies, poses, lights and cameras.
+void Console::ExpectWorld(const ScriptCommand& c) {
+  const auto& a = c.args;
+  const std::string& w = a[0];
+  auto num = [&](size_t i, double fallback) { return i < a.size() ? std::stod(a[i]) : fallback; };
+  auto cameraOf = [&](const std::string& ref) -> GameObject& {
+    GameObject* o = Ref(c, ref);
+    if (!o->camera) throw ScriptError{o->Path() + " has no camera"};
+    return *o;
+  };
+  // Where a world point lands in a camera's picture: x right, y up, both -1..1 on screen.
+  auto onPicture = [](const Camera& cam, const Vec3& p) {
+    Vec4 clip = cam.projection * cam.worldToCamera * Vec4(p, 1);
+    return Vec2(clip.x, clip.y) / (std::fabs(clip.w) > 1e-9f ? clip.w : 1.0f);
+  };
+  if (w == "texture") {
+    Material* m = engine_.assets().FindMaterial(a[1]);
+    if (!m) throw ScriptError{"no material named \"" + a[1] + "\""};
+    std::string found = m->texture ? m->texture->name : "none";
+    Check(c, found == a[2], a[1] + " textured " + a[2], found);
+  } else if (w == "kinematic") {
+    GameObject* o = Ref(c, a[1]);
+    if (!o->rigidBody) throw ScriptError{o->Path() + " has no rigid body"};
+    bool want = a[2] == "yes";
+    Check(c, o->rigidBody->kinematic == want, a[1] + (want ? " held" : " free"), o->rigidBody->kinematic ? "held" : "free");
+  } else if (w == "position" || w == "forward") {
+    GameObject* o = Ref(c, a[1]);
+    Vec3 want(std::stof(a[2]), std::stof(a[3]), std::stof(a[4]));
+    Vec3 v = w == "position" ? o->position() : o->forward();
+    float d = glm::distance(v, want);
+    Check(c, d <= num(5, kDefaultNear), a[1] + " " + w + " " + VecText(want), VecText(v));
+  } else if (w == "euler") {
+    GameObject* o = Ref(c, a[1]);
+    Euler e = o->euler();
+    Vec3 got(e.pitch, e.heading, e.roll);
+    Vec3 want(std::stof(a[2]), std::stof(a[3]), std::stof(a[4]));
+    bool ok = true;
+    for (int i = 0; i < 3; ++i) {
+      float d = std::fmod(std::fabs(got[i] - want[i]), 360.0f);
+      ok = ok && std::min(d, 360.0f - d) <= num(5, 0.01);
+    }
+    Check(c, ok, a[1] + " angles " + VecText(want), VecText(got));
+  } else if (w == "intensity") {
+    GameObject* o = Ref(c, a[1]);
+    if (!o->light) throw ScriptError{o->Path() + " has no light"};
+    Check(c, std::fabs(o->light->intensity - std::stod(a[2])) <= num(3, 1e-4), a[1] + " intensity " + a[2],
+          std::to_string(o->light->intensity));
+  } else if (w == "projection") {
+    Camera& cam = *cameraOf(a[1]).camera;
+    Mat4 want = cam.ComputeProjection();
+    if (a[2] == "mirrored") want = want * glm::scale(Mat4(1), Vec3(-1, 1, 1));
+    float worst = 0;
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) worst = std::max(worst, std::fabs(cam.projection[i][j] - want[i][j]));
+    Check(c, worst <= 1e-5f, a[1] + " projection " + a[2], "off by " + std::to_string(worst));
+  } else if (w == "culling") {
+    bool want = a.back() == "inverted";
+    bool got = a.size() == 3 ? cameraOf(a[1]).camera->renderedInverted : engine_.invertCulling();
+    Check(c, got == want, (a.size() == 3 ? a[1] + " drawn with culling " : "culling ") + a.back(), got ? "inverted" : "normal");
+  } else if (w == "drawn") {
+    Camera& cam = *cameraOf(a[1]).camera;
+    Vec2 p = onPicture(cam, Ref(c, a[2])->position());
+    const std::string& side = a[3];
+    bool ok = side == "left" ? p.x < 0 : side == "right" ? p.x > 0 : side == "top" ? p.y > 0 : p.y < 0;
+    std::ostringstream at;
+    at << "(" << p.x << ", " << p.y << ")";
+    Check(c, ok, a[2] + " drawn " + side + " in " + a[1], at.str());
+  } else if (w == "pointing") {
+    Camera& cam = *cameraOf(a[1]).camera;
+    GameObject* o = Ref(c, a[2]);
+    Vec3 axis = a[3] == "forward" ? o->forward() : o->right();
+    Vec2 d = onPicture(cam, o->position() + axis) - onPicture(cam, o->position());
+    // Screen directions in picture units; the picture's aspect only stretches them.
+    Vec2 want = a[5] == "up" ? Vec2(0, 1) : a[5] == "down" ? Vec2(0, -1) : a[5] == "left" ? Vec2(-1, 0) : Vec2(1, 0);
+    float angle = glm::length(d) > 1e-9f ? glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(d), want), -1.0f, 1.0f))) : 180;
+    Check(c, angle <= num(6, 1.0), a[2] + " " + a[3] + " to " + a[5] + " in " + a[1], std::to_string(angle) + " degrees off");
+  } else if (w == "aimed") {
+    GameObject* o = Ref(c, a[1]);
+    Vec3 to = Ref(c, a[2])->position() - o->position();
+    float angle = glm::length(to) > 1e-6f
+                      ? glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(to), o->forward()), -1.0f, 1.0f)))
+                      : 0;
+    Check(c, angle <= num(3, 1.0), a[1] + " aimed at " + a[2], std::to_string(angle) + " degrees off");
   }
 }
 
