@@ -1,6 +1,7 @@
 // One list of the packages' component types; each package adds its own line here.
 #include "platform/catalog/platform_types.h"
 
+#include "platform/audio/sound_settings.h"
 #include "platform/core/registry.h"
 #include "platform/vehicle/vehicle_package.h"
 
@@ -8,6 +9,7 @@ namespace ll {
 
 void RegisterPlatformTypes(Registry& registry) {
   RegisterVehiclePackage(registry);
+  MasterVolume::Register(registry);
 }
 
 }  // namespace ll
