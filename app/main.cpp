@@ -51,6 +51,7 @@ int RunScript(ll::Engine& engine, const std::string& file) {
   ll::ParsedScript script = ll::ParseScript(text.str());
   if (!script.error.empty()) {
     std::cerr << file << ": " << script.error << "\n";
+    std::cout << "0 passed, 0 failed\n";  // nothing ran; the summary line is always there
     return 2;
   }
   ll::Console console(engine, std::cout, std::cerr);

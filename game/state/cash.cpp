@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/ads/rewarded_flow.h"
+#include "game/garage/car_select_menu.h"
 #include "game/state/keys.h"
 #include "platform/engine/engine.h"
 
@@ -35,6 +36,16 @@ void Cash::Add100() { ChangeBalance(kCargoPiecePay); }
 void Cash::MissionRew(int job) { ChangeBalance(kJobRewards[job - 1]); }
 
 void Cash::Refill() { ChangeBalance(-kRefillPrice); }
+
+void Cash::BuyVehicle(int slot) {
+  const int price = kVehiclePrices[slot];
+  if (Money < price) return;
+  // Without the showroom beside it nothing would record the purchase, so nothing is taken.
+  auto* showroom = gameObject()->GetComponent<CarSelectMenu>();
+  if (!showroom) return;
+  showroom->confirmbuyveh(slot);
+  ChangeBalance(-price);
+}
 
 void Cash::MissionDouble(int job) {
   OfferRewardedVideo(*this, [this, job](int result) { MissionDoubleResult(job, result); });
@@ -69,6 +80,7 @@ void Cash::Register(Registry& registry) {
       .Op("Add100", &Cash::Add100)
       .OpFamily("Mission{}Rew", 1, kJobs, &Cash::MissionRew)
       .Op("Refill", &Cash::Refill)
+      .OpFamily("BuyVehicle{}", kFirstBoughtSlot, kLastBoughtSlot, &Cash::BuyVehicle)
       .OpFamily("Mission{}Double", 1, kJobs, &Cash::MissionDouble)
       .OpFamily("mis{}dbl", 1, kJobs, &Cash::MissionDoubleResult)
       .Op("FreeCash", &Cash::FreeCash)

@@ -20,6 +20,10 @@ class Cash : public Component {
   static constexpr int kRefillPrice = 100;
   static constexpr int kFreeCashAmount = 400;
   static constexpr int kCargoPiecePay = 10;
+  // What vehicles 2..6 cost, by slot (slot 1 is free and never bought).
+  static constexpr int kFirstBoughtSlot = 2;
+  static constexpr int kLastBoughtSlot = 6;
+  static constexpr std::array<int, 7> kVehiclePrices = {0, 0, 1000, 1500, 2200, 3000, 3500};
 
   int Money = 0;
   ObjectRef MoneyText;
@@ -46,6 +50,10 @@ class Cash : public Component {
   // Offers the one-time free-cash video, and its result handler.
   void FreeCash();
   void freeca(int result);
+
+  // Buys vehicle `slot` (BuyVehicle2 .. BuyVehicle6) when the balance pays its price: the
+  // showroom on this object confirms, then the price is taken.
+  void BuyVehicle(int slot);
 
   // Adds `amount` (negative to pay) and stores the new balance in the same step.
   void ChangeBalance(int amount);

@@ -15,6 +15,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kDefaultNear = 0.01f;
 constexpr double kDefaultFieldTolerance = 1e-4;
+constexpr float kDefaultColorTolerance = 1e-3f;
 
 std::string Str(const Json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); }
 
@@ -34,6 +35,11 @@ int Console::Run(const std::vector<ScriptCommand>& commands) {
       Execute(c);
     } catch (const ScriptError& e) {
       err_ << "line " << c.line << ": " << e.message << "\n";
+      out_ << passed_ << " passed, " << failed_ << " failed\n";
+      return 2;
+    } catch (const std::exception& e) {
+      // A number the checks let through but that does not fit (say 1e99 for a float).
+      err_ << "line " << c.line << ": cannot use the arguments (" << e.what() << ")\n";
       out_ << passed_ << " passed, " << failed_ << " failed\n";
       return 2;
     }
@@ -132,6 +138,8 @@ void Console::Execute(const ScriptCommand& c) {
       ads.SetInitDelay(std::stod(a[1]));
     else
       ads.SetDuration(std::stod(a[1]));
+  } else if (c.verb == "timescale") {
+    engine_.SetTimeScale(std::stof(a[0]));  // as the pause button would
   } else if (c.verb == "expect") {
     Expect(c);
   } else if (c.verb == "dump") {
@@ -287,6 +295,34 @@ void Console::Expect(const ScriptCommand& c) {
     Check(c, std::fabs(engine_.timeScale() - std::stof(a[1])) < 1e-6f, "time scale " + a[1], std::to_string(engine_.timeScale()));
   } else if (w == "scene") {
     Check(c, engine_.sceneIndex() == std::stoi(a[1]), "scene " + a[1], std::to_string(engine_.sceneIndex()));
+  } else if (w == "color") {
+    // A material's main colour, shared by everything drawn with it.
+    const Material* m = engine_.assets().FindMaterial(a[1]);
+    if (!m) throw ScriptError{"no material named \"" + a[1] + "\""};
+    Color want(std::stof(a[2]), std::stof(a[3]), std::stof(a[4]), std::stof(a[5]));
+    float tol = a.size() > 6 ? std::stof(a[6]) : kDefaultColorTolerance;
+    bool ok = true;
+    for (int i = 0; i < 4; ++i) ok = ok && std::fabs(m->color[i] - want[i]) <= tol;
+    Check(c, ok, a[1] + " coloured " + ColorJson(want).dump(), ColorJson(m->color).dump());
+  } else if (w == "label") {
+    // A label the immediate-mode interface drew in the last frame.
+    bool ok = false;
+    std::string found;
+    for (auto& l : engine_.gui().labels()) {
+      ok = ok || l.text == a[1];
+      found += std::string(found.empty() ? "" : "; ") + "\"" + l.text + "\"";
+    }
+    Check(c, ok, "a label \"" + a[1] + "\"", found.empty() ? "no label" : found);
+  } else if (w == "banner") {
+    auto& ads = engine_.ads();
+    std::string found = ads.bannerShown() ? "banner shown at " + std::to_string(ads.bannerPosition()) : "banner hidden";
+    bool ok = a[1] == "hidden" ? !ads.bannerShown()
+                               : ads.bannerShown() && (a.size() < 3 || ads.bannerPosition() == std::stoi(a[2]));
+    Check(c, ok, a[1] == "hidden" ? "banner hidden" : "banner shown" + (a.size() > 2 ? " at " + a[2] : ""), found);
+  } else if (w == "ads") {
+    bool want = a[2] == "yes";
+    bool now = engine_.ads().IsInitialized();
+    Check(c, now == want, want ? "ads initialised" : "ads not initialised", now ? "initialised" : "not initialised");
   }
 }
 

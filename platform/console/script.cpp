@@ -104,8 +104,19 @@ std::string Check(const std::string& verb, const std::vector<std::string>& a) {
     if (w == "near") return need((n == 3 || n == 4) && (n == 3 || IsNumber(a[3])), "expect near REF REF2 [TOL]");
     if (w == "timescale") return need(n == 2 && IsNumber(a[1]), "expect timescale V");
     if (w == "scene") return need(n == 2 && IsInt(a[1]), "expect scene N");
+    if (w == "color")
+      return need((n == 6 || n == 7) && IsNumber(a[2]) && IsNumber(a[3]) && IsNumber(a[4]) && IsNumber(a[5]) &&
+                      (n == 6 || IsNumber(a[6])),
+                  "expect color MATERIAL R G B A [TOL]");
+    if (w == "label") return need(n == 2, "expect label \"T\"");
+    if (w == "banner")
+      return need((n == 2 && a[1] == "hidden") || (n == 2 && a[1] == "shown") ||
+                      (n == 3 && a[1] == "shown" && IsInt(a[2]) && std::atoi(a[2].c_str()) >= 0 && std::atoi(a[2].c_str()) <= 6),
+                  "expect banner hidden | expect banner shown [POSITION 0-6]");
+    if (w == "ads") return need(n == 3 && a[1] == "initialised" && (a[2] == "yes" || a[2] == "no"), "expect ads initialised yes|no");
     return "unknown expectation \"" + w + "\"";
   }
+  if (verb == "timescale") return need(n == 1 && IsNumber(a[0]) && std::atof(a[0].c_str()) >= 0, "timescale V");
   if (verb == "dump") return need(n <= 1, "dump [FILE]");
   if (verb == "echo") return "";
   if (verb == "print") return need(n >= 2 && (a[0] == "int" || a[0] == "float" || (a[0] == "field" && n == 3)), "print int KEY | print float KEY | print field REF FIELD");

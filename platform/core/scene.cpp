@@ -14,7 +14,9 @@ Scene::Scene(Engine* engine, std::string name, int buildIndex)
 
 Scene::~Scene() {
   routines_.CancelAll();
-  // Unloading destroys every object: woken components hear of it once.
+  // Objects destroyed this frame hear of it first (a scene may be unloaded before its frame
+  // ends); then unloading destroys every other object, and each woken component hears once.
+  FlushDestroyed();
   for (auto* c : components_)
     if (c->awoken_ && !c->gameObject_->destroyed()) c->OnDestroy();
 }

@@ -158,7 +158,11 @@ class Loader {
   }
 
   void Build(const Json& j, const std::string& file, GameObject* parent, bool isTemplate) {
-    Place at{file, parent ? parent->Path() + "/?" : "?"};
+    std::string prefix = parent ? parent->Path() + "/" : "";
+    Place at{file, prefix + "?"};
+    if (!j.is_object()) Fail(at, "", "expected an object");
+    // Name the object in every message, also in those about keys read before it exists.
+    if (auto n = j.find("name"); n != j.end() && n->is_string()) at.object = prefix + n->get<std::string>();
     CheckKeys(j, {"name", "tag", "active", "position", "euler", "scale", "mesh", "light", "camera", "collider",
                   "rigidBody", "ui", "components", "children"},
               at, "");

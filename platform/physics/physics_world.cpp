@@ -307,7 +307,7 @@ struct PhysicsWorld::Impl {
       const btCollisionObjectWrapper* other = a->getCollisionObject() == self ? b : a;
       const btCollisionObject* co = other->getCollisionObject();
       // A pair counts when at least one side moves as a rigid body.
-      bool otherHasBody = impl->HasBody(co) || impl->external.size() && impl->IsExternal(co);
+      bool otherHasBody = impl->HasBody(co) || (!impl->external.empty() && impl->IsExternal(co));
       if (!selfHasBody && !otherHasBody) return 0;
       if (GameObject* o = impl->ObjectOf(other))
         if (std::find(found.begin(), found.end(), o) == found.end()) found.push_back(o);

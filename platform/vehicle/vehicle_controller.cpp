@@ -31,8 +31,8 @@ void VehicleController::Awake() {
   std::optional<VehicleTuning> tuning = FleetTuning(fleetSlot);
   if (!tuning) {
     engine().log().Warning(o.Path() + ": VehicleController.fleetSlot " + std::to_string(fleetSlot) +
-                           " names no vehicle of the fleet (1.." + std::to_string(kFleetSize) + "); it drives as vehicle " +
-                           std::to_string(kDefaultFleetSlot) + ".");
+                           " names no vehicle of the fleet (1.." + std::to_string(kFleetSize) +
+                           "); it drives as vehicle " + std::to_string(kDefaultFleetSlot) + ".");
     tuning = FleetTuning(kDefaultFleetSlot);
   }
   if (fuelCapacity < 0) fuelCapacity = tuning->fuelCapacity;

@@ -30,7 +30,9 @@ void DashboardInput::Update() {
 
 void DashboardInput::Register(Registry& registry) { registry.Add<DashboardInput>("DashboardInput"); }
 
-std::string VehicleDashboard::SpeedLabel(float kmh) { return std::to_string(std::lround(std::max(kmh, 0.0f))) + " km/h"; }
+std::string VehicleDashboard::SpeedLabel(float kmh) {
+  return std::to_string(std::lround(std::max(kmh, 0.0f))) + " km/h";
+}
 
 std::string VehicleDashboard::GearLabel(int gear) {
   if (gear < 0) return "R";

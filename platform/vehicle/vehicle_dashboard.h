@@ -13,10 +13,10 @@ namespace ll {
 
 class VehicleController;
 
-// The dashboard's own controls: the ignition key ("E") of the player's vehicle.
+// The dashboard's own controls: the ignition key ("I") of the player's vehicle.
 class DashboardInput : public Component {
  public:
-  static constexpr const char* kIgnitionKey = "E";
+  static constexpr const char* kIgnitionKey = "I";
   void Update() override;
   static void Register(Registry& registry);
 };

@@ -13,11 +13,11 @@ namespace {
 
 // Tunables shared by every vehicle; the per-vehicle ones live in VehicleTuning.
 constexpr float kMsToKmh = 3.6f;
-constexpr float kReverseEngageKmh = 1;   // below this the brake pedal selects reverse and back
-constexpr float kShiftDelay = 0.3f;      // seconds between gear changes, so the box never hunts
+constexpr float kReverseEngageKmh = 1;  // below this the brake pedal selects reverse and back
+constexpr float kShiftDelay = 0.3f;     // seconds between gear changes, so the box never hunts
 constexpr float kGravity = 9.81f;
-constexpr float kMaxStrutLoad = 2;       // one strut pushes at most twice the vehicle's weight
-constexpr float kMinMass = 1;            // the wheel model divides by the chassis mass
+constexpr float kMaxStrutLoad = 2;        // one strut pushes at most twice the vehicle's weight
+constexpr float kMinMass = 1;             // the wheel model divides by the chassis mass
 constexpr float kChassisFriction = 0.5f;  // when the body itself scrapes along something
 constexpr float kAngularDamping = 0.1f;   // settles wobbles after kerbs and landings
 constexpr float kPi = 3.14159265358979f;
@@ -34,6 +34,8 @@ Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
 // std::clamp, except that anything not a number lands on lo.
 float Clamp(float v, float lo, float hi) { return v >= lo ? std::min(v, hi) : lo; }
+// Zero for anything not a positive number (a scene or a script may write any value).
+float NonNegative(float v) { return v > 0 ? v : 0; }
 
 bool IsFront(int wheel) { return wheel == kFrontLeft || wheel == kFrontRight; }
 
@@ -149,7 +151,7 @@ VehicleDynamics::VehicleDynamics(btDiscreteDynamicsWorld& world, const VehicleTu
                                  Quat rotation)
     : world_(world), tuning_(tuning) {
   tuning_.mass = std::max(tuning_.mass, kMinMass);
-  fuel.capacity = std::max(tuning_.fuelCapacity, 0.0f);
+  fuel.capacity = NonNegative(tuning_.fuelCapacity);
   fuel.level = Clamp(tuning_.startFuel, 0, fuel.capacity);
   fuel.consumptionRate = tuning_.fuelConsumption;
 
@@ -179,8 +181,9 @@ VehicleDynamics::VehicleDynamics(btDiscreteDynamicsWorld& world, const VehicleTu
   vehicle_ = std::make_unique<btRaycastVehicle>(btTuning, chassis_.get(), raycaster_.get());
   vehicle_->setCoordinateSystem(0, 1, 2);
   for (int w = 0; w < kWheelCount; ++w) {
-    btWheelInfo& wheel = vehicle_->addWheel(ToBt(tuning_.wheelMounts[w] - tuning_.centerOfMassOffset), kStrutDirection,
-                                            kAxle, tuning_.suspensionRestLength, tuning_.wheelRadius, btTuning, IsFront(w));
+    btWheelInfo& wheel =
+        vehicle_->addWheel(ToBt(tuning_.wheelMounts[w] - tuning_.centerOfMassOffset), kStrutDirection, kAxle,
+                           tuning_.suspensionRestLength, tuning_.wheelRadius, btTuning, IsFront(w));
     wheel.m_rollInfluence = tuning_.rollInfluence;
   }
   ApplyWheelGrip();
@@ -268,7 +271,7 @@ void VehicleDynamics::UpdateGear(bool powered, float forwardKmh, float dt) {
 }
 
 void VehicleDynamics::PreStep(float dt) {
-  fuel.capacity = std::max(fuel.capacity, 0.0f);
+  fuel.capacity = NonNegative(fuel.capacity);
   fuel.level = Clamp(fuel.level, 0, fuel.capacity);
   if (!(dt > 0)) return;
 
@@ -298,7 +301,7 @@ void VehicleDynamics::PreStep(float dt) {
       rpm_ = std::min(engineRpm, tuning_.maxRpm);
       const float torque = EngineTorque(tuning_, engineRpm) * tuning_.handling.torque;
       driveForce = torque * drivePedal * GearRatio(gear_) * tuning_.finalDrive / tuning_.wheelRadius;
-      if (gear_ < 0) driveForce = -driveForce;
+      if (gear_ < 0) driveForce = forwardSpeed * kMsToKmh > -tuning_.maxReverseKmh ? -driveForce : 0;
     } else {
       rpm_ = 0;
     }
@@ -342,7 +345,7 @@ void VehicleDynamics::PreStep(float dt) {
   // Fuel: an idling engine burns a share of the full-throttle rate.
   if (engineRunning_ && fuel.useFuelConsumption && fuel.level > 0) {
     const float share = tuning_.idleFuelShare + (1 - tuning_.idleFuelShare) * drivePedal;
-    fuel.level = Clamp(fuel.level - std::max(fuel.consumptionRate, 0.0f) * share * dt, 0, fuel.capacity);
+    fuel.level = Clamp(fuel.level - NonNegative(fuel.consumptionRate) * share * dt, 0, fuel.capacity);
   }
 }
 

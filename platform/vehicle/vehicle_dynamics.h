@@ -23,17 +23,17 @@ namespace ll {
 // What the driver asks for. SetInput clamps every value to its range; anything not a number
 // counts as released.
 struct DriveInput {
-  float throttle = 0;  // 0..1
-  float brake = 0;     // 0..1; near standstill it drives in reverse
-  float steer = 0;     // -1..1; positive turns toward the vehicle's right (+x)
+  float throttle = 0;      // 0..1
+  float brake = 0;         // 0..1; near standstill it drives in reverse
+  float steer = 0;         // -1..1; positive turns toward the vehicle's right (+x)
   bool handbrake = false;  // locks the rear wheels
 };
 
 // The tank. The game may write any level (a refuel adds far more than fits); PreStep brings it
 // back into 0..capacity before every step.
 struct FuelTank {
-  float level = 60;        // litres
-  float capacity = 60;     // litres
+  float level = 60;                // litres
+  float capacity = 60;             // litres
   bool useFuelConsumption = true;  // off: the level never drops
   float consumptionRate = 0.05f;   // litres per second at full throttle
 };

@@ -54,7 +54,8 @@ bool Any(const PlayerDrive& d) { return d.throttle != 0 || d.brake != 0 || d.ste
 
 }  // namespace
 
-std::optional<PlayerDrive> ReadPlayerDrive(const InputState& in, const VehicleSettings& settings, float steer, float dt) {
+std::optional<PlayerDrive> ReadPlayerDrive(const InputState& in, const VehicleSettings& settings, float steer,
+                                           float dt) {
   PlayerDrive d;
   switch (static_cast<InputController>(settings.controllerIndex)) {
     case InputController::Keyboard: d = Keys(in); break;
@@ -62,7 +63,9 @@ std::optional<PlayerDrive> ReadPlayerDrive(const InputState& in, const VehicleSe
     case InputController::GamepadSticks: d = Pad(in, true); break;
     case InputController::WheelDevice:
       // A wheel and pedals: the full travel counts, no dead zone.
-      d = {.throttle = in.Axis("TriggerRight"), .brake = in.Axis("TriggerLeft"), .steer = in.Axis("LeftX"),
+      d = {.throttle = in.Axis("TriggerRight"),
+           .brake = in.Axis("TriggerLeft"),
+           .steer = in.Axis("LeftX"),
            .handbrake = Key(in, "PadLB")};
       break;
     case InputController::Mobile: {
@@ -102,7 +105,7 @@ void VehicleInput::Update() {
   const VehicleSettings& settings = VehicleSettingsOf(engine());
   const bool mobile = settings.controllerIndex == int(InputController::Mobile);
   const std::array<const ObjectRef*, VehicleSettings::kMobileControllers> sets{&touchControls, &tiltControls,
-                                                                              &wheelControls, &joystickControls};
+                                                                               &wheelControls, &joystickControls};
   for (int kind = 0; kind < VehicleSettings::kMobileControllers; ++kind)
     if (GameObject* controls = sets[kind]->get()) controls->SetActive(mobile && settings.mobileController == kind);
 }

@@ -7,7 +7,9 @@
 
 namespace ll {
 
-VehicleSceneManager* VehicleSceneManager::Of(const Scene& scene) { return scene.FindFirstOfType<VehicleSceneManager>(); }
+VehicleSceneManager* VehicleSceneManager::Of(const Scene& scene) {
+  return scene.FindFirstOfType<VehicleSceneManager>();
+}
 
 GameObject* VehicleSceneManager::ActivePlayerVehicle() {
   GameObject* vehicle = activePlayerVehicle.get();
@@ -28,7 +30,12 @@ VehicleController* VehicleSceneManager::ActivePlayerController() {
 
 GameObject* VehicleSceneManager::ActivePlayerCamera() const {
   GameObject* camera = activePlayerCamera.get();
-  return camera && camera->activeInHierarchy() ? camera : nullptr;
+  if (camera && camera->activeInHierarchy()) return camera;
+  if (GameObject* tagged = scene().FindWithTag(kMainCameraTag)) return tagged;
+  // Mirror and map cameras draw into pictures of their own; the player's camera draws the screen.
+  for (auto& o : scene().objects())
+    if (o->camera && o->camera->enabled && o->camera->target == kScreenTarget && o->activeInHierarchy()) return o.get();
+  return nullptr;
 }
 
 GameObject* VehicleSceneManager::SelectableVehicle(int index) {

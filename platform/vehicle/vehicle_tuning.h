@@ -83,6 +83,7 @@ struct VehicleTuning {
   float maxRpm = 4800;  // the limiter: no torque at or past it
   std::vector<float> gearRatios{3.9f, 2.3f, 1.5f, 1.1f, 0.82f};  // first gear to top gear
   float reverseRatio = 3.6f;
+  float maxReverseKmh = 25;  // the engine stops pushing backwards past this
   float finalDrive = 3.9f;
   float shiftUpRpm = 4000;
   float shiftDownRpm = 1600;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "tests/vehicle/vehicle_scene_fixture.h"
 
@@ -73,6 +74,20 @@ TEST_F(VehicleSceneTest, TankIsBroughtBackIntoRangeEveryStep) {
   v.fuel = 10;
   Run(2);
   EXPECT_FLOAT_EQ(v.fuel, 10);
+  // Whatever a script writes, the tank stays a tank.
+  v.useFuelConsumption = true;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  v.fuelConsumptionRate = nan;
+  Run(kFrame * 2);
+  EXPECT_FLOAT_EQ(v.fuel, 10);
+  v.fuel = nan;
+  Run(kFrame * 2);
+  EXPECT_EQ(v.fuel, 0);
+  v.fuel = 30;
+  v.fuelCapacity = nan;
+  Run(kFrame * 2);
+  EXPECT_EQ(v.fuelCapacity, 0);
+  EXPECT_EQ(v.fuel, 0);
 }
 
 TEST_F(VehicleSceneTest, TemplateTankIsTheFleetTuningsUnlessTheSceneSetsOne) {
@@ -81,6 +96,21 @@ TEST_F(VehicleSceneTest, TemplateTankIsTheFleetTuningsUnlessTheSceneSetsOne) {
   EXPECT_FLOAT_EQ(v.fuelCapacity, FleetTuning(1)->fuelCapacity);
   EXPECT_NEAR(v.fuel, FleetTuning(1)->startFuel, 0.1f);
   EXPECT_FLOAT_EQ(v.fuelConsumptionRate, FleetTuning(1)->fuelConsumption);
+}
+
+TEST_F(VehicleSceneTest, FleetSlotOutsideTheFleetIsNamedAndDrivesAsTheFirst) {
+  Load(R"({"name": "Odd", "position": [0, 0.1, 0], "components": [{"type": "VehicleController",
+           "fields": {"fleetSlot": 9}}]})");
+  GameObject* odd = scene().FindByName("Odd");
+  const LogLine& line = engine_->log().lines().back();
+  EXPECT_EQ(line.level, LogLevel::Warning);
+  EXPECT_NE(line.text.find("Odd"), std::string::npos);
+  EXPECT_NE(line.text.find("fleetSlot 9"), std::string::npos);
+  auto* v = odd->GetComponent<VehicleController>();
+  EXPECT_EQ(v->dynamics()->tuning().mass, FleetTuning(1)->mass);
+  v->throttleInput = 1;
+  Run(3);
+  EXPECT_GT(v->speedKmh, 20);
 }
 
 TEST_F(VehicleSceneTest, TriggerVolumesSeeTheVehicleAsPlayer) {
@@ -159,8 +189,8 @@ TEST_F(VehicleSceneTest, KinematicFlagHoldsTheVehicle) {
 TEST_F(VehicleSceneTest, SpawnMakesThePlayersVehicleAndAnIndexOutsideTheListChangesNothing) {
   Load();
   EXPECT_EQ(manager().ActivePlayerVehicle(), nullptr);
-  GameObject* first = manager().SpawnSelectable(0, Vec3(5, 0, 5), Quat(1, 0, 0, 0),
-                                                {.registerAsPlayer = true, .controllable = true, .engineRunning = true});
+  GameObject* first = manager().SpawnSelectable(
+      0, Vec3(5, 0, 5), Quat(1, 0, 0, 0), {.registerAsPlayer = true, .controllable = true, .engineRunning = true});
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(manager().ActivePlayerVehicle(), first);
   EXPECT_TRUE(first->GetComponent<VehicleController>()->engineRunning);
@@ -177,6 +207,19 @@ TEST_F(VehicleSceneTest, SpawnMakesThePlayersVehicleAndAnIndexOutsideTheListChan
   Run(kFrame);
   GameObject* copy = scene().Instantiate(*scene().FindTemplate("Vehicle4"), Vec3(0), Quat(1, 0, 0, 0));
   EXPECT_EQ(manager().ActivePlayerVehicle(), copy);
+}
+
+TEST_F(VehicleSceneTest, PlayersCameraIsTheWiredOneElseTheTaggedElseTheScreens) {
+  Load(R"({"name": "MapCam", "camera": {"target": "minimap"}}, {"name": "Screen", "camera": {}},
+          {"name": "Tagged", "tag": "MainCamera", "camera": {}})");
+  EXPECT_EQ(manager().ActivePlayerCamera(), scene().FindByName("Tagged"));
+  scene().FindByName("Tagged")->SetActive(false);
+  EXPECT_EQ(manager().ActivePlayerCamera(), scene().FindByName("Screen"));
+  manager().activePlayerCamera = ObjectRef(scene().FindByName("MapCam")->shared_from_this());
+  EXPECT_EQ(manager().ActivePlayerCamera(), scene().FindByName("MapCam"));
+  scene().FindByName("Screen")->SetActive(false);
+  scene().FindByName("MapCam")->SetActive(false);
+  EXPECT_EQ(manager().ActivePlayerCamera(), nullptr);
 }
 
 }  // namespace

@@ -130,8 +130,8 @@ TEST_P(FleetTest, FullThrottleFromRestIsQuickStraightAndUpright) {
     ++steps;
     if (timeTo30 < 0 && v.speedKmh() > 30) timeTo30 = steps * kStep;
     const Vec3 moved = v.position() - start;
-    worstDrift = std::max(worstDrift, glm::length(glm::vec2(moved.x, moved.z) -
-                                                  glm::vec2(lane.x, lane.z) * glm::dot(moved, lane)));
+    worstDrift = std::max(worstDrift,
+                          glm::length(glm::vec2(moved.x, moved.z) - glm::vec2(lane.x, lane.z) * glm::dot(moved, lane)));
     leastUpright = std::min(leastUpright, Uprightness(v));
     maxRpm = std::max(maxRpm, v.rpm());
     topGear = std::max(topGear, v.gear());
@@ -219,6 +219,11 @@ TEST_P(FleetTest, BrakeHeldAtStandstillReversesAndThrottleDrivesOnAgain) {
   EXPECT_LT(v.position().z, startZ - 1);
   EXPECT_GE(v.rpm(), v.tuning().idleRpm);
 
+  // Held on, reversing tops out well below forward speeds.
+  rig.Run(10, {.brake = 1});
+  EXPECT_GT(v.forwardSpeedKmh(), -v.tuning().maxReverseKmh - 3);
+  EXPECT_LT(v.forwardSpeedKmh(), -v.tuning().maxReverseKmh / 2);
+
   // The throttle first brakes the reversing vehicle, then takes it forward.
   bool forward = false;
   rig.Run(6, {.throttle = 1}, [&] { return !(forward = v.forwardSpeedKmh() > 3); });
@@ -288,8 +293,8 @@ TEST(EngineTorqueTest, ReadsTheCurveWithStraightLinesAndCutsAtTheLimiter) {
   tuning.maxRpm = 5000;
   const struct {
     float rpm, torque;
-  } cases[] = {{0, 200}, {1000, 200}, {1500, 250}, {2000, 300}, {3000, 200}, {4000, 100}, {4500, 100}, {5000, 0},
-               {9000, 0}};
+  } cases[] = {{0, 200},    {1000, 200}, {1500, 250}, {2000, 300}, {3000, 200},
+               {4000, 100}, {4500, 100}, {5000, 0},   {9000, 0}};
   for (const auto& c : cases) EXPECT_FLOAT_EQ(EngineTorque(tuning, c.rpm), c.torque) << c.rpm << " rpm";
 }
 
@@ -396,7 +401,8 @@ TEST(InputTest, ValuesAreClampedAndNotANumberIsReleased) {
     DriveInput in, out;
   } cases[] = {
       {{.throttle = 2, .brake = -1, .steer = -3}, {.throttle = 1, .brake = 0, .steer = -1}},
-      {{.throttle = -0.5f, .brake = 5, .steer = 3, .handbrake = true}, {.throttle = 0, .brake = 1, .steer = 1, .handbrake = true}},
+      {{.throttle = -0.5f, .brake = 5, .steer = 3, .handbrake = true},
+       {.throttle = 0, .brake = 1, .steer = 1, .handbrake = true}},
       {{.throttle = nan, .brake = nan, .steer = nan}, {}},
       {{.throttle = 0.25f, .brake = 0.5f, .steer = -0.75f}, {.throttle = 0.25f, .brake = 0.5f, .steer = -0.75f}},
   };

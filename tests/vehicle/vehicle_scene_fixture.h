@@ -3,13 +3,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/engine/engine.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -39,11 +38,11 @@ class VehicleSceneTest : public ::testing::Test {
 
   // `extraObjects`: more JSON objects for the scene, comma-separated.
   void Load(const std::string& extraObjects = "") {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ll_vehicle_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("ll_vehicle_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_ / "common");
-    std::filesystem::copy_file(std::filesystem::path(LL_DATA_DIR) / "common/vehicles.json", dir_ / "common/vehicles.json",
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(std::filesystem::path(LL_DATA_DIR) / "common/vehicles.json",
+                               dir_ / "common/vehicles.json", std::filesystem::copy_options::overwrite_existing);
     std::ofstream(dir_ / "config.json") << R"({"scenes": ["test.json"], "gameId1": "1111111", "gameId2": "2222222"})";
     std::ofstream(dir_ / "test.json") << R"({"name": "test", "include": ["common/vehicles.json"], "objects": [
       {"name": "Ground", "position": [0, -0.5, 0], "collider": {"shape": "box", "size": [2000, 1, 2000]}},

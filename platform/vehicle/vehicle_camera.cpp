@@ -1,0 +1,245 @@
+// The vehicle camera: the view cycle and its saved key, the six view placements, and the orbit
+// with its showroom menu mode.
+#include "platform/vehicle/vehicle_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/registry.h"
+#include "platform/engine/engine.h"
+#include "platform/vehicle/vehicle_scene_manager.h"
+
+namespace ll {
+
+namespace {
+
+// A per-second rate turned into this frame's share, never past the goal.
+float Share(float ratePerSecond, float dt) { return std::clamp(ratePerSecond * dt, 0.0f, 1.0f); }
+
+// The signed difference a - b folded into [-180, 180).
+float AngleDelta(float a, float b) {
+  float d = std::fmod(a - b + 180.0f, 360.0f);
+  if (d < 0) d += 360.0f;
+  return d - 180.0f;
+}
+
+Vec3 LookPoint(const GameObject& vehicle) { return vehicle.position() + Vec3(0, VehicleCamera::kLookHeight, 0); }
+
+}  // namespace
+
+GameObject* VehicleCamera::Target() const {
+  if (GameObject* t = target.get(); t && t->activeInHierarchy()) return t;
+  if (!gameObject()) return nullptr;
+  if (auto* manager = VehicleSceneManager::Of(scene()))
+    if (GameObject* v = manager->ActivePlayerVehicle()) return v;
+  return targetTag.empty() ? nullptr : scene().FindWithTag(targetTag);
+}
+
+bool VehicleCamera::ViewAvailable(int view) const {
+  // The in-cab, wheel, fixed and cinematic cameras are mounted on or set up round the vehicle,
+  // so they exist only while there is a vehicle to follow; the top view needs none.
+  const bool mounted = Target() != nullptr;
+  switch (view) {
+    case kChase: return true;
+    case kInCab: return useHoodView && mounted;
+    case kWheel: return useWheelView && mounted;
+    case kFixed: return useFixedView && mounted;
+    case kCinematic: return useCinematicView && mounted;
+    case kTop: return useTopView;
+    default: return false;
+  }
+}
+
+void VehicleCamera::ChangeCamera() {
+  // At most one full round: the chase view at counter 6 always ends it.
+  for (int guard = 0; guard <= kViewCount; ++guard) {
+    ++switchCounter;
+    if (switchCounter >= kViewCount) {
+      switchCounter = 0;
+      SelectView(kChase);
+      engine().store().SetInt(kCamKey, kCamStoredChase);
+      return;
+    }
+    if (!ViewAvailable(switchCounter)) continue;
+    SelectView(switchCounter);
+    if (switchCounter == kInCab) engine().store().SetInt(kCamKey, kCamStoredInCab);
+    return;
+  }
+}
+
+void VehicleCamera::SelectView(int view) {
+  if (view < 0 || view >= kViewCount) return;
+  cameraMode = view;
+  fixedPostSet_ = false;  // a fresh post for every selection of the fixed view
+  placedOnce_ = false;    // jump to the new place instead of sliding there
+  sinceAutoChange_ = 0;
+}
+
+void VehicleCamera::SetUp() {
+  if (MenuCam) {
+    orbitX = kMenuOrbitX;
+    resetorbit = true;
+  }
+  orbitRotation_ = QuatFromEuler({orbitY, orbitX, 0});
+  placedOnce_ = false;
+}
+
+void VehicleCamera::Start() {
+  SetUp();
+  if (!MenuCam)
+    if (auto* manager = VehicleSceneManager::Of(scene()); manager && !manager->ActivePlayerCamera())
+      manager->activePlayerCamera = ObjectRef(gameObject()->shared_from_this());
+}
+
+void VehicleCamera::resetmenucam() {
+  SetUp();
+  resetorbit = true;
+  orbitX = kMenuOrbitX;
+  resettheorbit();
+}
+
+void VehicleCamera::resettheorbit() { StartRoutine(ResetTheOrbit()); }
+
+Routine VehicleCamera::ResetTheOrbit() {
+  orbitX = kMenuOrbitX;
+  co_await WaitSeconds(kResetHoldSeconds);
+  resetorbit = false;
+}
+
+void VehicleCamera::Update() {
+  if (MenuCam) return;
+  InputState& in = engine().input();
+  bool switchPressed = allowViewSwitchInput && (in.Pressed("C") || in.Pressed("PadBack"));
+  sinceAutoChange_ += engine().deltaTime();
+  if (autoChangeCamera && autoChangeSeconds > 0 && sinceAutoChange_ >= autoChangeSeconds) switchPressed = true;
+  if (switchPressed) ChangeCamera();
+}
+
+void VehicleCamera::OrbitStep(float dt, Vec2 drag, bool dragging) {
+  if (dragging) {
+    orbitX += drag.x * orbitXSpeed;
+    orbitY += drag.y * orbitYSpeed;
+    sinceDrag_ = 0;
+  } else {
+    sinceDrag_ += dt;
+  }
+  orbitY = std::clamp(orbitY, minOrbitY, maxOrbitY);
+  if (MenuCam) {
+    if (resetorbit) {
+      orbitX = kMenuOrbitX;
+      resettheorbit();
+    }
+  } else {
+    orbitX = AngleDelta(orbitX, 0);
+    GameObject* vehicle = Target();
+    if (vehicle && sinceDrag_ >= kOrbitSwingBackDelay) {
+      float behind = vehicle->euler().heading;
+      orbitX += AngleDelta(behind, orbitX) * Share(kOrbitSwingBackRate, dt);
+    }
+  }
+  orbitRotation_ = glm::slerp(orbitRotation_, QuatFromEuler({orbitY, orbitX, 0}), Share(orbitSmooth, dt));
+}
+
+void VehicleCamera::LateUpdate() {
+  float dt = engine().deltaTime();
+  GameObject* vehicle = Target();
+  bool orbiting = MenuCam || (orbitMode && cameraMode == kChase);
+  if (orbiting) {
+    InputState& in = engine().input();
+    bool dragging = in.pointerDown && !in.uiCaptured;
+    OrbitStep(dt, in.pointerDelta, dragging);
+    if (!vehicle) return;
+    Vec3 look = LookPoint(*vehicle);
+    gameObject()->SetPosition(look - orbitRotation_ * Vec3(0, 0, orbitDistance));
+    gameObject()->SetRotation(orbitRotation_);
+    return;
+  }
+  if (vehicle) PlaceCamera(*vehicle, dt);
+}
+
+void VehicleCamera::PlaceFixedPost(const GameObject& vehicle) {
+  fixedPost_ = vehicle.position() + vehicle.rotation() * kFixedPostOffset;
+  fixedPostSet_ = true;
+}
+
+void VehicleCamera::PlaceCamera(GameObject& vehicle, float dt) {
+  GameObject& self = *gameObject();
+  const Vec3 look = LookPoint(vehicle);
+  switch (cameraMode) {
+    case kInCab:
+    case kWheel: {
+      // Mounted cameras ride with the body.
+      Vec3 mount = cameraMode == kInCab ? kHoodOffset : kWheelOffset;
+      self.SetPosition(vehicle.position() + vehicle.rotation() * mount);
+      self.SetRotation(vehicle.rotation());
+      break;
+    }
+    case kFixed: {
+      if (!fixedPostSet_ || glm::distance(fixedPost_, vehicle.position()) > kFixedPostRange) PlaceFixedPost(vehicle);
+      self.SetPosition(fixedPost_);
+      self.SetRotation(LookRotation(look - fixedPost_));
+      break;
+    }
+    case kCinematic: {
+      cinematicAngle_ = WrapDegrees(cinematicAngle_ + kCinematicDegreesPerSecond * dt);
+      Quat swing = QuatFromEuler({0, vehicle.euler().heading + cinematicAngle_, 0});
+      Vec3 at = look + swing * Vec3(0, kCinematicHeight, -kCinematicDistance);
+      self.SetPosition(at);
+      self.SetRotation(LookRotation(look - at));
+      break;
+    }
+    case kTop: {
+      self.SetPosition(vehicle.position() + Vec3(0, kTopHeight, 0));
+      // Straight down, the vehicle's nose towards the top of the screen.
+      self.SetRotation(QuatFromEuler({90.0f, vehicle.euler().heading, 0}));
+      break;
+    }
+    default: {
+      Vec3 flatForward = vehicle.forward();
+      flatForward.y = 0;
+      if (glm::length(flatForward) < 1e-4f) flatForward = Vec3(0, 0, 1);
+      flatForward = glm::normalize(flatForward);
+      Vec3 goal = vehicle.position() - flatForward * chaseDistance + Vec3(0, chaseHeight, 0);
+      Vec3 at = placedOnce_ ? glm::mix(self.position(), goal, Share(kChaseFollowRate, dt)) : goal;
+      self.SetPosition(at);
+      self.SetRotation(LookRotation(look - at));
+      break;
+    }
+  }
+  placedOnce_ = true;
+}
+
+void VehicleCamera::Register(Registry& registry) {
+  registry.Add<VehicleCamera>("VehicleCamera")
+      .Field("target", &VehicleCamera::target)
+      .Field("targetTag", &VehicleCamera::targetTag)
+      .Field("useHoodView", &VehicleCamera::useHoodView)
+      .Field("useWheelView", &VehicleCamera::useWheelView)
+      .Field("useFixedView", &VehicleCamera::useFixedView)
+      .Field("useCinematicView", &VehicleCamera::useCinematicView)
+      .Field("useTopView", &VehicleCamera::useTopView)
+      .Field("allowViewSwitchInput", &VehicleCamera::allowViewSwitchInput)
+      .Field("autoChangeCamera", &VehicleCamera::autoChangeCamera)
+      .Field("autoChangeSeconds", &VehicleCamera::autoChangeSeconds)
+      .Field("cameraMode", &VehicleCamera::cameraMode)
+      .Field("switchCounter", &VehicleCamera::switchCounter)
+      .Field("chaseDistance", &VehicleCamera::chaseDistance)
+      .Field("chaseHeight", &VehicleCamera::chaseHeight)
+      .Field("orbitMode", &VehicleCamera::orbitMode)
+      .Field("MenuCam", &VehicleCamera::MenuCam)
+      .Field("orbitX", &VehicleCamera::orbitX)
+      .Field("orbitY", &VehicleCamera::orbitY)
+      .Field("minOrbitY", &VehicleCamera::minOrbitY)
+      .Field("maxOrbitY", &VehicleCamera::maxOrbitY)
+      .Field("orbitXSpeed", &VehicleCamera::orbitXSpeed)
+      .Field("orbitYSpeed", &VehicleCamera::orbitYSpeed)
+      .Field("orbitSmooth", &VehicleCamera::orbitSmooth)
+      .Field("orbitDistance", &VehicleCamera::orbitDistance)
+      .Field("resetorbit", &VehicleCamera::resetorbit)
+      .Op("ChangeCamera", &VehicleCamera::ChangeCamera)
+      .Op("SelectView", &VehicleCamera::SelectView)
+      .Op("resetmenucam", &VehicleCamera::resetmenucam)
+      .Op("resettheorbit", &VehicleCamera::resettheorbit);
+}
+
+}  // namespace ll

@@ -1,0 +1,142 @@
+// The vehicle package's camera: follows the player's vehicle in one of six views (chase, in-cab
+// from the hood, wheel, fixed roadside post, cinematic swing, top), cycles through them with the
+// view switch, and in orbit mode circles the vehicle as the player drags. Menu mode is the
+// showroom's orbit: a fixed opening angle that every change of vehicle returns to.
+//
+// The camera moves its own object; the engine derives the Camera's matrices from that pose.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object_ref.h"
+
+namespace ll {
+
+class Registry;
+
+class VehicleCamera : public Component {
+ public:
+  // The views, numbered in the order of the view cycle.
+  enum View : int { kChase = 0, kInCab = 1, kWheel = 2, kFixed = 3, kCinematic = 4, kTop = 5 };
+  static constexpr int kViewCount = 6;
+
+  // The saved key of the last view switch: 1 switched to the in-cab view, 2 back to the chase.
+  static constexpr const char* kCamKey = "cam";
+  static constexpr int kCamStoredInCab = 1;
+  static constexpr int kCamStoredChase = 2;
+
+  // --- Tunables
+  // Showroom (menu mode): the horizontal angle every reset returns to, and how long it holds.
+  static constexpr float kMenuOrbitX = -20.0f;
+  static constexpr double kResetHoldSeconds = 0.1;
+  // Normal orbit mode: seconds without a drag before the camera swings back behind the vehicle,
+  // and how fast it swings (per second, as a fraction of the remaining angle).
+  static constexpr float kOrbitSwingBackDelay = 2.0f;
+  static constexpr float kOrbitSwingBackRate = 2.0f;
+  // Chase view: how quickly the camera closes on its place behind the vehicle (per second).
+  static constexpr float kChaseFollowRate = 6.0f;
+  // In-cab and wheel views: the camera's place in the vehicle's own frame (x right, y up, z ahead).
+  static constexpr Vec3 kHoodOffset{-0.35f, 1.55f, 0.6f};
+  static constexpr Vec3 kWheelOffset{1.35f, 0.55f, 1.6f};
+  // Fixed view: where the post is set up ahead of the vehicle, and how far the vehicle may get
+  // before the post is moved ahead again.
+  static constexpr Vec3 kFixedPostOffset{6.0f, 2.2f, 18.0f};
+  static constexpr float kFixedPostRange = 45.0f;
+  // Cinematic view: distance, height and the speed of the swing round the vehicle.
+  static constexpr float kCinematicDistance = 9.0f;
+  static constexpr float kCinematicHeight = 2.5f;
+  static constexpr float kCinematicDegreesPerSecond = 12.0f;
+  // Top view: height above the vehicle.
+  static constexpr float kTopHeight = 32.0f;
+  // The point of the vehicle the outside views look at, above its origin.
+  static constexpr float kLookHeight = 1.0f;
+
+  // --- Fields
+  // The followed vehicle. When it is empty or hidden the camera follows the scene manager's
+  // player vehicle, else the first shown object tagged `targetTag`.
+  ObjectRef target;
+  std::string targetTag = "Player";
+
+  // Which views the cycle may select (the chase view is always there).
+  bool useHoodView = true;
+  bool useWheelView = true;
+  bool useFixedView = true;
+  bool useCinematicView = true;
+  bool useTopView = true;
+  // The keyboard and controller may switch views; an automatic switch every few seconds.
+  bool allowViewSwitchInput = true;
+  bool autoChangeCamera = false;
+  float autoChangeSeconds = 10.0f;
+
+  // The view on show, and the view switch's counter.
+  int cameraMode = kChase;
+  int switchCounter = 0;
+
+  // Chase view: distance behind and height above the vehicle.
+  float chaseDistance = 7.5f;
+  float chaseHeight = 2.6f;
+
+  // Orbit mode replaces the chase view by a camera the player turns by dragging.
+  bool orbitMode = false;
+  // The showroom's menu mode of the orbit.
+  bool MenuCam = false;
+  // Orbit angles in degrees: horizontal about the vertical axis, vertical above the horizon.
+  float orbitX = 0;
+  float orbitY = 15;
+  float minOrbitY = 2;
+  float maxOrbitY = 60;
+  // Degrees per pointer pixel dragged.
+  float orbitXSpeed = 0.3f;
+  float orbitYSpeed = 0.2f;
+  // How fast the orbit rotation eases towards the angles (per second).
+  float orbitSmooth = 8.0f;
+  float orbitDistance = 8.0f;
+  // While raised, drags are overridden and the horizontal angle held at the menu angle.
+  bool resetorbit = false;
+
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+
+  // The view switch: moves to the next available view by the counter rule and stores "cam"
+  // for the in-cab view and the return to the chase view.
+  void ChangeCamera();
+  // Selects a view by its number (0..5) at once; stores nothing, leaves the counter.
+  void SelectView(int view);
+  // Returns the showroom camera to its opening angle and holds it there for a moment.
+  void resetmenucam();
+  // Starts the routine that holds the menu angle for kResetHoldSeconds, then lowers the flag.
+  void resettheorbit();
+
+  // Whether the view could be selected now: enabled and, where it needs one, with a camera mount.
+  bool ViewAvailable(int view) const;
+  // The vehicle followed this frame, or null.
+  GameObject* Target() const;
+  // The orbit rotation as eased so far.
+  Quat orbitRotation() const { return orbitRotation_; }
+
+  // One orbit step of `dt` seconds with this frame's drag (pixels), as LateUpdate runs it.
+  void OrbitStep(float dt, Vec2 drag, bool dragging);
+
+  static void Register(Registry& registry);
+
+ private:
+  // The camera's own set-up, run when it starts and again by resetmenucam.
+  void SetUp();
+  Routine ResetTheOrbit();
+  void PlaceCamera(GameObject& vehicle, float dt);
+  void PlaceFixedPost(const GameObject& vehicle);
+
+  Quat orbitRotation_{1, 0, 0, 0};
+  Vec3 fixedPost_{0, 0, 0};
+  bool fixedPostSet_ = false;
+  float cinematicAngle_ = 0;
+  float sinceDrag_ = 0;
+  float sinceAutoChange_ = 0;
+  bool placedOnce_ = false;
+};
+
+}  // namespace ll

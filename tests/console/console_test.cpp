@@ -1,0 +1,136 @@
+// The test console as QA uses it: the lifeline binary run on small scripts against the game's
+// own scenes. Script errors exit 2 naming the line, failed expectations exit 1 naming line,
+// expected and found, and every run ends with "N passed, M failed" alone on a line.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ll {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  ConsoleTest() {
+    std::string pattern = (fs::temp_directory_path() / "ll-console-test-XXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
+  }
+  ~ConsoleTest() override { fs::remove_all(dir_); }
+
+  // Runs the script on a fresh store of its own.
+  Outcome Script(const std::string& text) {
+    static int n = 0;
+    std::string base = dir_ + "/run" + std::to_string(++n);
+    std::ofstream(base + ".script") << text;
+    std::string cmd = std::string(LL_BINARY) + " --headless --seed 1 --script " + base + ".script --store " + base +
+                      ".db >" + base + ".out 2>" + base + ".err";
+    int status = std::system(cmd.c_str());
+    Outcome r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = Slurp(base + ".out");
+    r.err = Slurp(base + ".err");
+    return r;
+  }
+  static std::string Slurp(const std::string& path) {
+    std::stringstream s;
+    s << std::ifstream(path).rdbuf();
+    return s.str();
+  }
+  static std::string LastLine(const std::string& text) {
+    std::string t = text;
+    while (!t.empty() && t.back() == '\n') t.pop_back();
+    return t.substr(t.rfind('\n') == std::string::npos ? 0 : t.rfind('\n') + 1);
+  }
+
+  std::string dir_;
+};
+
+struct Case {
+  const char* what;
+  std::string script;
+  int exitCode;
+  std::string summary;                 // the last line of the standard output
+  std::vector<std::string> mentions;   // parts of the output (standard output and errors)
+};
+
+TEST_F(ConsoleTest, ErrorsAndFailuresAreReportedByLineWithTheirExitCode) {
+  const std::vector<Case> cases = {
+      {"all expectations hold", "scene 1\nexpect int Cash 0\nexpect text MoneyText \"0$\"\n", 0, "3 passed, 0 failed", {}},
+      {"unknown command", "scene 1\n\nfly to the moon\n", 2, "0 passed, 0 failed",
+       {"line 3", "unknown command \"fly\""}},
+      {"unknown expectation", "expect colour Car red\n", 2, "0 passed, 0 failed", {"line 1", "unknown expectation"}},
+      {"wrong arguments", "scene 1\nframes many\n", 2, "0 passed, 0 failed", {"line 2", "usage: frames N [DT]"}},
+      {"missing arguments", "# comment\ncall Missions\n", 2, "0 passed, 0 failed", {"line 2", "usage: call REF OP [INT]"}},
+      {"unterminated quote", "expect text MoneyText \"0$\n", 2, "0 passed, 0 failed", {"line 1", "unterminated quote"}},
+      {"unknown REF", "scene 1\nexpect active NoSuchPanel\nexpect int Cash 0\n", 2, "1 passed, 0 failed",
+       {"line 2", "unknown REF \"NoSuchPanel\""}},
+      {"unknown tag REF", "scene 1\nmove #Nobody to SpawnPos\n", 2, "1 passed, 0 failed", {"line 2", "#Nobody"}},
+      {"unknown type REF", "scene 1\ncall @Jetpack Fly\n", 2, "1 passed, 0 failed", {"line 2", "@Jetpack"}},
+      {"unknown operation", "scene 1\ncall Missions Teleport\n", 2, "1 passed, 0 failed", {"line 2", "\"Teleport\""}},
+      {"unknown field", "scene 1\nexpect field GameManager Wallet 3\n", 2, "1 passed, 0 failed", {"line 2", "\"Wallet\""}},
+      {"field value of the wrong kind", "scene 1\nset GameManager Money lots\n", 2, "1 passed, 0 failed",
+       {"line 2", "\"lots\""}},
+      {"no such scene", "scene 9\n", 2, "0 passed, 0 failed", {"line 1", "no scene 9"}},
+      {"failed expectation goes on", "scene 1\nexpect int Cash 5\nexpect text MoneyText \"7$\"\nexpect int Cash 0\n", 1,
+       "2 passed, 2 failed",
+       {"line 2: expected Cash = 5, found 0", "line 3: expected MoneyText showing \"7$\", found \"0$\""}},
+      {"press on a hidden button", "scene 1\npress DropPatient\npress PickPatientBut\n", 1, "1 passed, 2 failed",
+       {"line 2", "line 3", "hidden"}},
+      {"press on a missing object", "scene 1\npress LaunchButton\n", 1, "1 passed, 1 failed",
+       {"line 2", "no such object"}},
+      {"log expectation", "scene 1\nexpect log error \"Nothing went wrong.\"\n", 1, "1 passed, 1 failed",
+       {"line 2", "error line \"Nothing went wrong.\"", "Interstitial ad not ready"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Outcome r = Script(c.script);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+    EXPECT_EQ(LastLine(r.out), c.summary) << r.out;
+    for (auto& m : c.mentions) EXPECT_NE((r.out + r.err).find(m), std::string::npos) << r.out << r.err << "\n  lacks: " << m;
+  }
+}
+
+TEST_F(ConsoleTest, DumpHoldsTheDocumentedKeys) {
+  std::string file = dir_ + "/state.json";
+  Outcome r = Script("set int Cash 25\nset float gyrosensivity 0.5\nscene 1\ndump " + file + "\n");
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  auto j = nlohmann::json::parse(std::ifstream(file));
+  for (const char* key : {"scene", "timeScale", "quality", "store", "objects", "log", "ads"})
+    EXPECT_TRUE(j.contains(key)) << key;
+  EXPECT_EQ(j["scene"], 1);
+  EXPECT_EQ(j["store"]["Cash"], nlohmann::json({{"int", 25}}));
+  EXPECT_FLOAT_EQ(j["store"]["gyrosensivity"]["float"].get<float>(), 0.5f);
+  for (const char* key : {"initialised", "shows", "bannerShown", "bannerPosition"}) EXPECT_TRUE(j["ads"].contains(key)) << key;
+
+  const nlohmann::json* wallet = nullptr;
+  for (auto& o : j["objects"]) {
+    for (const char* key : {"name", "path", "active", "activeInHierarchy", "tag", "position", "euler", "components"})
+      ASSERT_TRUE(o.contains(key)) << key << " of " << o.dump();
+    EXPECT_EQ(o["position"].size(), 3u);
+    if (o["name"] == "GameManager") wallet = &o;
+  }
+  ASSERT_NE(wallet, nullptr);
+  const auto& cash = (*wallet)["components"][0];
+  EXPECT_EQ(cash["type"], "Cash");
+  EXPECT_EQ(cash["fields"]["Money"], 25);
+  EXPECT_EQ(cash["fields"]["MoneyText"], "Canvas/MoneyText") << "a field holding an object holds its path";
+  ASSERT_FALSE(j["log"].empty());
+  EXPECT_TRUE(j["log"][0].contains("level") && j["log"][0].contains("text"));
+}
+
+}  // namespace
+}  // namespace ll

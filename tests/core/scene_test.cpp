@@ -1,0 +1,265 @@
+// Scene semantics the game's components rely on: waking on first activation, searches that skip
+// hidden, destroyed and template objects, deferred destruction, template copies with their
+// references pointing into the copy, and routines cancelled with their owner.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/registry.h"
+#include "platform/core/scene.h"
+
+namespace ll {
+namespace {
+
+std::vector<std::string> events;
+
+// Records its lifecycle calls as "name:Call".
+class Probe : public Component {
+ public:
+  std::string label;
+  ObjectRef target;
+  void Awake() override { events.push_back(label + ":Awake"); }
+  void OnDestroy() override { events.push_back(label + ":Destroy"); }
+};
+
+class Other : public Component {};
+
+class SceneTest : public ::testing::Test {
+ protected:
+  SceneTest() : scene(nullptr, "test", 0) {
+    events.clear();
+    registry.Add<Probe>("Probe").Field("label", &Probe::label).Field("target", &Probe::target);
+    registry.Add<Other>("Other");
+  }
+  Probe* AddProbe(GameObject* o, const std::string& label) {
+    auto c = registry.Create("Probe");
+    static_cast<Probe*>(c.get())->label = label;
+    return static_cast<Probe*>(o->AddComponent(std::move(c)));
+  }
+  Registry registry;
+  Scene scene;
+};
+
+TEST_F(SceneTest, ComponentsWakeOnceWhenTheirObjectFirstBecomesActive) {
+  scene.BeginLoad();
+  GameObject* shown = scene.CreateObject("Shown");
+  GameObject* parent = scene.CreateObject("Parent");
+  GameObject* child = scene.CreateObject("Child", parent);
+  AddProbe(shown, "shown");
+  AddProbe(child, "child");
+  parent->SetActive(false);
+  EXPECT_TRUE(events.empty()) << "nothing wakes while the scene is being built";
+  scene.FinishLoad();
+  EXPECT_EQ(events, std::vector<std::string>{"shown:Awake"}) << "a child under a hidden parent sleeps";
+
+  parent->SetActive(true);
+  parent->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"shown:Awake", "child:Awake"}));
+
+  // A component added to a live, shown object wakes at once.
+  AddProbe(shown, "late");
+  EXPECT_EQ(events.back(), "late:Awake");
+}
+
+TEST_F(SceneTest, SearchesSkipHiddenDestroyedAndTemplateObjects) {
+  scene.BeginLoad();
+  GameObject* tmpl = scene.CreateTemplate("Crate");
+  tmpl->tag = "Patient";
+  tmpl->AddComponent(registry.Create("Other"));
+  GameObject* hidden = scene.CreateObject("First");
+  hidden->tag = "Patient";
+  hidden->AddComponent(registry.Create("Other"));
+  GameObject* underHidden = scene.CreateObject("Inner", hidden);
+  underHidden->tag = "Patient";
+  GameObject* second = scene.CreateObject("Second");
+  second->tag = "Patient";
+  auto* secondOther = second->AddComponent(registry.Create("Other"));
+  GameObject* third = scene.CreateObject("Third");
+  third->tag = "Patient";
+  auto* thirdOther = third->AddComponent(registry.Create("Other"));
+  scene.FinishLoad();
+  hidden->SetActive(false);
+
+  EXPECT_EQ(scene.FindWithTag("Patient"), second);
+  EXPECT_EQ(scene.FindAllWithTag("Patient"), (std::vector<GameObject*>{second, third}));
+  EXPECT_EQ(scene.FindFirstOfType<Other>(), secondOther);
+  EXPECT_EQ(scene.FindFirstOfTypeName("Other"), secondOther);
+  EXPECT_EQ(scene.FindByName("First"), hidden) << "a name finds hidden objects too";
+  EXPECT_EQ(scene.FindByName("Crate"), nullptr) << "templates are not live objects";
+
+  scene.Destroy(second);
+  EXPECT_EQ(scene.FindWithTag("Patient"), third) << "destroyed objects vanish from searches at once";
+  EXPECT_EQ(scene.FindFirstOfType<Other>(), thirdOther);
+  EXPECT_EQ(scene.FindByName("Second"), nullptr);
+  EXPECT_EQ(scene.FindByPath("Second"), nullptr);
+}
+
+TEST_F(SceneTest, DestructionIsDeferredToTheFlushAndReachesTheSubtreeOnce) {
+  scene.BeginLoad();
+  GameObject* root = scene.CreateObject("Job");
+  GameObject* child = scene.CreateObject("Patient", root);
+  AddProbe(root, "root");
+  AddProbe(child, "child");
+  GameObject* keeper = scene.CreateObject("Keeper");
+  Probe* keeperProbe = AddProbe(keeper, "keeper");
+  keeperProbe->target = ObjectRef(child->shared_from_this());
+  scene.FinishLoad();
+  events.clear();
+
+  std::weak_ptr<GameObject> alive = root->shared_from_this();
+  scene.Destroy(root);
+  scene.Destroy(root);  // twice is harmless
+  EXPECT_TRUE(child->destroyed());
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_EQ(keeperProbe->target.get(), nullptr) << "a reference to a destroyed object reads empty";
+  EXPECT_TRUE(events.empty()) << "OnDestroy waits for the end of the frame";
+  EXPECT_FALSE(alive.expired()) << "memory stays until the flush";
+
+  scene.FlushDestroyed();
+  EXPECT_EQ(events, (std::vector<std::string>{"root:Destroy", "child:Destroy"}));
+  EXPECT_TRUE(alive.expired());
+  EXPECT_EQ(scene.objects().size(), 1u);
+  EXPECT_EQ(scene.components().size(), 1u);
+}
+
+TEST_F(SceneTest, DestroyingDuringIterationIsSafe) {
+  scene.BeginLoad();
+  std::vector<GameObject*> objs;
+  for (int i = 0; i < 4; ++i) {
+    objs.push_back(scene.CreateObject("O" + std::to_string(i)));
+    AddProbe(objs.back(), "p" + std::to_string(i));
+  }
+  scene.FinishLoad();
+  scene.StartPending();
+  std::vector<std::string> visited;
+  scene.ForEachRunning([&](Component& c) {
+    auto& p = static_cast<Probe&>(c);
+    visited.push_back(p.label);
+    if (p.label == "p0") scene.Destroy(objs[2]);                              // a later one goes
+    if (p.label == "p1") AddProbe(scene.CreateObject("New"), "new");  // one is added
+  });
+  EXPECT_EQ(visited, (std::vector<std::string>{"p0", "p1", "p3"}))
+      << "a destroyed component gets no further call; a new one waits for its start";
+  scene.FlushDestroyed();
+  EXPECT_EQ(scene.objects().size(), 4u);
+}
+
+TEST_F(SceneTest, TemplateCopiesRemapReferencesIntoTheCopy) {
+  scene.BeginLoad();
+  GameObject* outside = scene.CreateObject("Hospital");
+  GameObject* tmpl = scene.CreateTemplate("Mission4Obj");
+  tmpl->SetLocalPosition({5, 0, 7});
+  GameObject* patient = scene.CreateTemplate("Patient", tmpl);
+  patient->tag = "Patient";
+  patient->SetLocalPosition({0, 1, 2});
+  GameObject* pickup = scene.CreateTemplate("Pickup", tmpl);
+  Probe* inner = AddProbe(pickup, "pickup");
+  inner->target = ObjectRef(patient->shared_from_this());
+  Probe* toOutside = AddProbe(tmpl, "root");
+  toOutside->target = ObjectRef(outside->shared_from_this());
+  pickup->ui = UiElement{};
+  pickup->ui->kind = UiKind::Button;
+  pickup->ui->actions.push_back({ObjectRef(patient->shared_from_this()), "SetActive", true, 0});
+  scene.FinishLoad();
+  EXPECT_TRUE(events.empty()) << "templates never wake";
+
+  GameObject* copy = scene.Instantiate(*tmpl, tmpl->position(), QuatFromEuler({0, 90, 0}));
+  EXPECT_EQ(copy->name, "Mission4Obj");
+  EXPECT_EQ(events, (std::vector<std::string>{"root:Awake", "pickup:Awake"}));
+  GameObject* copiedPatient = copy->FindChild("Patient");
+  GameObject* copiedPickup = copy->FindChild("Pickup");
+  ASSERT_NE(copiedPatient, nullptr);
+  ASSERT_NE(copiedPickup, nullptr);
+  EXPECT_EQ(copiedPickup->GetComponent<Probe>()->target.get(), copiedPatient);
+  EXPECT_EQ(copy->GetComponent<Probe>()->target.get(), outside) << "references outside the copy stay";
+  EXPECT_EQ(copiedPickup->ui->actions[0].target.get(), copiedPatient);
+  EXPECT_EQ(copiedPickup->GetComponent<Probe>()->label, "pickup") << "field values are copied";
+  // Heading 90 turns the patient's local (0, 1, 2) into world +x.
+  Vec3 p = copiedPatient->position();
+  EXPECT_NEAR(p.x, 7, 1e-4);
+  EXPECT_NEAR(p.y, 1, 1e-4);
+  EXPECT_NEAR(p.z, 7, 1e-4);
+  EXPECT_EQ(scene.FindWithTag("Patient"), copiedPatient);
+  EXPECT_EQ(inner->target.get(), patient) << "the template itself is untouched";
+}
+
+// A routine that records its steps and waits in between.
+Routine Steps(std::vector<std::string>& log, double wait) {
+  log.push_back("before");
+  co_await WaitSeconds(wait);
+  log.push_back("after");
+}
+
+TEST_F(SceneTest, RoutinesRunToTheFirstWaitAtOnceAndResumeByGameTime) {
+  scene.BeginLoad();
+  GameObject* o = scene.CreateObject("Board");
+  Probe* p = AddProbe(o, "board");
+  scene.FinishLoad();
+  std::vector<std::string> log;
+  p->StartRoutine(Steps(log, 0.5));
+  EXPECT_EQ(log, std::vector<std::string>{"before"});
+  scene.routines().Tick(0.49);
+  EXPECT_EQ(log.size(), 1u);
+  scene.routines().Tick(0.5);
+  EXPECT_EQ(log, (std::vector<std::string>{"before", "after"}));
+  EXPECT_EQ(scene.routines().size(), 0u);
+}
+
+TEST_F(SceneTest, HidingDestroyingOrUnloadingCancelsRoutines) {
+  scene.BeginLoad();
+  GameObject* parent = scene.CreateObject("Canvas");
+  GameObject* hiddenLater = scene.CreateObject("Text", parent);
+  GameObject* destroyedLater = scene.CreateObject("Job");
+  GameObject* unloaded = scene.CreateObject("Board");
+  Probe* a = AddProbe(hiddenLater, "a");
+  Probe* b = AddProbe(destroyedLater, "b");
+  Probe* c = AddProbe(unloaded, "c");
+  scene.FinishLoad();
+  std::vector<std::string> la, lb, lc;
+  a->StartRoutine(Steps(la, 1));
+  b->StartRoutine(Steps(lb, 1));
+  c->StartRoutine(Steps(lc, 1));
+  parent->SetActive(false);  // hiding the parent cancels the child's routine
+  scene.Destroy(destroyedLater);
+  parent->SetActive(true);  // showing again does not bring it back
+  scene.routines().Tick(2);
+  EXPECT_EQ(la.size(), 1u);
+  EXPECT_EQ(lb.size(), 1u);
+  EXPECT_EQ(lc.size(), 2u);
+
+  std::vector<std::string> ld;
+  c->StartRoutine(Steps(ld, 1));
+  scene.routines().CancelAll();
+  scene.routines().Tick(10);
+  EXPECT_EQ(ld.size(), 1u);
+
+  unloaded->SetActive(false);
+  std::vector<std::string> le;
+  c->StartRoutine(Steps(le, 1));
+  EXPECT_TRUE(le.empty()) << "a hidden component starts no routine";
+}
+
+TEST_F(SceneTest, UnloadingTellsEveryWokenComponentOnceIncludingThoseDestroyedThisFrame) {
+  auto local = std::make_unique<Scene>(nullptr, "local", 0);
+  local->BeginLoad();
+  GameObject* kept = local->CreateObject("Kept");
+  GameObject* doomed = local->CreateObject("Doomed");
+  GameObject* sleeping = local->CreateObject("Sleeping");
+  AddProbe(kept, "kept");
+  AddProbe(doomed, "doomed");
+  AddProbe(sleeping, "sleeping");
+  sleeping->SetActive(false);
+  local->FinishLoad();
+  events.clear();
+  local->Destroy(doomed);  // the scene goes before the frame's end
+  local.reset();
+  std::sort(events.begin(), events.end());
+  EXPECT_EQ(events, (std::vector<std::string>{"doomed:Destroy", "kept:Destroy"}));
+}
+
+}  // namespace
+}  // namespace ll

@@ -1,0 +1,109 @@
+// Bad scene data stops the load with one message naming the file, the object and the field, and
+// the scene that runs stays; good data wires fields and buttons by path.
+#include <gtest/gtest.h>
+
+#include "tests/engine/engine_fixture.h"
+
+namespace ll::testing {
+namespace {
+
+using Json = nlohmann::json;
+
+struct BadScene {
+  const char* what;
+  std::string text;                     // scene1.json
+  std::vector<std::string> mentions;    // parts of the one error line
+  std::string fragment = "";            // frag.json, when the case includes one
+};
+
+Json Objects(Json list) { return Json{{"objects", list}}; }
+Json Button(Json actions) { return {{"name", "Go"}, {"ui", {{"kind", "button"}, {"actions", actions}}}}; }
+
+std::vector<BadScene> BadScenes() {
+  Json board = {{"name", "Board"}, {"components", {ProbeJson("b")}}};
+  return {
+      {"unknown component", Objects({{{"name", "Board"}, {"components", {{{"type", "Jetpack"}}}}}}).dump(),
+       {"scene1.json", "object 'Board'", "components[0].type", "unknown component type \"Jetpack\""}},
+      {"unknown field", Objects({{{"name", "Board"}, {"components", {{{"type", "Probe"}, {"fields", {{"colour", 1}}}}}}}}).dump(),
+       {"scene1.json", "object 'Board'", "Probe.colour", "has no field \"colour\""}},
+      {"unknown operation",
+       Objects({board, {{"name", "Canvas"}, {"children", {Button({{{"target", "Board"}, {"op", "Fly"}}})}}}}).dump(),
+       {"scene1.json", "object 'Canvas/Go'", "ui.actions[0].op", "\"Fly\""}},
+      {"operation missing its integer", Objects({board, Button({{{"target", "Board"}, {"op", "Add"}}})}).dump(),
+       {"object 'Go'", "ui.actions[0].arg", "takes an integer"}},
+      {"dangling field reference",
+       Objects({{{"name", "Board"}, {"components", {ProbeJson("b", {{"target", "Hospital/Pick"}})}}}}).dump(),
+       {"scene1.json", "object 'Board'", "Probe.target", "no object at \"Hospital/Pick\""}},
+      {"dangling button target", Objects({Button({{{"target", "Nowhere"}, {"op", "Poke"}}})}).dump(),
+       {"object 'Go'", "ui.actions[0].target", "no object at \"Nowhere\""}},
+      {"text field given a number", Objects({{{"name", "Board"}, {"components", {{{"type", "Probe"}, {"fields", {{"label", 5}}}}}}}}).dump(),
+       {"object 'Board'", "Probe.label", "a text expected"}},
+      {"integer field given text",
+       Objects({{{"name", "Board"}, {"components", {ProbeJson("b", {{"count", "three"}})}}}}).dump(),
+       {"object 'Board'", "Probe.count", "an integer expected"}},
+      {"object field given a number", Objects({{{"name", "Board"}, {"components", {ProbeJson("b", {{"target", 4}})}}}}).dump(),
+       {"object 'Board'", "Probe.target"}},
+      {"position given text", Objects({{{"name", "Board"}, {"position", "up"}}}).dump(),
+       {"object 'Board'", "field 'position'", "expected 3 numbers"}},
+      {"unknown key on an object", Objects({{{"name", "Board"}, {"colour", "red"}}}).dump(),
+       {"object 'Board'", "field 'colour'", "unknown key"}},
+      {"malformed JSON", "{\"objects\": [ {\"name\": \"Board\" ", {"scene1.json", "malformed JSON"}},
+      {"malformed included fragment", Json{{"include", {"frag.json"}}}.dump(), {"frag.json", "malformed JSON"},
+       "{\"objects\": [}"},
+      {"fault inside an included fragment", Json{{"include", {"frag.json"}}}.dump(),
+       {"frag.json", "object 'Deep/Board'", "unknown component type \"Jetpack\""},
+       Objects({{{"name", "Deep"}, {"children", {{{"name", "Board"}, {"components", {{{"type", "Jetpack"}}}}}}}}}).dump()},
+  };
+}
+
+TEST_F(EngineTest, BadSceneDataNamesFileObjectAndFieldAndKeepsTheRunningScene) {
+  Write("scene0.json", Objects({{{"name", "Keep"}, {"components", {ProbeJson("keep")}}}}));
+  Engine& e = Start(2);
+  ASSERT_TRUE(e.LoadSceneNow(0));
+  e.Frame(0.02f);
+  for (const BadScene& c : BadScenes()) {
+    SCOPED_TRACE(c.what);
+    Write("scene1.json", c.text);
+    if (!c.fragment.empty()) Write("frag.json", c.fragment);
+    size_t before = e.log().total();
+    TakeCalls();
+    EXPECT_FALSE(e.LoadSceneNow(1));
+    ASSERT_EQ(e.log().total(), before + 1) << "exactly one message";
+    const LogLine& line = e.log().lines().back();
+    EXPECT_EQ(line.level, LogLevel::Error);
+    for (auto& m : c.mentions) EXPECT_NE(line.text.find(m), std::string::npos) << line.text << "\n  lacks: " << m;
+    EXPECT_EQ(e.sceneIndex(), 0);
+    EXPECT_NE(e.scene()->FindByName("Keep"), nullptr);
+    EXPECT_TRUE(TakeCalls().empty()) << "nothing of the broken scene woke, nothing of the old one was destroyed";
+    e.Frame(0.02f);
+    Calls frame = TakeCalls();
+    EXPECT_NE(std::find(frame.begin(), frame.end(), "keep:Update"), frame.end()) << "the running scene goes on";
+  }
+}
+
+TEST_F(EngineTest, SceneDataWiresFieldsTemplatesAndExtensionsByPath) {
+  Write("part.json", Json{{"templates", {{{"name", "Mission1Obj"}, {"position", {3, 0, 4}}, {"children", {{{"name", "Patient"}, {"tag", "Patient"}}}}}}},
+                          {"extend", {{{"target", "Hospital"}, {"components", {ProbeJson("added")}}}}}});
+  Write("scene0.json",
+        Json{{"include", {"part.json"}},
+             {"objects",
+              {{{"name", "Board"}, {"components", {ProbeJson("board", {{"target", "Hospital/Pick"}, {"count", 2}})}}},
+               {{"name", "Dispatcher"}, {"components", {ProbeJson("dispatch", {{"target", "Mission1Obj"}})}}},
+               {{"name", "Hospital"}, {"children", {{{"name", "Pick"}, {"active", false}}}}}}}});
+  Engine& e = Start(1);
+  ASSERT_TRUE(e.LoadSceneNow(0)) << e.log().lines().back().text;
+  EXPECT_EQ(ProbeOn("Board").target.get(), &Object("Hospital/Pick")) << "a reference may point at a later, hidden object";
+  EXPECT_EQ(ProbeOn("Board").count, 2);
+  GameObject* tmpl = ProbeOn("Dispatcher").target.get();
+  ASSERT_NE(tmpl, nullptr);
+  EXPECT_TRUE(tmpl->isTemplate());
+  EXPECT_EQ(e.scene()->FindWithTag("Patient"), nullptr) << "a template is no live object";
+  EXPECT_EQ(ProbeOn("Hospital").label, "added");
+  GameObject* copy = e.scene()->Instantiate(*tmpl, tmpl->position(), tmpl->rotation());
+  EXPECT_EQ(copy->name, "Mission1Obj");
+  EXPECT_EQ(copy->position(), Vec3(3, 0, 4));
+  EXPECT_NE(e.scene()->FindWithTag("Patient"), nullptr);
+}
+
+}  // namespace
+}  // namespace ll::testing

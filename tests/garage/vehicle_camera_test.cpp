@@ -1,0 +1,179 @@
+// The vehicle camera's view rule and its orbit: which view each switch selects and what it
+// stores, and the showroom orbit's clamp, hold and easing.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "garage_scene_fixture.h"
+#include "platform/vehicle/vehicle_camera.h"
+
+namespace ll {
+namespace {
+
+// The unsigned distance between two headings, in degrees.
+float AngleBetween(float a, float b) {
+  float d = WrapDegrees(a - b);
+  return d > 180 ? 360 - d : d;
+}
+
+constexpr const char* kVehicle = R"({"name": "Car", "tag": "Player", "position": [0, 0, 0]})";
+
+std::string CameraWith(const std::string& fields) {
+  return R"({"name": "Cam", "camera": {}, "components": [{"type": "VehicleCamera", "fields": {)" + fields + "}}]}";
+}
+
+struct CycleCase {
+  const char* name;
+  const char* fields;
+  bool withVehicle;
+  // Per switch: the view selected and "cam" afterwards.
+  std::vector<std::pair<int, int>> steps;
+};
+
+class ViewCycleTest : public GarageSceneTest, public ::testing::WithParamInterface<CycleCase> {};
+
+TEST_P(ViewCycleTest, EachSwitchSelectsAndStoresByTheCounterRule) {
+  const CycleCase& c = GetParam();
+  std::string objects = CameraWith(c.fields);
+  if (c.withVehicle) objects += std::string(", ") + kVehicle;
+  Load(1, objects);
+  auto& cam = Get<VehicleCamera>("Cam");
+  for (size_t i = 0; i < c.steps.size(); ++i) {
+    cam.ChangeCamera();
+    EXPECT_EQ(cam.cameraMode, c.steps[i].first) << "switch " << i + 1;
+    EXPECT_EQ(engine_->store().GetInt("cam"), c.steps[i].second) << "switch " << i + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, ViewCycleTest,
+    ::testing::Values(
+        CycleCase{"AllViews", "", true, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {0, 2}, {1, 1}}},
+        CycleCase{"InCabOnly",
+                  R"("useWheelView": false, "useFixedView": false, "useCinematicView": false, "useTopView": false)",
+                  true,
+                  {{1, 1}, {0, 2}, {1, 1}, {0, 2}}},
+        // Without the in-cab view the key is written only on the return to the chase view.
+        CycleCase{"NoInCab", R"("useHoodView": false)", true, {{2, 0}, {3, 0}, {4, 0}, {5, 0}, {0, 2}, {2, 2}}},
+        CycleCase{"ChaseOnly",
+                  R"("useHoodView": false, "useWheelView": false, "useFixedView": false, "useCinematicView": false,
+                     "useTopView": false)",
+                  true,
+                  {{0, 2}, {0, 2}}},
+        // Nothing to mount the vehicle cameras on: only the top view and the chase view remain.
+        CycleCase{"NoVehicle", "", false, {{5, 0}, {0, 2}, {5, 2}}}),
+    [](const ::testing::TestParamInfo<CycleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GarageSceneTest, SelectingAViewByNumberStoresNothingAndKeepsTheCounter) {
+  Load(1, CameraWith("") + ", " + kVehicle);
+  auto& cam = Get<VehicleCamera>("Cam");
+  cam.SelectView(VehicleCamera::kInCab);
+  cam.SelectView(VehicleCamera::kTop);
+  EXPECT_EQ(cam.cameraMode, VehicleCamera::kTop);
+  EXPECT_EQ(cam.switchCounter, 0);
+  EXPECT_EQ(engine_->store().GetInt("cam"), 0);
+  cam.SelectView(7);  // no such view
+  EXPECT_EQ(cam.cameraMode, VehicleCamera::kTop);
+}
+
+TEST_F(GarageSceneTest, ViewsPlaceTheCameraRoundTheVehicle) {
+  Load(1, CameraWith("") + ", " + kVehicle);
+  auto& cam = Get<VehicleCamera>("Cam");
+  GameObject& self = Object("Cam");
+  GameObject& car = Object("Car");
+  Run(0.5f);
+  // Chase: behind the vehicle (it faces +z) and above it, looking at it.
+  EXPECT_LT(self.position().z, -5.0f);
+  EXPECT_GT(self.position().y, 1.0f);
+  EXPECT_GT(glm::dot(self.forward(), glm::normalize(car.position() - self.position())), 0.95f);
+  cam.SelectView(VehicleCamera::kInCab);
+  engine_->Frame(kFrame);
+  EXPECT_LT(glm::distance(self.position(), car.position()), 2.0f);
+  EXPECT_GT(self.forward().z, 0.99f);
+  cam.SelectView(VehicleCamera::kTop);
+  engine_->Frame(kFrame);
+  EXPECT_NEAR(self.position().y, VehicleCamera::kTopHeight, 0.01f);
+  EXPECT_LT(self.forward().y, -0.99f);
+}
+
+// --- Orbit
+
+constexpr const char* kMenuCam = R"("orbitMode": true, "MenuCam": true, "orbitY": 10, "minOrbitY": 2, "maxOrbitY": 55)";
+
+TEST_F(GarageSceneTest, MenuModeOpensAtTheMenuAngleWithTheHoldRaised) {
+  Load(0, CameraWith(kMenuCam) + ", " + kVehicle);
+  auto& cam = Get<VehicleCamera>("Cam");
+  EXPECT_FLOAT_EQ(cam.orbitX, VehicleCamera::kMenuOrbitX);
+  EXPECT_TRUE(cam.resetorbit);
+  Run(0.3f);
+  EXPECT_FALSE(cam.resetorbit);
+}
+
+TEST_F(GarageSceneTest, OrbitClampsTheVerticalAngle) {
+  Load(0, CameraWith(kMenuCam) + ", " + kVehicle);
+  auto& cam = Get<VehicleCamera>("Cam");
+  Run(0.3f);
+  cam.OrbitStep(kFrame, Vec2(0, 10000), true);
+  EXPECT_FLOAT_EQ(cam.orbitY, 55.0f);
+  cam.OrbitStep(kFrame, Vec2(0, -10000), true);
+  EXPECT_FLOAT_EQ(cam.orbitY, 2.0f);
+}
+
+TEST_F(GarageSceneTest, ResetOverridesDragsForATenthOfASecondThenEasesBack) {
+  Load(0, CameraWith(kMenuCam) + ", " + kVehicle);
+  auto& cam = Get<VehicleCamera>("Cam");
+  Run(0.3f);
+  // The player keeps dragging to the right; the camera follows.
+  bool dragging = true;
+  engine_->onInput = [&] {
+    engine_->input().pointerDown = dragging;
+    engine_->input().pointerDelta = dragging ? Vec2(10, 0) : Vec2(0);
+  };
+  Run(0.5f);
+  EXPECT_GT(cam.orbitX, 60.0f);
+  EXPECT_FALSE(cam.resetorbit);
+  // A change of vehicle: for the next tenth of a second every drag is overridden.
+  cam.resetmenucam();
+  EXPECT_TRUE(cam.resetorbit);
+  for (int i = 0; i < 5; ++i) {
+    engine_->Frame(kFrame);
+    EXPECT_FLOAT_EQ(cam.orbitX, VehicleCamera::kMenuOrbitX) << "frame " << i + 1;
+  }
+  Run(0.2f);
+  EXPECT_FALSE(cam.resetorbit);
+  EXPECT_GT(cam.orbitX, VehicleCamera::kMenuOrbitX + 10.0f);
+  // Left alone the rotation eases to the angles and stays there: no swing back in menu mode.
+  dragging = false;
+  cam.orbitX = VehicleCamera::kMenuOrbitX;
+  Run(4.0f);
+  Euler e = EulerFromQuat(cam.orbitRotation());
+  EXPECT_NEAR(AngleBetween(e.heading, VehicleCamera::kMenuOrbitX), 0.0f, 0.1f);
+  EXPECT_NEAR(e.pitch, 10.0f, 0.1f);
+  EXPECT_FLOAT_EQ(cam.orbitX, VehicleCamera::kMenuOrbitX);
+  // The camera's object carries the eased rotation, looking at the vehicle.
+  GameObject& self = Object("Cam");
+  EXPECT_GT(glm::dot(self.forward(), glm::normalize(Object("Car").position() + Vec3(0, 1, 0) - self.position())), 0.999f);
+}
+
+TEST_F(GarageSceneTest, OrbitEasesByTheSmoothingRateTimesTheFrameTime) {
+  Load(0, CameraWith(std::string(kMenuCam) + R"(, "orbitSmooth": 6)") + ", " + kVehicle);
+  auto& cam = Get<VehicleCamera>("Cam");
+  Run(0.3f);
+  cam.orbitX = 70;  // 90 degrees from the eased rotation's heading
+  cam.OrbitStep(0.05f, Vec2(0), false);
+  // One step covers 6 * 0.05 = 30 % of the way.
+  EXPECT_NEAR(AngleBetween(EulerFromQuat(cam.orbitRotation()).heading, VehicleCamera::kMenuOrbitX), 27.0f, 0.5f);
+}
+
+TEST_F(GarageSceneTest, NormalOrbitWrapsAndSwingsBackBehindTheVehicle) {
+  Load(1, CameraWith(R"("orbitMode": true)") + ", " + kVehicle);
+  auto& cam = Get<VehicleCamera>("Cam");
+  cam.OrbitStep(kFrame, Vec2(1500, 0), true);  // 450 degrees of drag
+  EXPECT_NEAR(cam.orbitX, 90.0f, 0.01f);
+  // Left alone, the camera returns behind the vehicle (heading 0).
+  for (int i = 0; i < 600; ++i) cam.OrbitStep(kFrame, Vec2(0), false);
+  EXPECT_NEAR(cam.orbitX, 0.0f, 0.5f);
+}
+
+}  // namespace
+}  // namespace ll
