@@ -118,8 +118,10 @@ void Engine::RunCameras() {
     Camera& c = *cam->camera;
     if (!c.customProjection) c.projection = c.ComputeProjection();
     if (!c.customWorldToCamera) {
-      // Cameras look along their forward axis (+z); the view space looks down -z.
-      Mat4 flip = glm::scale(Mat4(1), Vec3(-1, 1, -1));
+      // Cameras look along their forward axis (+z) with their right axis (+x) on the right of the
+      // picture; the view space looks down -z, so only z turns over (a change of handedness: the
+      // renderers take front faces as clockwise on screen).
+      Mat4 flip = glm::scale(Mat4(1), Vec3(1, 1, -1));
       c.worldToCamera = flip * glm::inverse(glm::translate(Mat4(1), cam->position()) * glm::mat4_cast(cam->rotation()));
     }
     callAll(cam, &Component::OnPreCull);

@@ -462,8 +462,9 @@ void GlRenderer::RenderCamera(const Scene& scene, const GameObject& cameraObject
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  // A mirrored projection reverses every triangle's winding on screen.
-  glFrontFace(invertCulling ? GL_CW : GL_CCW);
+  // The world-to-camera matrix turns the world's handedness over, so a front face (counter-clockwise
+  // seen from outside) reaches the screen clockwise; a mirrored projection turns it back.
+  glFrontFace(invertCulling ? GL_CCW : GL_CW);
 
   Mat4 viewProj = cam.projection * cam.worldToCamera;
   gl::UseProgram(litProgram_);

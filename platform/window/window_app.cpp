@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "platform/engine/engine.h"
 #include "platform/window/sound_output.h"
@@ -57,6 +58,11 @@ std::string GameWindow::Open(const WindowOptions& options) {
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) return std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError();
   SDL_GL_MakeCurrent(window_, context_);
+  // Some servers hand back an older or indirect context despite the request: check what came.
+  int major = 0, minor = 0;
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!version || std::sscanf(version, "%d.%d", &major, &minor) != 2 || major * 10 + minor < 33)
+    return std::string("the OpenGL context is \"") + (version ? version : "unknown") + "\", not 3.3 or later";
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
 
   if (std::string e = renderer_->Init(options.dataDir, &engine_.log(), false); !e.empty())

@@ -46,7 +46,7 @@ Halves RedInMirror(const Picture& p, float scale) {
 }  // namespace
 
 TEST_F(WindowTest, AMarkerOnTheRightShowsOnTheLeftOfTheFlippedMirrorOnlyWhenFlipped) {
-  Open(0, MirrorData());
+  ASSERT_NO_FATAL_FAILURE(Open(0, MirrorData()));
   GameObject* cam = engine_->scene()->FindByName("MirrorCam");
   ASSERT_NE(cam, nullptr);
   for (bool flip : {false, true}) {

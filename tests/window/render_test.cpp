@@ -42,14 +42,14 @@ GameObject* ScreenCamera(Scene& scene, Vec3 target) {
 }  // namespace
 
 TEST_F(WindowTest, MenuSceneDrawsAPictureNotAPlainFill) {
-  Open(0);
+  ASSERT_NO_FATAL_FAILURE(Open(0));
   if (Scene* s = engine_->scene()) ScreenCamera(*s, Vec3(0));
   Frames(10);
   EXPECT_GT(DistinctColours(picture()), 8u);
 }
 
 TEST_F(WindowTest, DrivingSceneShowsTheVehicleBodyColourAroundTheSpawnPoint) {
-  Open(1, LL_DATA_DIR, [](Engine& e) { e.store().SetInt("carsel", 3); });
+  ASSERT_NO_FATAL_FAILURE(Open(1, LL_DATA_DIR, [](Engine& e) { e.store().SetInt("carsel", 3); }));
   Scene& scene = *engine_->scene();
   Frames(2);
   GameObject* vehicle = scene.FindWithTag("Player");
@@ -76,7 +76,7 @@ TEST_F(WindowTest, DrivingSceneShowsTheVehicleBodyColourAroundTheSpawnPoint) {
 namespace ll {
 
 TEST_F(WindowTest, ArrowKeyOrWDrivesTheVehicleForward) {
-  Open(1, LL_DATA_DIR, [](Engine& e) { e.store().SetInt("carsel", 1); });
+  ASSERT_NO_FATAL_FAILURE(Open(1, LL_DATA_DIR, [](Engine& e) { e.store().SetInt("carsel", 1); }));
   Frames(5);
   GameObject* vehicle = engine_->scene()->FindWithTag("Player");
   ASSERT_NE(vehicle, nullptr);

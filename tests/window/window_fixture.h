@@ -39,6 +39,7 @@ class WindowTest : public ::testing::Test {
     w.scene = scene;
     w.dataDir = dataDir;
     std::string error = window_->Open(w);
+    if (!error.empty()) window_.reset();  // the test fails here, and later steps do nothing
     ASSERT_EQ(error, "");
     window_->KeepPictures(true);
   }
@@ -48,10 +49,12 @@ class WindowTest : public ::testing::Test {
   }
 
   void Frames(int n) {
+    ASSERT_TRUE(window_) << "no window";
     for (int i = 0; i < n; ++i) window_->Step(kFrame);
   }
   // Runs frames until `done` holds or `seconds` of game time have gone; true when it held.
   bool FramesUntil(float seconds, const std::function<bool()>& done) {
+    if (!window_) return false;
     for (float t = 0; t < seconds; t += kFrame) {
       window_->Step(kFrame);
       if (done()) return true;

@@ -3,6 +3,7 @@
 // and stops it after the last. Mesa's software OpenGL draws there.
 #pragma once
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,8 +17,15 @@ namespace ll {
 class XvfbDisplay : public ::testing::Environment {
  public:
   void SetUp() override {
+    // Another server starting at the same moment may take the display Xvfb chose: try again.
+    for (int attempt = 0; attempt < 5 && !Start(); ++attempt) Stop();
+  }
+  void TearDown() override { Stop(); }
+
+ private:
+  bool Start() {
     int fds[2];
-    if (pipe(fds) != 0) return;
+    if (pipe(fds) != 0) return false;
     pid_ = fork();
     if (pid_ == 0) {
       close(fds[0]);
@@ -27,24 +35,35 @@ class XvfbDisplay : public ::testing::Environment {
       _exit(127);
     }
     close(fds[1]);
-    char buf[32] = {};
-    ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    // The number comes as digits and a newline, perhaps in more than one piece.
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
-    if (n <= 0) return;  // no Xvfb here: the tests then fail to open their window and say so
-    std::string display = ":" + std::string(buf, size_t(n));
-    while (!display.empty() && (display.back() == '\n' || display.back() == ' ')) display.pop_back();
+    if (number.empty() || c != '\n') {  // it did not come up (or there is no Xvfb): the tests then say they have no window
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+      return false;
+    }
+    std::string display = ":" + number;
     setenv("DISPLAY", display.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The number may have gone to another server starting at the same moment: make sure ours
+    // answers before the tests use it.
+    bool answers = SDL_Init(SDL_INIT_VIDEO) == 0;
+    SDL_Quit();
+    return answers;
   }
-  void TearDown() override {
+
+  void Stop() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
+    pid_ = -1;
   }
 
- private:
   pid_t pid_ = -1;
 };
 
