@@ -51,7 +51,7 @@ void BM_StoreSet(benchmark::State& state) {
   const std::string key = "mission.12.best_score";
   int value = 0;
   for (auto _ : state) store->SetInt(key, ++value);  // A new value each time: every set writes.
-  if (store->GetInt(key) != value || log.total() != 1) state.SkipWithError("a set failed");
+  if (store->GetInt(key) != value || log.total() != 0) state.SkipWithError("a set failed");  // any line is a failure
 }
 BENCHMARK(BM_StoreSet)->UseRealTime()->MinTime(2.0);
 

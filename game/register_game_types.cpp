@@ -4,8 +4,22 @@
 #include "game/ads/banner_ad.h"
 #include "game/ads/rewarded_video.h"
 #include "game/ads/simple_ads.h"
+#include "game/cargo/activate_arrow.h"
+#include "game/cargo/arrow_look_at.h"
+#include "game/cargo/destroy_object.h"
+#include "game/cargo/load_finish.h"
+#include "game/cargo/load_in_truck.h"
+#include "game/cargo/load_west.h"
+#include "game/cargo/unload.h"
+#include "game/driving/car_gets_dirty.h"
+#include "game/driving/car_wash.h"
+#include "game/driving/follow_gps.h"
 #include "game/driving/fuel_dashboard.h"
 #include "game/driving/load_car_selected.h"
+#include "game/driving/mirror_the_cam.h"
+#include "game/driving/rotate.h"
+#include "game/driving/time_controller.h"
+#include "game/driving/water.h"
 #include "game/garage/car_select_menu.h"
 #include "game/garage/color_changer.h"
 #include "game/garage/disable_fps_cont.h"
@@ -46,6 +60,21 @@ void RegisterGameTypes(Registry& registry) {
   FPSDisplay::Register(registry);
   LoadCarSelected::Register(registry);
   FuelDashboard::Register(registry);
+  // The living city: dirt and car wash, mirror and map cameras, the sun, markers, cargo.
+  CarGetsDirty::Register(registry);
+  CarWash::Register(registry);
+  Water::Register(registry);
+  MirrorTheCam::Register(registry);
+  FollowGPS::Register(registry);
+  TimeController::Register(registry);
+  Rotate::Register(registry);
+  LoadWest::Register(registry);
+  LoadInTruck::Register(registry);
+  LoadFinish::Register(registry);
+  DestroyObject::Register(registry);
+  Unload::Register(registry);
+  ActivateArrow::Register(registry);
+  ArrowLookAt::Register(registry);
 }
 
 }  // namespace ll

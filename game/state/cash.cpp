@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/ads/rewarded_flow.h"
+#include "game/driving/car_wash.h"
 #include "game/garage/car_select_menu.h"
 #include "game/state/keys.h"
 #include "platform/engine/engine.h"
@@ -68,6 +69,26 @@ void Cash::freeca(int result) {
   engine().store().SetInt(keys::kFreeCash, 1);
 }
 
+// --- The car wash
+
+void Cash::PayToCarWash() {
+  if (Money < kCarWashPrice) return;
+  // With no wash in the scene the player would pay for nothing: keep the money.
+  auto* wash = scene().FindFirstOfType<ll::CarWash>();
+  if (!wash) return;
+  ChangeBalance(-kCarWashPrice);
+  wash->WashIT();
+}
+
+void Cash::CarWash() {
+  OfferRewardedVideo(*this, [this](int result) { carw(result); });
+}
+
+void Cash::carw(int result) {
+  if (!LogRewardedResult(*this, result)) return;
+  if (auto* wash = scene().FindFirstOfType<ll::CarWash>()) wash->WashIT();
+}
+
 void Cash::Register(Registry& registry) {
   registry.Add<Cash>("Cash")
       .Field("Money", &Cash::Money)
@@ -84,7 +105,10 @@ void Cash::Register(Registry& registry) {
       .OpFamily("Mission{}Double", 1, kJobs, &Cash::MissionDouble)
       .OpFamily("mis{}dbl", 1, kJobs, &Cash::MissionDoubleResult)
       .Op("FreeCash", &Cash::FreeCash)
-      .Op("freeca", &Cash::freeca);
+      .Op("freeca", &Cash::freeca)
+      .Op("PayToCarWash", &Cash::PayToCarWash)
+      .Op("CarWash", &Cash::CarWash)
+      .Op("carw", &Cash::carw);
 }
 
 }  // namespace ll

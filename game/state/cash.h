@@ -1,5 +1,5 @@
 // The wallet: the cash balance, its display, every payment and reward, and the rewarded videos
-// that double a job's reward or grant the one-time free cash.
+// that double a job's reward, grant the one-time free cash or pay for a car wash.
 #pragma once
 
 #include <array>
@@ -20,6 +20,7 @@ class Cash : public Component {
   static constexpr int kRefillPrice = 100;
   static constexpr int kFreeCashAmount = 400;
   static constexpr int kCargoPiecePay = 10;
+  static constexpr int kCarWashPrice = 50;
   // What vehicles 2..6 cost, by slot (slot 1 is free and never bought).
   static constexpr int kFirstBoughtSlot = 2;
   static constexpr int kLastBoughtSlot = 6;
@@ -50,6 +51,11 @@ class Cash : public Component {
   // Offers the one-time free-cash video, and its result handler.
   void FreeCash();
   void freeca(int result);
+
+  // The car wash: paid in cash, or for a watched video, and that video's result handler.
+  void PayToCarWash();
+  void CarWash();
+  void carw(int result);
 
   // Buys vehicle `slot` (BuyVehicle2 .. BuyVehicle6) when the balance pays its price: the
   // showroom on this object confirms, then the price is taken.

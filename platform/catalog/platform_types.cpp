@@ -3,6 +3,8 @@
 
 #include "platform/audio/sound_settings.h"
 #include "platform/core/registry.h"
+#include "platform/navigation/autopilot.h"
+#include "platform/navigation/road_node.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_package.h"
 
@@ -11,6 +13,8 @@ namespace ll {
 void RegisterPlatformTypes(Registry& registry) {
   RegisterVehiclePackage(registry);
   VehicleCamera::Register(registry);
+  RoadNode::Register(registry);
+  Autopilot::Register(registry);
   MasterVolume::Register(registry);
 }
 

@@ -1,6 +1,7 @@
 // Running console scripts: each command acts on the engine as a player or a QA tester would.
 #include "platform/console/console.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -142,6 +143,8 @@ void Console::Execute(const ScriptCommand& c) {
     engine_.SetTimeScale(std::stof(a[0]));  // as the pause button would
   } else if (c.verb == "expect") {
     Expect(c);
+  } else if (c.verb == "drive") {
+    Drive(c);
   } else if (c.verb == "dump") {
     std::string text = DumpState(engine_).dump(2);
     if (a.empty()) {
@@ -323,6 +326,94 @@ void Console::Expect(const ScriptCommand& c) {
     bool want = a[2] == "yes";
     bool now = engine_.ads().IsInitialized();
     Check(c, now == want, want ? "ads initialised" : "ads not initialised", now ? "initialised" : "not initialised");
+  } else {
+    ExpectWorld(c);
+  }
+}
+
+// Expectations about what is drawn: materials, held bodies, poses, lights and cameras.
+void Console::ExpectWorld(const ScriptCommand& c) {
+  const auto& a = c.args;
+  const std::string& w = a[0];
+  auto num = [&](size_t i, double fallback) { return i < a.size() ? std::stod(a[i]) : fallback; };
+  auto cameraOf = [&](const std::string& ref) -> GameObject& {
+    GameObject* o = Ref(c, ref);
+    if (!o->camera) throw ScriptError{o->Path() + " has no camera"};
+    return *o;
+  };
+  // Where a world point lands in a camera's picture: x right, y up, both -1..1 on screen.
+  auto onPicture = [](const Camera& cam, const Vec3& p) {
+    Vec4 clip = cam.projection * cam.worldToCamera * Vec4(p, 1);
+    return Vec2(clip.x, clip.y) / (std::fabs(clip.w) > 1e-9f ? clip.w : 1.0f);
+  };
+  if (w == "texture") {
+    Material* m = engine_.assets().FindMaterial(a[1]);
+    if (!m) throw ScriptError{"no material named \"" + a[1] + "\""};
+    std::string found = m->texture ? m->texture->name : "none";
+    Check(c, found == a[2], a[1] + " textured " + a[2], found);
+  } else if (w == "kinematic") {
+    GameObject* o = Ref(c, a[1]);
+    if (!o->rigidBody) throw ScriptError{o->Path() + " has no rigid body"};
+    bool want = a[2] == "yes";
+    Check(c, o->rigidBody->kinematic == want, a[1] + (want ? " held" : " free"), o->rigidBody->kinematic ? "held" : "free");
+  } else if (w == "position" || w == "forward") {
+    GameObject* o = Ref(c, a[1]);
+    Vec3 want(std::stof(a[2]), std::stof(a[3]), std::stof(a[4]));
+    Vec3 v = w == "position" ? o->position() : o->forward();
+    float d = glm::distance(v, want);
+    Check(c, d <= num(5, kDefaultNear), a[1] + " " + w + " " + VecText(want), VecText(v));
+  } else if (w == "euler") {
+    GameObject* o = Ref(c, a[1]);
+    Euler e = o->euler();
+    Vec3 got(e.pitch, e.heading, e.roll);
+    Vec3 want(std::stof(a[2]), std::stof(a[3]), std::stof(a[4]));
+    bool ok = true;
+    for (int i = 0; i < 3; ++i) {
+      float d = std::fmod(std::fabs(got[i] - want[i]), 360.0f);
+      ok = ok && std::min(d, 360.0f - d) <= num(5, 0.01);
+    }
+    Check(c, ok, a[1] + " angles " + VecText(want), VecText(got));
+  } else if (w == "intensity") {
+    GameObject* o = Ref(c, a[1]);
+    if (!o->light) throw ScriptError{o->Path() + " has no light"};
+    Check(c, std::fabs(o->light->intensity - std::stod(a[2])) <= num(3, 1e-4), a[1] + " intensity " + a[2],
+          std::to_string(o->light->intensity));
+  } else if (w == "projection") {
+    Camera& cam = *cameraOf(a[1]).camera;
+    Mat4 want = cam.ComputeProjection();
+    if (a[2] == "mirrored") want = want * glm::scale(Mat4(1), Vec3(-1, 1, 1));
+    float worst = 0;
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) worst = std::max(worst, std::fabs(cam.projection[i][j] - want[i][j]));
+    Check(c, worst <= 1e-5f, a[1] + " projection " + a[2], "off by " + std::to_string(worst));
+  } else if (w == "culling") {
+    bool want = a.back() == "inverted";
+    bool got = a.size() == 3 ? cameraOf(a[1]).camera->renderedInverted : engine_.invertCulling();
+    Check(c, got == want, (a.size() == 3 ? a[1] + " drawn with culling " : "culling ") + a.back(), got ? "inverted" : "normal");
+  } else if (w == "drawn") {
+    Camera& cam = *cameraOf(a[1]).camera;
+    Vec2 p = onPicture(cam, Ref(c, a[2])->position());
+    const std::string& side = a[3];
+    bool ok = side == "left" ? p.x < 0 : side == "right" ? p.x > 0 : side == "top" ? p.y > 0 : p.y < 0;
+    std::ostringstream at;
+    at << "(" << p.x << ", " << p.y << ")";
+    Check(c, ok, a[2] + " drawn " + side + " in " + a[1], at.str());
+  } else if (w == "pointing") {
+    Camera& cam = *cameraOf(a[1]).camera;
+    GameObject* o = Ref(c, a[2]);
+    Vec3 axis = a[3] == "forward" ? o->forward() : o->right();
+    Vec2 d = onPicture(cam, o->position() + axis) - onPicture(cam, o->position());
+    // Screen directions in picture units; the picture's aspect only stretches them.
+    Vec2 want = a[5] == "up" ? Vec2(0, 1) : a[5] == "down" ? Vec2(0, -1) : a[5] == "left" ? Vec2(-1, 0) : Vec2(1, 0);
+    float angle = glm::length(d) > 1e-9f ? glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(d), want), -1.0f, 1.0f))) : 180;
+    Check(c, angle <= num(6, 1.0), a[2] + " " + a[3] + " to " + a[5] + " in " + a[1], std::to_string(angle) + " degrees off");
+  } else if (w == "aimed") {
+    GameObject* o = Ref(c, a[1]);
+    Vec3 to = Ref(c, a[2])->position() - o->position();
+    float angle = glm::length(to) > 1e-6f
+                      ? glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(to), o->forward()), -1.0f, 1.0f)))
+                      : 0;
+    Check(c, angle <= num(3, 1.0), a[1] + " aimed at " + a[2], std::to_string(angle) + " degrees off");
   }
 }
 

@@ -27,10 +27,13 @@ class Console {
   };
   void Execute(const ScriptCommand& c);
   void Expect(const ScriptCommand& c);
+  void ExpectWorld(const ScriptCommand& c);
   void Check(const ScriptCommand& c, bool ok, const std::string& expected, const std::string& found);
   GameObject* Ref(const ScriptCommand& c, const std::string& ref, bool required = true);
   void RunFrames(int count, float dt);
   void SetField(const ScriptCommand& c);
+  // `drive REF to REF2 [SECONDS]` (drive_command.cpp).
+  void Drive(const ScriptCommand& c);
 
   Engine& engine_;
   std::ostream& out_;

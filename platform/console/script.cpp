@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/console/drive_command.h"
+
 namespace ll {
 
 namespace {
@@ -114,8 +116,32 @@ std::string Check(const std::string& verb, const std::vector<std::string>& a) {
                       (n == 3 && a[1] == "shown" && IsInt(a[2]) && std::atoi(a[2].c_str()) >= 0 && std::atoi(a[2].c_str()) <= 6),
                   "expect banner hidden | expect banner shown [POSITION 0-6]");
     if (w == "ads") return need(n == 3 && a[1] == "initialised" && (a[2] == "yes" || a[2] == "no"), "expect ads initialised yes|no");
+    // The rendered world: materials, bodies, poses, lights and cameras.
+    auto numbers = [&](size_t from, size_t count) {
+      for (size_t i = from; i < from + count && i < n; ++i)
+        if (!IsNumber(a[i])) return false;
+      return true;
+    };
+    if (w == "texture") return need(n == 3, "expect texture MATERIAL NAME|none");
+    if (w == "kinematic") return need(n == 3 && (a[2] == "yes" || a[2] == "no"), "expect kinematic REF yes|no");
+    if (w == "position" || w == "euler" || w == "forward")
+      return need((n == 5 || n == 6) && numbers(2, n - 2), "expect position|euler|forward REF X Y Z [TOL]");
+    if (w == "intensity") return need((n == 3 || n == 4) && numbers(2, n - 2), "expect intensity REF V [TOL]");
+    if (w == "projection") return need(n == 3 && (a[2] == "normal" || a[2] == "mirrored"), "expect projection CAMERA normal|mirrored");
+    if (w == "culling")
+      return need((n == 2 && (a[1] == "inverted" || a[1] == "normal")) || (n == 3 && (a[2] == "inverted" || a[2] == "normal")),
+                  "expect culling [CAMERA] inverted|normal");
+    if (w == "drawn")
+      return need(n == 4 && (a[3] == "left" || a[3] == "right" || a[3] == "top" || a[3] == "bottom"),
+                  "expect drawn CAMERA REF left|right|top|bottom");
+    if (w == "pointing")
+      return need((n == 6 || n == 7) && (a[3] == "forward" || a[3] == "right") &&
+                      (a[5] == "up" || a[5] == "down" || a[5] == "left" || a[5] == "right") && a[4] == "to" && numbers(6, n - 6),
+                  "expect pointing CAMERA REF forward|right to up|down|left|right [DEGREES]");
+    if (w == "aimed") return need((n == 3 || n == 4) && numbers(3, n - 3), "expect aimed REF TARGET [DEGREES]");
     return "unknown expectation \"" + w + "\"";
   }
+  if (verb == "drive") return CheckDriveArgs(a);
   if (verb == "timescale") return need(n == 1 && IsNumber(a[0]) && std::atof(a[0].c_str()) >= 0, "timescale V");
   if (verb == "dump") return need(n <= 1, "dump [FILE]");
   if (verb == "echo") return "";

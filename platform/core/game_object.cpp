@@ -49,6 +49,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
   if (keepWorldPose) {
     SetPosition(worldPos);
     SetRotation(worldRot);
+  } else {
+    ++ownPoseVersion;
   }
   TouchPose();
   if (scene_ && !isTemplate_) scene_->OnReparented(this);
@@ -85,14 +87,17 @@ void GameObject::TouchPose() {
 
 void GameObject::SetLocalPosition(const Vec3& p) {
   localPosition_ = p;
+  ++ownPoseVersion;
   TouchPose();
 }
 void GameObject::SetLocalRotation(const Quat& q) {
   localRotation_ = glm::normalize(q);
+  ++ownPoseVersion;
   TouchPose();
 }
 void GameObject::SetLocalScale(const Vec3& s) {
   localScale_ = s;
+  ++ownPoseVersion;
   TouchPose();
 }
 

@@ -109,6 +109,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   int physicsHandle = -1;
   // Bumped by every pose change, so the physics world knows what to push.
   unsigned poseVersion = 0;
+  // Bumped only when this object's own pose is set, not when a parent moves it along: a free
+  // body riding on a moving parent (cargo on a vehicle) keeps the pose physics gave it.
+  unsigned ownPoseVersion = 0;
   // Set when code or a script places a dynamic body by hand, so its velocity is cleared.
   bool teleported = false;
   // Creation sequence number within the scene; searches go in this order.

@@ -117,13 +117,7 @@ void Engine::RunCameras() {
   for (GameObject* cam : cams) {
     Camera& c = *cam->camera;
     if (!c.customProjection) c.projection = c.ComputeProjection();
-    if (!c.customWorldToCamera) {
-      // Cameras look along their forward axis (+z) with their right axis (+x) on the right of the
-      // picture; the view space looks down -z, so only z turns over (a change of handedness: the
-      // renderers take front faces as clockwise on screen).
-      Mat4 flip = glm::scale(Mat4(1), Vec3(1, 1, -1));
-      c.worldToCamera = flip * glm::inverse(glm::translate(Mat4(1), cam->position()) * glm::mat4_cast(cam->rotation()));
-    }
+    if (!c.customWorldToCamera) c.worldToCamera = Camera::ViewOfPose(cam->position(), cam->rotation());
     callAll(cam, &Component::OnPreCull);
     if (!cam->activeInHierarchy()) continue;
     callAll(cam, &Component::OnPreRender);

@@ -63,6 +63,7 @@ struct PhysicsWorld::Impl {
     bool dynamic = false;  // a rigid body (dynamic or kinematic)
     bool kinematic = false;
     unsigned poseVersion = 0;
+    unsigned ownPoseVersion = 0;
     // Objects inside a trigger volume: creation serial and handle.
     std::vector<std::pair<unsigned long, std::weak_ptr<GameObject>>> inside;
   };
@@ -189,6 +190,7 @@ struct PhysicsWorld::Impl {
     }
     ownerOf[e->body.get()] = &o;
     e->poseVersion = o.poseVersion;
+    e->ownPoseVersion = o.ownPoseVersion;
     o.teleported = false;
     entries.push_back(std::move(e));
   }
@@ -247,6 +249,11 @@ struct PhysicsWorld::Impl {
         continue;
       }
       if (e->poseVersion == o->poseVersion && !o->teleported) continue;
+      if (e->dynamic && !e->kinematic && e->ownPoseVersion == o->ownPoseVersion && !o->teleported) {
+        // Only a parent moved: the free body keeps its simulated pose and slides on its own.
+        e->poseVersion = o->poseVersion;
+        continue;
+      }
       btTransform t = PoseOf(*o);
       e->body->setWorldTransform(t);
       if (auto* rb = btRigidBody::upcast(e->body.get())) {
@@ -259,6 +266,7 @@ struct PhysicsWorld::Impl {
       }
       world.updateSingleAabb(e->body.get());
       e->poseVersion = o->poseVersion;
+      e->ownPoseVersion = o->ownPoseVersion;
       o->teleported = false;
     }
   }
@@ -272,6 +280,7 @@ struct PhysicsWorld::Impl {
       e->raw->SetPosition(FromBt(t.getOrigin()));
       e->raw->SetRotation(FromBt(t.getRotation()));
       e->poseVersion = e->raw->poseVersion;
+      e->ownPoseVersion = e->raw->ownPoseVersion;
     }
     // Triggers carried by moving bodies follow them.
     for (auto& e : entries) {

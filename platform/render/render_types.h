@@ -69,6 +69,30 @@ struct Camera {
     }
     return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
   }
+
+  // The world-to-camera matrix of a camera node at that world pose. Cameras look along their
+  // forward axis (+z) with their right axis (+x) on the right of the picture; the view space
+  // looks down -z, so only z turns over (a change of handedness: renderers take front faces as
+  // clockwise on screen).
+  static Mat4 ViewOfPose(const Vec3& position, const Quat& rotation) {
+    Mat4 flip = glm::scale(Mat4(1), Vec3(1, 1, -1));
+    return flip * glm::inverse(glm::translate(Mat4(1), position) * glm::mat4_cast(rotation));
+  }
+  // Replaces the projection until ResetProjection.
+  void SetProjection(const Mat4& m) {
+    projection = m;
+    customProjection = true;
+  }
+  // Back to the projection computed from the camera's own settings.
+  void ResetProjection() {
+    projection = ComputeProjection();
+    customProjection = false;
+  }
+  // Back to following the camera's node, here at that world pose.
+  void ResetWorldToCamera(const Vec3& position, const Quat& rotation) {
+    worldToCamera = ViewOfPose(position, rotation);
+    customWorldToCamera = false;
+  }
 };
 
 }  // namespace ll

@@ -1,0 +1,85 @@
+// One headless frame of the driving scene as the console runs it: no window, the player's
+// vehicle a spawned box parked in a job's pickup volume with the job in progress, the ads
+// service ticking. Target: a frame under 100 microseconds. Loading the scene is measured beside
+// it, since every restart and scene change pays it once.
+//
+//   build/frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "game/register_game_types.h"
+#include "platform/catalog/platform_types.h"
+#include "platform/engine/engine.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int kDrivingScene = 1;
+constexpr int kJob = 4;
+
+std::unique_ptr<ll::Engine> MakeEngine() {
+  ll::EngineOptions options;
+  options.dataDir = LL_DATA_DIR;
+  options.seed = 1;
+  options.echoLog = false;
+  return std::make_unique<ll::Engine>(options, [](ll::Registry& r) {
+    ll::RegisterPlatformTypes(r);
+    ll::RegisterGameTypes(r);
+  });
+}
+
+// What the console's `spawn Player Player at SpawnPos` makes.
+ll::GameObject* SpawnPlayer(ll::Engine& engine) {
+  ll::Scene& scene = *engine.scene();
+  ll::GameObject* spawn = scene.FindByName("SpawnPos");
+  if (!spawn) return nullptr;
+  ll::GameObject* player = scene.CreateObject("Player");
+  player->tag = "Player";
+  player->SetPosition(spawn->position());
+  player->collider = ll::Collider{};
+  player->rigidBody = ll::RigidBody{};
+  return player;
+}
+
+void BM_HeadlessDrivingFrame(benchmark::State& state) {
+  auto engine = MakeEngine();
+  if (!engine->LoadSceneNow(kDrivingScene)) {
+    state.SkipWithError("the driving scene did not load");
+    return;
+  }
+  engine->Frame(kFrame);
+  ll::GameObject* player = SpawnPlayer(*engine);
+  ll::GameObject* missions = engine->scene()->FindByName("Missions");
+  if (!player || !missions || !engine->CallOperation(*missions, "GetMission" + std::to_string(kJob))) {
+    state.SkipWithError("the driving scene lacks SpawnPos or the dispatcher");
+    return;
+  }
+  ll::GameObject* pickup = engine->scene()->FindByPath("Mission" + std::to_string(kJob) + "Obj/Pickup");
+  if (pickup) {
+    player->SetPosition(pickup->position());
+    player->teleported = true;
+  }
+  for (int i = 0; i < 120; ++i) engine->Frame(kFrame);  // settle: starts done, ads initialised
+  for (auto _ : state) engine->Frame(kFrame);
+  state.counters["objects"] = double(engine->scene()->objects().size());
+  state.counters["components"] = double(engine->scene()->components().size());
+  state.counters["bodies"] = double(engine->physics().bodyCount());
+}
+BENCHMARK(BM_HeadlessDrivingFrame);
+
+void BM_LoadDrivingScene(benchmark::State& state) {
+  auto engine = MakeEngine();
+  for (auto _ : state) {
+    if (!engine->LoadSceneNow(kDrivingScene)) {
+      state.SkipWithError("the driving scene did not load");
+      return;
+    }
+    engine->Frame(kFrame);
+  }
+}
+BENCHMARK(BM_LoadDrivingScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

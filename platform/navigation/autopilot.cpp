@@ -1,0 +1,76 @@
+// The autopilot component: plans on the scene's road graph, follows with the route follower,
+// and writes pedals and steering into the vehicle's input fields once per physics step.
+#include "platform/navigation/autopilot.h"
+
+#include "platform/core/registry.h"
+#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
+#include "platform/navigation/road_node.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace ll {
+
+void Autopilot::Plan(const VehicleController& vehicle, const GameObject& goal) {
+  const GameObject& self = *gameObject();
+  FollowerTuning tuning;
+  tuning.cruiseKmh = cruiseKmh;
+  follower_ = RouteFollower(tuning, SteeringOf(vehicle.dynamics()->tuning()));
+  RoadGraph graph = BuildRoadGraph(scene());
+  Vec3 setOff = self.forward();
+  EdgePoint road = graph.NearestOnEdge(self.position());
+  Vec3 toRoad = road.point - self.position();
+  if (road.distance > kInBay && glm::dot(Vec3(toRoad.x, 0, toRoad.z), Vec3(setOff.x, 0, setOff.z)) < 0) setOff = Vec3(0);
+  std::vector<RoutePoint> route = graph.Route(self.position(), setOff, goal.position());
+  // A scene without roads: straight at it.
+  if (route.empty()) route = {{self.position(), false}, {goal.position(), false}};
+  follower_.SetRoute(route);
+  plannedFor_ = &goal;
+  plannedGoal_ = goal.position();
+}
+
+void Autopilot::FixedUpdate() {
+  GameObject& self = *gameObject();
+  VehicleController* vehicle = self.GetComponent<VehicleController>();
+  const GameObject* goal = target.get();
+  if (!vehicle || !vehicle->dynamics() || !goal) return;
+  if (goal != plannedFor_ || FlatDistance(goal->position(), plannedGoal_) > kReplanMove ||
+      (!follower_.arrived() && follower_.lostAt(kReplanOffPath)))
+    Plan(*vehicle, *goal);
+  DriveCommand c = follower_.Step(self.position(), self.forward(), self.right(), vehicle->dynamics()->forwardSpeedKmh(),
+                                  engine().time().fixedDeltaTime);
+  vehicle->throttleInput = c.throttle;
+  vehicle->brakeInput = c.brake;
+  vehicle->steerInput = c.steer;
+  vehicle->handbrakeInput = c.handbrake ? 1.0f : 0.0f;
+  arrived = follower_.arrived();
+  distanceLeft = follower_.remaining();
+}
+
+void Autopilot::Update() {
+  if (target.get() != plannedFor_) arrived = false;
+}
+
+void Autopilot::Stop() {
+  target = nullptr;
+  plannedFor_ = nullptr;
+  follower_.Clear();
+  arrived = false;
+  distanceLeft = 0;
+  if (VehicleController* vehicle = gameObject()->GetComponent<VehicleController>()) {
+    vehicle->throttleInput = 0;
+    vehicle->brakeInput = 0;
+    vehicle->steerInput = 0;
+    vehicle->handbrakeInput = 1;
+  }
+}
+
+void Autopilot::Register(Registry& registry) {
+  registry.Add<Autopilot>("Autopilot")
+      .Field("target", &Autopilot::target)
+      .Field("cruiseKmh", &Autopilot::cruiseKmh)
+      .Field("arrived", &Autopilot::arrived)
+      .Field("distanceLeft", &Autopilot::distanceLeft)
+      .Op("Stop", &Autopilot::Stop);
+}
+
+}  // namespace ll

@@ -1,0 +1,52 @@
+// The autopilot: put on a vehicle with a VehicleController and given a target, it drives the
+// vehicle along the road graph of the scene (its RoadNode objects) to the target and holds it
+// there, by setting only the vehicle's input fields, so the physics drives as it would for a
+// player. Without a target it leaves the input fields alone.
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/object_ref.h"
+#include "platform/navigation/route_follower.h"
+
+namespace ll {
+
+class Registry;
+class VehicleController;
+
+class Autopilot : public Component {
+ public:
+  // Replanning: when the target moves this far, or the vehicle is pushed this far off its path.
+  static constexpr float kReplanMove = 3;
+  static constexpr float kReplanOffPath = 10;
+  // Standing this far off the nearest road and facing away from it, the vehicle is nose in in a
+  // bay: it backs out, and may then set off either way.
+  static constexpr float kInBay = 6;
+
+  // Where to drive; empty leaves the vehicle to its other drivers.
+  ObjectRef target;
+  // Top speed on a straight road.
+  float cruiseKmh = FollowerTuning{}.cruiseKmh;
+  // Readouts: at the target and holding there; metres left along the route.
+  bool arrived = false;
+  float distanceLeft = 0;
+
+  void FixedUpdate() override;
+  // A new target, not yet planned for, is not arrived at.
+  void Update() override;
+  // Lets go of the target and pulls the handbrake.
+  void Stop();
+
+  // The route now being driven (empty before the first plan).
+  const RouteFollower& follower() const { return follower_; }
+
+  static void Register(Registry& registry);
+
+ private:
+  void Plan(const VehicleController& vehicle, const GameObject& goal);
+
+  RouteFollower follower_;
+  const GameObject* plannedFor_ = nullptr;
+  Vec3 plannedGoal_{0, 0, 0};
+};
+
+}  // namespace ll

@@ -1,0 +1,65 @@
+// The road network as a graph: intersections are nodes, road stretches between them two-way
+// edges. Finds shortest paths (A*) and the route a vehicle drives from where it is, the way it
+// faces, to a point beside some road.
+#pragma once
+
+#include <limits>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace ll {
+
+// One corner of a route. `alongRoad` tells whether the stretch that ends here follows a road
+// (the autopilot keeps to its lane there) or leaves it (into a bay, out of a parking place).
+struct RoutePoint {
+  Vec3 position{0, 0, 0};
+  bool alongRoad = false;
+};
+
+// The point of an edge nearest to some position.
+struct EdgePoint {
+  int a = -1, b = -1;  // the edge's ends; -1 when the graph has no edge
+  float t = 0;         // 0 at a, 1 at b
+  Vec3 point{0, 0, 0};
+  float distance = std::numeric_limits<float>::infinity();  // in the ground plane
+};
+
+class RoadGraph {
+ public:
+  // Adds an intersection; returns its number.
+  int AddNode(const Vec3& position);
+  // Joins two intersections by a two-way road; a repeated or self link is ignored.
+  void Connect(int a, int b);
+
+  int nodeCount() const { return int(nodes_.size()); }
+  const Vec3& node(int i) const { return nodes_[size_t(i)].position; }
+  const std::vector<int>& neighbours(int i) const { return nodes_[size_t(i)].links; }
+
+  // The nearest node to a position in the ground plane, -1 for an empty graph.
+  int NearestNode(const Vec3& p) const;
+  // The nearest point on any road, measured in the ground plane.
+  EdgePoint NearestOnEdge(const Vec3& p) const;
+  // The nodes of a shortest path from one node to another, both included; empty when no road
+  // leads there.
+  std::vector<int> ShortestPath(int from, int to) const;
+
+  // The route from `from` to `to` for a vehicle facing `forward`: it joins its nearest road and
+  // sets off the way it faces (either way for a zero `forward`: a vehicle backing out of a bay),
+  // never turns back at an intersection (only at a dead end), follows the shortest such way to
+  // the road nearest `to`, and ends at `to`. The first point is where it joins the road, the last
+  // is `to`. Empty for a graph without roads.
+  std::vector<RoutePoint> Route(const Vec3& from, const Vec3& forward, const Vec3& to) const;
+
+ private:
+  struct Node {
+    Vec3 position;
+    std::vector<int> links;
+  };
+  std::vector<Node> nodes_;
+};
+
+// Distance in the ground plane (heights ignored).
+float FlatDistance(const Vec3& a, const Vec3& b);
+
+}  // namespace ll

@@ -1,0 +1,295 @@
+// Lane paths and the pure-pursuit driver that follows them: steering aims at a point a little
+// way ahead on the path, the speed is the least that any corner ahead allows after braking.
+#include "platform/navigation/route_follower.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/vehicle/vehicle_tuning.h"
+
+namespace ll {
+
+namespace {
+
+constexpr float kKmhPerMs = 3.6f;
+constexpr float kDegPerRad = 57.2957795f;
+constexpr float kMinPointGap = 0.5f;      // path corners closer than this are merged
+constexpr float kSpeedHorizon = 120;      // metres of path ahead that can slow the vehicle
+constexpr float kUTurnCos = -0.5f;        // stretches meeting sharper than this turn back
+constexpr float kCornerExit = 6;          // metres past a corner still driven at its speed
+
+Vec3 FlatDir(const Vec3& from, const Vec3& to) {
+  Vec3 d(to.x - from.x, 0, to.z - from.z);
+  float l = glm::length(d);
+  return l > 1e-6f ? d / l : Vec3(0, 0, 0);
+}
+// The right-hand side of travel along d: heading a faces (sin a, 0, cos a), its right is
+// (cos a, 0, -sin a).
+Vec3 RightOf(const Vec3& d) { return Vec3(d.z, 0, -d.x); }
+
+// The parameter of the point of segment ab nearest to p, unclamped, in the ground plane.
+float ProjectOpen(const Vec3& a, const Vec3& b, const Vec3& p) {
+  Vec2 ab(b.x - a.x, b.z - a.z);
+  float len2 = glm::dot(ab, ab);
+  if (len2 <= 0) return 1;
+  return glm::dot(Vec2(p.x - a.x, p.z - a.z), ab) / len2;
+}
+
+}  // namespace
+
+SteeringGeometry SteeringOf(const VehicleTuning& tuning) {
+  SteeringGeometry g;
+  g.wheelbase = tuning.wheelMounts[kFrontLeft].z - tuning.wheelMounts[kRearLeft].z;
+  g.maxSteerDeg = tuning.maxSteerDeg * tuning.handling.steerAngle;
+  g.highSpeedSteerScale = tuning.highSpeedSteerScale;
+  g.steerFadeKmh = tuning.steerFadeKmh;
+  return g;
+}
+
+std::vector<PathPoint> LanePath(const std::vector<RoutePoint>& routeIn, const FollowerTuning& tuning) {
+  std::vector<RoutePoint> route = routeIn;
+  const size_t n = route.size();
+  if (n == 0) return {};
+  // Join the road on a slant: aim some way along the first road stretch, not square onto it.
+  // Leave it the same way: turn off some way before the point beside the goal.
+  if (n >= 2 && route[1].alongRoad) {
+    float len = FlatDistance(route[0].position, route[1].position);
+    bool oneStretch = n >= 3 && !route[2].alongRoad;  // join and leave on the same stretch
+    float share = oneStretch ? 0.4f : 0.5f;
+    route[0].position += FlatDir(route[0].position, route[1].position) * std::min(tuning.departLength, len * share);
+  }
+  if (n >= 3 && route[n - 2].alongRoad) {
+    Vec3& last = route[n - 2].position;
+    const Vec3& before = route[n - 3].position;
+    float len = FlatDistance(before, last);
+    bool oneStretch = n == 3;
+    float share = oneStretch ? 0.4f : 0.6f;
+    last -= FlatDir(before, last) * std::min(tuning.approachLength, len * share);
+  }
+
+  // Keep right: every stretch along a road moves over by the lane offset; a corner between two
+  // such stretches moves to where the two lane lines cross.
+  auto segmentAlongRoad = [&](size_t i) { return i >= 1 && i < n && route[i].alongRoad; };  // stretch i-1 -> i
+  std::vector<Vec3> pts;
+  for (size_t i = 0; i < n; ++i) {
+    Vec3 p = route[i].position;
+    bool in = segmentAlongRoad(i), out = segmentAlongRoad(i + 1);
+    Vec3 nIn = in ? RightOf(FlatDir(route[i - 1].position, p)) : Vec3(0);
+    Vec3 nOut = out ? RightOf(FlatDir(p, route[i + 1].position)) : Vec3(0);
+    if (in && out && glm::dot(nIn, nOut) > kUTurnCos) {
+      Vec3 m = nIn + nOut;
+      float ml = glm::length(m);
+      if (ml > 1e-4f) {
+        m /= ml;
+        p += m * (tuning.laneOffset / std::max(0.3f, glm::dot(m, nIn)));
+      }
+    } else if (in && out) {
+      // Turning back at a dead end: out along one lane, back along the other.
+      pts.push_back(p + nIn * tuning.laneOffset);
+      p += nOut * tuning.laneOffset;
+    } else if (in) {
+      p += nIn * tuning.laneOffset;
+    } else if (out) {
+      p += nOut * tuning.laneOffset;
+    }
+    pts.push_back(p);
+  }
+  std::vector<PathPoint> path;
+  for (const Vec3& p : pts)
+    if (path.empty() || FlatDistance(path.back().position, p) >= kMinPointGap) path.push_back({p, 0});
+    else path.back().position = p;  // the later point wins: the goal stays exact
+
+  const float cruise = tuning.cruiseKmh / kKmhPerMs;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (i == 0) {
+      path[i].speedLimit = cruise;
+      continue;
+    }
+    if (i + 1 == path.size()) {
+      path[i].speedLimit = 0;
+      continue;
+    }
+    Vec3 a = FlatDir(path[i - 1].position, path[i].position);
+    Vec3 b = FlatDir(path[i].position, path[i + 1].position);
+    float turnDeg = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)) * kDegPerRad;
+    float kmh;
+    if (turnDeg > 100)
+      kmh = tuning.turnBackKmh;
+    else
+      kmh = tuning.cruiseKmh + (tuning.cornerKmh - tuning.cruiseKmh) * std::min(1.0f, turnDeg / 90);
+    path[i].speedLimit = kmh / kKmhPerMs;
+  }
+  return path;
+}
+
+RouteFollower::RouteFollower(FollowerTuning tuning, SteeringGeometry geometry) : tuning_(tuning), geometry_(geometry) {}
+
+void RouteFollower::SetRoute(const std::vector<RoutePoint>& route) {
+  Clear();
+  path_ = LanePath(route, tuning_);
+  cumulative_.assign(path_.size(), 0);
+  for (size_t i = 1; i < path_.size(); ++i)
+    cumulative_[i] = cumulative_[i - 1] + FlatDistance(path_[i - 1].position, path_[i].position);
+  remaining_ = cumulative_.empty() ? 0 : cumulative_.back();
+}
+
+void RouteFollower::Clear() {
+  path_.clear();
+  cumulative_.clear();
+  segment_ = 0;
+  arrived_ = false;
+  remaining_ = 0;
+  offPath_ = 0;
+  stuckTime_ = 0;
+  reverseTime_ = 0;
+  setOff_ = false;
+  reversingOut_ = false;
+  joined_ = false;
+}
+
+bool RouteFollower::ReverseOut(const Vec3& position, const Vec3& forward, float speed, DriveCommand& cmd) {
+  if (path_.size() < 2) return false;
+  const Vec3 roadWay = FlatDir(path_[0].position, path_[1].position);
+  const Vec3 side = RightOf(roadWay);
+  const Vec3 nose = FlatDir(Vec3(0), forward);
+  float err = std::atan2(glm::dot(roadWay, RightOf(nose)), glm::dot(roadWay, nose));  // >0: the road's way is to the right
+  float fromLane = std::fabs(glm::dot(position - path_[0].position, side));
+  if (std::fabs(err) * kDegPerRad < tuning_.facingDeg || fromLane < tuning_.laneOffset + 1.5f ||
+      FlatDistance(position, reverseFrom_) > tuning_.reverseOutMax)
+    return false;
+  // Backwards the steering works the other way round: turning the wheels away from the road's
+  // way swings the nose towards it.
+  cmd.steer = std::clamp(-err * kDegPerRad / 30, -1.0f, 1.0f);
+  if (speed > 0.2f)
+    cmd.brake = tuning_.maxBrake;  // stop first
+  else if (-speed * kKmhPerMs > tuning_.reverseOutKmh)
+    cmd.throttle = 0.3f;  // throttle while reversing brakes
+  else
+    cmd.brake = 1;  // held at a standstill, the brake pedal drives backwards
+  return true;
+}
+
+float RouteFollower::SpeedTarget(float along, float speed) const {
+  // Braking starts a moment after the need for it shows: plan from where the vehicle is by then.
+  const float reach = std::max(0.0f, speed) * tuning_.reaction;
+  // The fastest speed from which every corner ahead can still be taken at its own limit.
+  float v = tuning_.cruiseKmh / kKmhPerMs;
+  // A corner cut short still holds its speed until the vehicle is out of it.
+  if (along - cumulative_[segment_] < kCornerExit) v = std::min(v, std::max(path_[segment_].speedLimit, tuning_.crawl));
+  for (size_t j = segment_ + 1; j < path_.size(); ++j) {
+    float d = std::max(0.0f, cumulative_[j] - along - reach);
+    if (d > kSpeedHorizon) break;
+    v = std::min(v, std::sqrt(path_[j].speedLimit * path_[j].speedLimit + 2 * tuning_.decel * d));
+  }
+  return std::max(v, tuning_.crawl);
+}
+
+DriveCommand RouteFollower::Step(const Vec3& position, const Vec3& forward, const Vec3& right, float forwardSpeedKmh, float dt) {
+  DriveCommand cmd;
+  const float speed = forwardSpeedKmh / kKmhPerMs;
+  if (path_.empty()) return cmd;
+  const Vec3& goal = path_.back().position;
+  if (!arrived_ && FlatDistance(position, goal) <= tuning_.arriveRadius) arrived_ = true;
+  if (arrived_) {
+    remaining_ = 0;
+    if (std::fabs(forwardSpeedKmh) > tuning_.holdKmh)
+      (speed > 0 ? cmd.brake : cmd.throttle) = tuning_.maxBrake;  // throttle while rolling back brakes
+    else
+      cmd.handbrake = true;
+    return cmd;
+  }
+
+  // Where along the path the vehicle is: move on to the next stretch once past this one, or once
+  // the next one is the nearer (cutting a corner).
+  const size_t last = path_.size() - 1;
+  if (path_.size() == 1) segment_ = 0;
+  auto distTo = [&](size_t s) {
+    float t = std::clamp(ProjectOpen(path_[s].position, path_[s + 1].position, position), 0.0f, 1.0f);
+    return FlatDistance(position, path_[s].position + (path_[s + 1].position - path_[s].position) * t);
+  };
+  while (segment_ + 1 < last) {
+    float t = ProjectOpen(path_[segment_].position, path_[segment_ + 1].position, position);
+    if (t >= 1 || (t > 0.5f && distTo(segment_ + 1) < distTo(segment_))) ++segment_;
+    else break;
+  }
+  float along = 0;
+  if (path_.size() >= 2) {
+    const Vec3& a = path_[segment_].position;
+    const Vec3& b = path_[segment_ + 1].position;
+    float t = ProjectOpen(a, b, position);
+    float seg = cumulative_[segment_ + 1] - cumulative_[segment_];
+    along = cumulative_[segment_] + std::clamp(t, 0.0f, 1.0f) * seg;
+    offPath_ = distTo(segment_);
+    joined_ = joined_ || offPath_ < tuning_.rejoinDistance;
+    // Overshot the goal on the last stretch: close enough counts once past it.
+    if (segment_ + 1 == last && t >= 1 && FlatDistance(position, goal) <= 2 * tuning_.arriveRadius) {
+      arrived_ = true;
+      return Step(position, forward, right, forwardSpeedKmh, 0);
+    }
+  }
+  remaining_ = std::max(0.0f, cumulative_.back() - along);
+
+  // Steering: pure pursuit of the point one lookahead further along the path.
+  float look = std::clamp(tuning_.lookaheadMin + tuning_.lookaheadPerMs * std::fabs(speed), tuning_.lookaheadMin,
+                          tuning_.lookaheadMax);
+  float aim = along + look;
+  Vec3 target = goal;
+  for (size_t j = segment_; j + 1 < path_.size(); ++j) {
+    if (cumulative_[j + 1] >= aim) {
+      float seg = cumulative_[j + 1] - cumulative_[j];
+      float u = seg > 0 ? (aim - cumulative_[j]) / seg : 1;
+      target = path_[j].position + (path_[j + 1].position - path_[j].position) * u;
+      break;
+    }
+  }
+  Vec3 toTarget(target.x - position.x, 0, target.z - position.z);
+  float dist = std::max(1.0f, glm::length(toTarget));
+  float alpha = std::atan2(glm::dot(toTarget, right), glm::dot(toTarget, forward));
+  float curvature = 2 * std::sin(alpha) / dist;
+  float wheelDeg = std::atan(curvature * geometry_.wheelbase) * kDegPerRad;
+  float fade = std::min(1.0f, std::fabs(forwardSpeedKmh) / geometry_.steerFadeKmh);
+  float lock = geometry_.maxSteerDeg * (1 + (geometry_.highSpeedSteerScale - 1) * fade);
+  float steer = std::clamp(wheelDeg / std::max(1.0f, lock), -1.0f, 1.0f);
+
+  // Speed: what the corners ahead allow; slow right down while the nose points well off the path.
+  if (!setOff_) {
+    setOff_ = true;
+    reversingOut_ = std::fabs(alpha) * kDegPerRad > tuning_.reverseOutDeg;
+    reverseFrom_ = position;
+  }
+  if (reversingOut_) {
+    if (ReverseOut(position, forward, speed, cmd)) return cmd;
+    reversingOut_ = false;
+  }
+
+  float want = SpeedTarget(along, speed);
+  if (std::fabs(alpha) * kDegPerRad > 60) want = std::min(want, tuning_.cornerKmh / kKmhPerMs * 0.6f);
+  if (offPath_ > tuning_.rejoinDistance) want = std::min(want, tuning_.cornerKmh / kKmhPerMs);
+
+  // Something in the way: pushing without moving, so back off a little, steering the other way.
+  if (reverseTime_ > 0) {
+    reverseTime_ -= dt;
+    cmd.brake = 1;  // held at a standstill, the brake pedal drives backwards
+    cmd.steer = -steer;
+    return cmd;
+  }
+  float err = want - speed;
+  if (err > 0) {
+    cmd.throttle = std::clamp(tuning_.throttleBase + tuning_.throttleGain * err, 0.0f, 1.0f);
+  } else if (-err > tuning_.brakeDeadband) {
+    cmd.brake = std::clamp(tuning_.brakeGain * -err, 0.0f, tuning_.maxBrake);
+  }
+  cmd.steer = steer;
+  if (cmd.throttle > 0.3f && std::fabs(speed) < 0.3f) {
+    stuckTime_ += dt;
+    if (stuckTime_ >= tuning_.stuckSeconds) {
+      stuckTime_ = 0;
+      reverseTime_ = tuning_.reverseSeconds;
+    }
+  } else {
+    stuckTime_ = 0;
+  }
+  return cmd;
+}
+
+}  // namespace ll

@@ -1,0 +1,70 @@
+// The demo as a player would watch it: the game binary plays scenes/demo.script headless on a
+// fresh store, the autopilot driving every metre, and must finish within five minutes of game
+// time.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+namespace {
+
+constexpr double kGameTimeLimit = 300;  // five minutes of game time for the whole demo
+
+struct PlayResult {
+  int status = -1;
+  std::string output;
+};
+
+PlayResult Play(const std::string& script) {
+  auto dir = std::filesystem::temp_directory_path() / ("lifeline_demo_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string cmd = std::string(LL_BINARY) + " --headless --seed 1 --store " + (dir / "progress.db").string() +
+                    " --script " + script + " 2>&1";
+  PlayResult run;
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) run.output += buf;
+    run.status = ::pclose(p);
+  }
+  std::filesystem::remove_all(dir);
+  return run;
+}
+
+TEST(DemoTest, DeliversAPatientAndACargoWithinFiveMinutesOfGameTime) {
+  PlayResult run = Play(std::string(LL_DATA_DIR) + "/demo.script");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find(" 0 failed"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Patient delivered"), std::string::npos) << run.output;
+
+  // Every leg is driven by the autopilot, none is skipped by moving the vehicle.
+  std::regex leg(R"(drive \S+ to \S+: arrived in [0-9.]+ s \(game time ([0-9.]+) s\))");
+  int legs = 0;
+  double gameTime = 0;
+  for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), leg); it != std::sregex_iterator(); ++it) {
+    ++legs;
+    gameTime = std::stod((*it)[1].str());
+  }
+  EXPECT_GE(legs, 3) << run.output;
+  EXPECT_GT(gameTime, 0);
+  EXPECT_LT(gameTime, kGameTimeLimit) << run.output;
+}
+
+// No teleports: the demo never places the vehicle by hand.
+TEST(DemoTest, MovesTheVehicleOnlyByDriving) {
+  std::ifstream in(std::string(LL_DATA_DIR) + "/demo.script");
+  ASSERT_TRUE(in);
+  std::string line;
+  int drives = 0;
+  while (std::getline(in, line)) {
+    EXPECT_NE(line.rfind("move ", 0), 0u) << line;
+    EXPECT_NE(line.rfind("spawn ", 0), 0u) << line;
+    drives += line.rfind("drive ", 0) == 0;
+  }
+  EXPECT_GE(drives, 3);
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// The road graph's searches and the route follower driving the fleet through a grid of roads
+// laid out like the city's, with real Bullet vehicle physics on flat ground.
+#include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/navigation/road_graph.h"
+#include "platform/navigation/route_follower.h"
+#include "platform/vehicle/vehicle_dynamics.h"
+
+namespace ll {
+namespace {
+
+constexpr float kSpacing = 60;   // between the city's intersections
+constexpr int kGrid = 5;         // five by five intersections from -120 to 120
+constexpr float kRoadHalf = 5;   // half the asphalt's width
+constexpr float kStep = 1.0f / 50;
+constexpr float kPi = 3.14159265358979f;
+
+float Coord(int i) { return (i - kGrid / 2) * kSpacing; }
+
+// The city's grid: node (i, j) at (Coord(i), 0, Coord(j)), linked to its four neighbours.
+RoadGraph Grid() {
+  RoadGraph g;
+  for (int i = 0; i < kGrid; ++i)
+    for (int j = 0; j < kGrid; ++j) g.AddNode(Vec3(Coord(i), 0, Coord(j)));
+  for (int i = 0; i < kGrid; ++i)
+    for (int j = 0; j < kGrid; ++j) {
+      if (i + 1 < kGrid) g.Connect(i * kGrid + j, (i + 1) * kGrid + j);
+      if (j + 1 < kGrid) g.Connect(i * kGrid + j, i * kGrid + j + 1);
+    }
+  return g;
+}
+int NodeAt(float x, float z) {
+  return (int(std::lround(x / kSpacing)) + kGrid / 2) * kGrid + int(std::lround(z / kSpacing)) + kGrid / 2;
+}
+
+// Distance from a point to the nearest road's centre line, within the grid.
+float OffRoad(const Vec3& p) {
+  float best = 1e9f;
+  for (int i = 0; i < kGrid; ++i) {
+    float c = Coord(i);
+    if (std::fabs(p.z) <= Coord(kGrid - 1) + kRoadHalf) {
+      best = std::min(best, std::fabs(p.x - c));
+    }
+    if (std::fabs(p.x) <= Coord(kGrid - 1) + kRoadHalf) {
+      best = std::min(best, std::fabs(p.z - c));
+    }
+  }
+  return best;
+}
+
+TEST(RoadGraphTest, ShortestPathAndNearestRoad) {
+  RoadGraph g = Grid();
+  std::vector<int> path = g.ShortestPath(NodeAt(-120, -120), NodeAt(120, 60));
+  ASSERT_FALSE(path.empty());
+  float length = 0;
+  for (size_t i = 1; i < path.size(); ++i) length += FlatDistance(g.node(path[i - 1]), g.node(path[i]));
+  EXPECT_FLOAT_EQ(length, 240 + 180);  // Manhattan distance: no detours
+  EXPECT_EQ(path.front(), NodeAt(-120, -120));
+  EXPECT_EQ(path.back(), NodeAt(120, 60));
+
+  EdgePoint e = g.NearestOnEdge(Vec3(-73, 0, 30));  // a bay west of the avenue x = -60
+  EXPECT_NEAR(e.point.x, -60, 1e-4);
+  EXPECT_NEAR(e.point.z, 30, 1e-4);
+  EXPECT_NEAR(e.distance, 13, 1e-4);
+
+  RoadGraph lonely;
+  lonely.AddNode(Vec3(0));
+  lonely.AddNode(Vec3(100, 0, 0));
+  EXPECT_TRUE(lonely.ShortestPath(0, 1).empty());
+  EXPECT_TRUE(lonely.Route(Vec3(0), Vec3(0, 0, 1), Vec3(50, 0, 0)).empty());
+}
+
+// Routes never turn back: a goal behind the vehicle on its own road is reached by driving on
+// and round a block; a goal ahead on the same road is driven to directly.
+TEST(RoadGraphTest, RoutesSetOffTheWayTheVehicleFaces) {
+  RoadGraph g = Grid();
+  struct Case {
+    const char* what;
+    Vec3 from, forward, to;
+    float minLength, maxLength;
+  } cases[] = {
+      {"goal ahead on the same road", Vec3(2, 0, -50), Vec3(0, 0, 1), Vec3(13, 0, -30), 30, 40},
+      {"goal behind on the same road", Vec3(2, 0, -20), Vec3(0, 0, 1), Vec3(13, 0, -40), 200, 280},
+      {"goal across town", Vec3(2, 0, -20), Vec3(0, 0, 1), Vec3(-73, 0, 90), 170, 230},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<RoutePoint> route = g.Route(c.from, c.forward, c.to);
+    ASSERT_GE(route.size(), 3u);
+    EXPECT_FALSE(route.front().alongRoad);
+    EXPECT_FALSE(route.back().alongRoad);
+    EXPECT_EQ(route.back().position, c.to);
+    float length = 0;
+    for (size_t i = 1; i < route.size(); ++i) length += FlatDistance(route[i - 1].position, route[i].position);
+    EXPECT_GE(length, c.minLength);
+    EXPECT_LE(length, c.maxLength);
+    // The first stretch goes the way the vehicle faces.
+    Vec3 firstLeg = route[1].position - route[0].position;
+    EXPECT_GT(glm::dot(firstLeg, c.forward), 0);
+    // No stretch along a road runs straight back along the one before.
+    for (size_t i = 2; i + 1 < route.size(); ++i) {
+      Vec3 a = glm::normalize(route[i].position - route[i - 1].position);
+      Vec3 b = route[i + 1].position - route[i].position;
+      if (glm::length(b) > 1e-3f) {
+        EXPECT_GT(glm::dot(a, glm::normalize(b)), -0.9f) << "turns back at " << i;
+      }
+    }
+  }
+}
+
+TEST(LanePathTest, KeepsRightSlowsForTurnsAndStopsAtTheGoal) {
+  // North up the avenue x = 0, right at z = 60 into the street, then into a bay on its north side.
+  std::vector<RoutePoint> route{{Vec3(0, 0, -20), false}, {Vec3(0, 0, 0), true},  {Vec3(0, 0, 60), true},
+                                {Vec3(30, 0, 60), true},  {Vec3(30, 0, 73), false}};
+  FollowerTuning t;
+  std::vector<PathPoint> path = LanePath(route, t);
+  ASSERT_EQ(path.size(), 5u);
+  // Joining on a slant, in the northbound lane (east of the centre line).
+  EXPECT_NEAR(path[0].position.x, t.laneOffset, 1e-4);
+  EXPECT_GT(path[0].position.z, -20);
+  EXPECT_NEAR(path[1].position.x, t.laneOffset, 1e-4);
+  // The corner sits where the northbound and eastbound lanes cross.
+  EXPECT_NEAR(path[2].position.x, t.laneOffset, 1e-4);
+  EXPECT_NEAR(path[2].position.z, 60 - t.laneOffset, 1e-4);
+  EXPECT_NEAR(path[2].speedLimit * 3.6f, t.cornerKmh, 1e-3);
+  EXPECT_NEAR(path[1].speedLimit * 3.6f, t.cruiseKmh, 1e-3);  // straight on
+  // Leaving the road some way before the bay, from the eastbound lane (south of the line).
+  EXPECT_NEAR(path[3].position.z, 60 - t.laneOffset, 1e-4);
+  EXPECT_LT(path[3].position.x, 30);
+  EXPECT_EQ(path[4].position, Vec3(30, 0, 73));
+  EXPECT_EQ(path[4].speedLimit, 0);
+}
+
+// One vehicle of the fleet on a flat ground the size of the city.
+struct Drive {
+  explicit Drive(int slot, Vec3 start, float headingDeg) {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &groundShape);
+    info.m_startWorldTransform.setOrigin(btVector3(0, -1, 0));
+    ground = std::make_unique<btRigidBody>(info);
+    world.addRigidBody(ground.get());
+    tuning = *FleetTuning(slot);
+    float lowest = 0;
+    for (const Vec3& m : tuning.wheelMounts) lowest = std::min(lowest, m.y);
+    rideHeight = tuning.suspensionRestLength + tuning.wheelRadius - lowest;
+    vehicle = std::make_unique<VehicleDynamics>(world, tuning, start + Vec3(0, rideHeight, 0),
+                                                glm::angleAxis(headingDeg * kPi / 180, Vec3(0, 1, 0)));
+    for (int i = 0; i < 50; ++i) StepOnce({});
+  }
+  ~Drive() {
+    vehicle.reset();
+    world.removeRigidBody(ground.get());
+  }
+  void StepOnce(const DriveCommand& c) {
+    vehicle->SetInput({c.throttle, c.brake, c.steer, c.handbrake});
+    vehicle->PreStep(kStep);
+    world.stepSimulation(kStep, 0);
+  }
+  Vec3 Ground() const { return vehicle->position() - vehicle->rotation() * Vec3(0, rideHeight, 0); }
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btBoxShape groundShape{btVector3(1000, 1, 1000)};
+  std::unique_ptr<btRigidBody> ground;
+  VehicleTuning tuning;
+  float rideHeight = 0;
+  std::unique_ptr<VehicleDynamics> vehicle;
+};
+
+struct Trip {
+  float seconds = 0;
+  float topKmh = 0;
+  float worstOffRoad = 0;    // metres from a road's centre line, away from the start and the goal
+  float fastestTurnKmh = 0;  // speed at the heart of the intersections where the route turns
+  bool arrived = false;
+  Vec3 end{0};
+};
+
+Trip DriveTo(Drive& d, const RoadGraph& g, const Vec3& goal, float limitSeconds) {
+  Trip trip;
+  Vec3 start = d.Ground();
+  RouteFollower follower({}, SteeringOf(d.tuning));
+  std::vector<RoutePoint> route = g.Route(start, d.vehicle->rotation() * Vec3(0, 0, 1), goal);
+  follower.SetRoute(route);
+  struct Turn {
+    Vec3 at;
+    float nearest = 1e9f, kmh = 0;
+  };
+  std::vector<Turn> turns;
+  for (size_t i = 1; i + 1 < route.size(); ++i) {
+    Vec3 a = route[i].position - route[i - 1].position, b = route[i + 1].position - route[i].position;
+    if (route[i].alongRoad && route[i + 1].alongRoad && glm::length(a) > 1 && glm::length(b) > 1 &&
+        glm::dot(glm::normalize(a), glm::normalize(b)) < 0.5f)
+      turns.push_back({route[i].position});
+  }
+  while (trip.seconds < limitSeconds) {
+    Vec3 p = d.Ground();
+    DriveCommand c = follower.Step(p, d.vehicle->rotation() * Vec3(0, 0, 1), d.vehicle->rotation() * Vec3(1, 0, 0),
+                                   d.vehicle->forwardSpeedKmh(), kStep);
+    d.StepOnce(c);
+    trip.seconds += kStep;
+    float kmh = d.vehicle->speedKmh();
+    trip.topKmh = std::max(trip.topKmh, kmh);
+    if (FlatDistance(p, start) > 25 && FlatDistance(p, goal) > 25) trip.worstOffRoad = std::max(trip.worstOffRoad, OffRoad(p));
+    for (Turn& t : turns)
+      if (float dist = FlatDistance(p, t.at); dist < t.nearest) t.nearest = dist, t.kmh = kmh;
+    if (follower.arrived() && kmh < 1) {
+      trip.arrived = true;
+      break;
+    }
+  }
+  trip.end = d.Ground();
+  for (const Turn& t : turns) trip.fastestTurnKmh = std::max(trip.fastestTurnKmh, t.kmh);
+  return trip;
+}
+
+// Every vehicle of the fleet drives from the start point across town to a job site's bay and
+// then on to the hospital's ambulance bay: on the road, braking for the turns, stopping in the bay.
+class FleetDriveTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(FleetDriveTest, DrivesTheRoadsToTheBayAndStopsThere) {
+  RoadGraph g = Grid();
+  Drive d(GetParam(), Vec3(0, 0, -20), 0);
+  struct Leg {
+    Vec3 goal;
+    float limit;
+  } legs[] = {{Vec3(-73, 0, 90), 60}, {Vec3(30, 0, 13), 90}};
+  for (const Leg& leg : legs) {
+    Trip trip = DriveTo(d, g, leg.goal, leg.limit);
+    SCOPED_TRACE(testing::Message() << "to (" << leg.goal.x << ", " << leg.goal.z << ")");
+    ASSERT_TRUE(trip.arrived) << "stopped at (" << trip.end.x << ", " << trip.end.z << ") after " << trip.seconds << " s";
+    EXPECT_LT(FlatDistance(trip.end, leg.goal), 3.0f);  // inside an 8 m trigger volume
+    EXPECT_LT(trip.worstOffRoad, kRoadHalf);
+    EXPECT_GT(trip.topKmh, 35);
+    EXPECT_GT(trip.fastestTurnKmh, 0);
+    EXPECT_LT(trip.fastestTurnKmh, 24);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fleet, FleetDriveTest, ::testing::Range(1, kFleetSize + 1));
+
+// Nosed into a wall it cannot pass, the follower backs off and tries again instead of pushing
+// for ever.
+TEST(RouteFollowerTest, BacksOffWhenPushingWithoutMoving) {
+  RouteFollower f;
+  f.SetRoute({{Vec3(0, 0, 0), false}, {Vec3(0, 0, 30), true}, {Vec3(0, 0, 60), true}, {Vec3(0, 0, 80), false}});
+  DriveCommand c;
+  float t = 0;
+  for (; t < 2.4f; t += kStep) c = f.Step(Vec3(0), Vec3(0, 0, 1), Vec3(1, 0, 0), 0, kStep);
+  EXPECT_GT(c.throttle, 0.3f);
+  EXPECT_EQ(c.brake, 0);
+  for (; t < 2.6f; t += kStep) c = f.Step(Vec3(0), Vec3(0, 0, 1), Vec3(1, 0, 0), 0, kStep);
+  EXPECT_EQ(c.throttle, 0);
+  EXPECT_EQ(c.brake, 1);  // at a standstill the brake pedal reverses
+}
+
+}  // namespace
+}  // namespace ll
