@@ -21,7 +21,7 @@ class GlRenderer;
 
 // Where the two camera pictures are shown, in reference pixels.
 inline constexpr Vec2 kMirrorOffset{0, 95}, kMirrorSize{420, 131};   // top centre, below the banner
-inline constexpr Vec2 kMinimapOffset{130, 190}, kMinimapSize{220, 220};  // top left corner
+inline constexpr Vec2 kMinimapOffset{-130, 30}, kMinimapSize{220, 220};  // right edge, below the wallet
 
 class InterfacePainter {
  public:

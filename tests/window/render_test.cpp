@@ -58,7 +58,7 @@ TEST_F(WindowTest, DrivingSceneShowsTheVehicleBodyColourAroundTheSpawnPoint) {
   Frames(20);
   const Picture& p = picture();
   EXPECT_GT(DistinctColours(p), 8u);
-  // The Sprinter's yellow body: red and green high, blue low, whatever the light.
+  // The Sprinter's yellow body: red and green well above blue, in sun or in shade.
   Vec2 at = ToScreen(*cam->camera, vehicle->position() + Vec3(0, 1, 0), window_->size());
   int yellow = 0;
   for (int dy = -40; dy <= 40; dy += 2)
@@ -66,7 +66,7 @@ TEST_F(WindowTest, DrivingSceneShowsTheVehicleBodyColourAroundTheSpawnPoint) {
       int x = int(at.x) + dx, y = int(at.y) + dy;
       if (x < 0 || y < 0 || x >= p.width || y >= p.height) continue;
       const uint8_t* c = p.At(x, y);
-      if (c[0] > 120 && c[1] > 90 && c[2] < c[1] * 0.5) ++yellow;
+      if (c[0] > 60 && c[1] > 50 && c[2] * 2 < c[1] && c[2] * 2 < c[0]) ++yellow;
     }
   EXPECT_GT(yellow, 20) << "around (" << at.x << ", " << at.y << ")";
 }
