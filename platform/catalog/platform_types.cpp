@@ -2,6 +2,7 @@
 #include "platform/catalog/platform_types.h"
 
 #include "platform/audio/sound_settings.h"
+#include "platform/character/character_package.h"
 #include "platform/core/registry.h"
 #include "platform/navigation/autopilot.h"
 #include "platform/navigation/road_node.h"
@@ -12,6 +13,7 @@ namespace ll {
 
 void RegisterPlatformTypes(Registry& registry) {
   RegisterVehiclePackage(registry);
+  RegisterCharacterPackage(registry);
   VehicleCamera::Register(registry);
   RoadNode::Register(registry);
   Autopilot::Register(registry);
