@@ -13,7 +13,10 @@ namespace ll {
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kFramesPerSecond = 60;
+constexpr float kFrame = float(1 / kFramesPerSecond);
+// S * 60 may land a hair above a whole number (3.1 * 60 = 186.00000000000003).
+constexpr double kWaitSlack = 1e-6;
 constexpr float kDefaultNear = 0.01f;
 constexpr double kDefaultFieldTolerance = 1e-4;
 constexpr float kDefaultColorTolerance = 1e-3f;
@@ -93,7 +96,8 @@ void Console::Execute(const ScriptCommand& c) {
   } else if (c.verb == "frames") {
     RunFrames(std::stoi(a[0]), a.size() > 1 ? std::stof(a[1]) : kFrame);
   } else if (c.verb == "wait") {
-    RunFrames(int(std::lround(std::stod(a[0]) / kFrame)), kFrame);
+    // Enough whole frames for S seconds to have passed (a part of a frame counts as one).
+    RunFrames(int(std::ceil(std::stod(a[0]) * kFramesPerSecond - kWaitSlack)), kFrame);
   } else if (c.verb == "press") {
     GameObject* o = Ref(c, a[0], false);
     bool ok = o && engine_.PressButton(*o);
