@@ -1,9 +1,8 @@
 // Getting in and out: the seat and its driver, the manager's wait timer, the get-in control in
 // front of any collider, starting the drive seated, and the exit control's speed rule.
-#include "platform/character/enter_exit_manager.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/character/enter_exit_manager.h"
 #include "tests/character/character_scene_fixture.h"
 
 namespace ll {
@@ -103,6 +102,18 @@ TEST_F(CharacterSceneTest, VehicleArrivingLaterSeatsNobody) {
   Run(0.1f);
   EXPECT_FALSE(walker().driving());
   EXPECT_EQ(VehicleEnterExit::On(*second)->driver.get(), nullptr);
+}
+
+TEST_F(CharacterSceneTest, VehicleRemovedWithItsDriverLeavesThePlayerStanding) {
+  Load(1, "", true);
+  Run(0.1f);
+  ASSERT_TRUE(walker().driving());
+  const Vec3 at = Object("Car").position();
+  scene().Destroy(&Object("Car"));
+  Run(0.1f);
+  EXPECT_FALSE(walker().driving());
+  EXPECT_TRUE(Object("Walker").activeSelf());
+  EXPECT_LT(glm::distance(Object("Walker").position(), at), VehicleEnterExit::kDefaultExitDistance + 0.1f);
 }
 
 TEST_F(CharacterSceneTest, WithoutStartSeatTheCharacterWalks) {
