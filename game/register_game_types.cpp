@@ -4,6 +4,8 @@
 #include "game/ads/banner_ad.h"
 #include "game/ads/rewarded_video.h"
 #include "game/ads/simple_ads.h"
+#include "game/driving/cabin_lights_script.h"
+#include "game/driving/drive_demo.h"
 #include "game/cargo/activate_arrow.h"
 #include "game/cargo/arrow_look_at.h"
 #include "game/cargo/destroy_object.h"
@@ -15,7 +17,11 @@
 #include "game/driving/car_wash.h"
 #include "game/driving/follow_gps.h"
 #include "game/driving/fuel_dashboard.h"
+#include "game/driving/fuel_station.h"
+#include "game/driving/interior.h"
+#include "game/driving/guide_marker.h"
 #include "game/driving/load_car_selected.h"
+#include "game/driving/siren_trigger.h"
 #include "game/driving/mirror_the_cam.h"
 #include "game/driving/rotate.h"
 #include "game/driving/time_controller.h"
@@ -60,6 +66,12 @@ void RegisterGameTypes(Registry& registry) {
   FPSDisplay::Register(registry);
   LoadCarSelected::Register(registry);
   FuelDashboard::Register(registry);
+  DriveDemo::Register(registry);
+  FuelStation::Register(registry);
+  SirenTrigger::Register(registry);
+  CabinLightsScript::Register(registry);
+  Interior::Register(registry);
+  GuideMarker::Register(registry);
   // The living city: dirt and car wash, mirror and map cameras, the sun, markers, cargo.
   CarGetsDirty::Register(registry);
   CarWash::Register(registry);

@@ -11,6 +11,7 @@ class Registry;
 class PickPatient_UI : public Component {
  public:
   static constexpr double kTextSeconds = 3.0;
+  static constexpr int kJobs = 10;  // job numbers 1..10 that "mission" may hold
 
   ObjectRef PickPatientBut;
   ObjectRef GoToHospitalText;

@@ -1,6 +1,7 @@
 // One list of the packages' component types; each package adds its own line here.
 #include "platform/catalog/platform_types.h"
 
+#include "platform/character/character_package.h"
 #include "platform/core/registry.h"
 #include "platform/navigation/autopilot.h"
 #include "platform/navigation/road_node.h"
@@ -11,6 +12,7 @@ namespace ll {
 
 void RegisterPlatformTypes(Registry& registry) {
   RegisterVehiclePackage(registry);
+  RegisterCharacterPackage(registry);
   VehicleCamera::Register(registry);
   RoadNode::Register(registry);
   Autopilot::Register(registry);

@@ -13,7 +13,10 @@ namespace ll {
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kFramesPerSecond = 60;
+constexpr float kFrame = float(1 / kFramesPerSecond);
+// S * 60 may land a hair above a whole number (3.1 * 60 = 186.00000000000003).
+constexpr double kWaitSlack = 1e-6;
 constexpr float kDefaultNear = 0.01f;
 constexpr double kDefaultFieldTolerance = 1e-4;
 constexpr float kDefaultColorTolerance = 1e-3f;
@@ -93,7 +96,8 @@ void Console::Execute(const ScriptCommand& c) {
   } else if (c.verb == "frames") {
     RunFrames(std::stoi(a[0]), a.size() > 1 ? std::stof(a[1]) : kFrame);
   } else if (c.verb == "wait") {
-    RunFrames(int(std::lround(std::stod(a[0]) / kFrame)), kFrame);
+    // Enough whole frames for S seconds to have passed (a part of a frame counts as one).
+    RunFrames(int(std::ceil(std::stod(a[0]) * kFramesPerSecond - kWaitSlack)), kFrame);
   } else if (c.verb == "press") {
     GameObject* o = Ref(c, a[0], false);
     bool ok = o && engine_.PressButton(*o);
@@ -302,6 +306,61 @@ void Console::Expect(const ScriptCommand& c) {
     Check(c, std::fabs(engine_.timeScale() - std::stof(a[1])) < 1e-6f, "time scale " + a[1], std::to_string(engine_.timeScale()));
   } else if (w == "scene") {
     Check(c, engine_.sceneIndex() == std::stoi(a[1]), "scene " + a[1], std::to_string(engine_.sceneIndex()));
+  } else if (w == "dump") {
+    // A value of the state dump by its dotted path ("vehicleSettings.mobileController"); a
+    // package's own section is built alone, without the whole scene.
+    std::string path = a[1];
+    std::string section = path.substr(0, path.find('.'));
+    Json root;
+    if (auto it = DumpSections().find(section); it != DumpSections().end())
+      root[section] = it->second(engine_);
+    else
+      root = DumpState(engine_);
+    Json v = root;
+    for (size_t from = 0; from != std::string::npos && !v.is_null();) {
+      size_t dot = path.find('.', from);
+      std::string key = path.substr(from, dot == std::string::npos ? dot : dot - from);
+      v = v.is_object() && v.contains(key) ? v[key] : Json();
+      from = dot == std::string::npos ? dot : dot + 1;
+    }
+    bool ok;
+    if (v.is_number()) {
+      double tol = a.size() > 3 ? std::stod(a[3]) : kDefaultFieldTolerance;
+      char* end = nullptr;
+      double x = std::strtod(a[2].c_str(), &end);
+      ok = end && *end == '\0' && std::fabs(v.get<double>() - x) <= tol;
+    } else {
+      ok = Str(v) == a[2];
+    }
+    Check(c, ok, path + " = " + a[2], v.is_null() ? "nothing there" : Str(v));
+  } else if (w == "slider") {
+    GameObject* o = Ref(c, a[1]);
+    bool isSlider = o->ui && o->ui->kind == UiKind::Slider;
+    double tol = a.size() > 3 ? std::stod(a[3]) : kDefaultFieldTolerance;
+    Check(c, isSlider && std::fabs(o->ui->value - std::stod(a[2])) <= tol, a[1] + " slider at " + a[2],
+          isSlider ? std::to_string(o->ui->value) : "no slider");
+  } else if (w == "quality") {
+    Check(c, engine_.qualityLevel() == std::stoi(a[1]), "quality level " + a[1], std::to_string(engine_.qualityLevel()));
+  } else if (w == "shadow") {
+    GameObject* o = Ref(c, a[1]);
+    std::string found = o->renderer ? std::to_string(o->renderer->shadowMode) : "no mesh renderer";
+    Check(c, o->renderer && o->renderer->shadowMode == std::stoi(a[2]), a[1] + " shadow mode " + a[2], found);
+  } else if (w == "renderer") {
+    GameObject* o = Ref(c, a[1]);
+    std::string found = o->renderer ? (o->renderer->visible ? "shown" : "hidden") : "no mesh renderer";
+    Check(c, found == a[2], a[1] + " renderer " + a[2], found);
+  } else if (w == "light") {
+    GameObject* o = Ref(c, a[1]);
+    bool ok = o->light && o->light->on == (a[2] == "on");
+    std::string want = a[1] + " light " + a[2], found = "no light";
+    if (o->light) {
+      found = std::string(o->light->on ? "on " : "off ") + ColorJson(o->light->color).dump();
+      if (a.size() == 7) {
+        want += " [" + a[3] + "," + a[4] + "," + a[5] + "," + a[6] + "]";
+        for (int i = 0; i < 4; ++i) ok = ok && std::fabs(o->light->color[i] - std::stod(a[3 + size_t(i)])) <= 1e-4;
+      }
+    }
+    Check(c, ok, want, found);
   } else if (w == "color") {
     // A material's main colour, shared by everything drawn with it.
     const Material* m = engine_.assets().FindMaterial(a[1]);

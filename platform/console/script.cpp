@@ -117,6 +117,15 @@ std::string Check(const std::string& verb, const std::vector<std::string>& a) {
                       (n == 3 && a[1] == "shown" && IsInt(a[2]) && std::atoi(a[2].c_str()) >= 0 && std::atoi(a[2].c_str()) <= 6),
                   "expect banner hidden | expect banner shown [POSITION 0-6]");
     if (w == "ads") return need(n == 3 && a[1] == "initialised" && (a[2] == "yes" || a[2] == "no"), "expect ads initialised yes|no");
+    if (w == "quality") return need(n == 2 && IsInt(a[1]), "expect quality N");
+    if (w == "slider") return need((n == 3 || n == 4) && IsNumber(a[2]) && (n == 3 || IsNumber(a[3])), "expect slider REF V [TOL]");
+    if (w == "dump") return need((n == 3 || n == 4) && (n == 3 || IsNumber(a[3])), "expect dump KEY.PATH V [TOL]");
+    if (w == "shadow") return need(n == 3 && IsInt(a[2]), "expect shadow REF MODE");
+    if (w == "renderer") return need(n == 3 && (a[2] == "shown" || a[2] == "hidden"), "expect renderer REF shown|hidden");
+    if (w == "light")
+      return need((n == 3 || n == 7) && (a[2] == "on" || a[2] == "off") &&
+                      (n == 3 || (IsNumber(a[3]) && IsNumber(a[4]) && IsNumber(a[5]) && IsNumber(a[6]))),
+                  "expect light REF on|off [R G B A]");
     // The rendered world: materials, bodies, poses, lights and cameras.
     auto numbers = [&](size_t from, size_t count) {
       for (size_t i = from; i < from + count && i < n; ++i)

@@ -17,6 +17,8 @@ class RoutineRunner {
   void Start(Component* owner, Routine routine);
   // Resumes every routine whose wait ended by game time `now`.
   void Tick(double now);
+  // The game time of the frame under way, from which waits started now are counted.
+  void SetNow(double now) { now_ = now; }
   // Cancels the routines owned by components of `object` or its descendants.
   void CancelUnder(const GameObject* object);
   // Cancels every routine (scene unload).

@@ -81,6 +81,8 @@ void Engine::Frame(float unscaledSeconds) {
   ads_->Tick(unscaledSeconds);
   if (!scene_) return;
   Scene& s = *scene_;
+  // A wait begun during this frame (in a start, a trigger or an update) counts from its time.
+  s.routines().SetNow(time_.time);
   s.StartPending();
 
   fixedAccumulator_ += time_.deltaTime;

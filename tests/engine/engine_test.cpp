@@ -82,10 +82,24 @@ TEST_F(EngineTest, TimeScaleZeroStopsWaitsAndPhysicsWhileFramesGoOn) {
   e.SetTimeScale(0.5f);
   EXPECT_FLOAT_EQ((e.Frame(kStep), e.deltaTime()), kStep * 0.5f);
   e.SetTimeScale(1);
-  for (int i = 0; i < 13; ++i) e.Frame(kStep);  // 0.2 + 0.01 + 0.26 = 0.47 s of game time
+  // Begun at 0.02 s, the wait ends at 0.52 s: 0.2 + 0.01 + 0.3 = 0.51 s is still short of it.
+  for (int i = 0; i < 15; ++i) e.Frame(kStep);
   EXPECT_FALSE(ProbeOn("Board").waited);
-  for (int i = 0; i < 2; ++i) e.Frame(kStep);
+  e.Frame(kStep);
   EXPECT_TRUE(ProbeOn("Board").waited);
+}
+
+TEST_F(EngineTest, AWaitBegunDuringAFrameCountsFromThatFramesTime) {
+  Write("scene0.json", Json{{"objects", {{{"name", "Board"}, {"components", {ProbeJson("board", {{"waitSeconds", 0.1}})}}}}}});
+  Engine& e = Start(1);
+  ASSERT_TRUE(e.LoadSceneNow(0));
+  int frames = 0;
+  while (!ProbeOn("Board").waited && frames < 100) {
+    e.Frame(kStep);
+    ++frames;
+  }
+  // Started at 0.02 s in the first frame: over at 0.12 s, the sixth frame, not a frame early.
+  EXPECT_EQ(frames, 6);
 }
 
 TEST_F(EngineTest, TriggerReportsEnterAndLeaveOncePerOverlap) {

@@ -7,15 +7,12 @@
 #include <cmath>
 #include <memory>
 
-#include "game/register_game_types.h"
-#include "platform/catalog/platform_types.h"
-#include "platform/engine/engine.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "tests/world/driving_scene_fixture.h"
 
 namespace ll {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
 constexpr float kRoads[] = {-120, -60, 0, 60, 120};  // the city's road centre lines (docs/city-layout.md)
 constexpr float kRoadHalf = 5;
 
@@ -25,32 +22,13 @@ float OffRoad(const Vec3& p) {
   return best;
 }
 
-class AutopilotTest : public ::testing::Test {
+class AutopilotTest : public DrivingSceneTest {
  protected:
   void SetUp() override {
-    EngineOptions options;
-    options.dataDir = LL_DATA_DIR;
-    options.seed = 1;
-    options.echoLog = false;
-    engine_ = std::make_unique<Engine>(options, [](Registry& r) {
-      RegisterPlatformTypes(r);
-      RegisterGameTypes(r);
-    });
-    engine_->store().SetInt("carsel", 1);
-    ASSERT_TRUE(engine_->LoadSceneNow(1)) << engine_->log().lines().back().text;
-    for (int i = 0; i < 30; ++i) engine_->Frame(kFrame);
-    vehicle_ = engine_->scene()->FindWithTag("Player");
-    ASSERT_NE(vehicle_, nullptr);
+    DrivingSceneTest::SetUp();
     controller_ = vehicle_->GetComponent<VehicleController>();
     ASSERT_NE(controller_, nullptr);
-    auto made = engine_->registry().Create("Autopilot");
-    pilot_ = static_cast<Autopilot*>(vehicle_->AddComponent(std::move(made)));
-  }
-
-  GameObject& Object(const std::string& path) {
-    GameObject* o = engine_->scene()->FindByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
+    pilot_ = static_cast<Autopilot*>(vehicle_->AddComponent(engine_->registry().Create("Autopilot")));
   }
 
   struct Trip {
@@ -77,8 +55,6 @@ class AutopilotTest : public ::testing::Test {
     return trip;
   }
 
-  std::unique_ptr<Engine> engine_;
-  GameObject* vehicle_ = nullptr;
   VehicleController* controller_ = nullptr;
   Autopilot* pilot_ = nullptr;
 };
@@ -93,7 +69,7 @@ TEST_F(AutopilotTest, DrivesTheCityRoadsIntoTheTriggerAndHoldsThere) {
   EXPECT_LT(toFactory.worstOffRoad, kRoadHalf);
   EXPECT_LT(std::max(toBoard.biggestStep, toFactory.biggestStep), 60 / 3.6f * kFrame * 1.5f);  // no jumps
   // Arrived, it stays put with the handbrake on.
-  for (int i = 0; i < 120; ++i) engine_->Frame(kFrame);
+  Run(2);
   EXPECT_LT(controller_->speedKmh, 0.5f);
   EXPECT_EQ(controller_->handbrakeInput, 1);
   EXPECT_LT(FlatDistance(vehicle_->position(), Object("RoadGraph/Node_60_120").position()), 2 * 2.0f);
@@ -106,7 +82,7 @@ TEST_F(AutopilotTest, WithoutATargetLeavesTheInputsToOthers) {
   controller_->throttleInput = 0.6f;
   controller_->steerInput = -0.3f;
   controller_->handbrakeInput = 0;
-  for (int i = 0; i < 30; ++i) engine_->Frame(kFrame);
+  Run(0.5f);
   EXPECT_FLOAT_EQ(controller_->throttleInput, 0.6f);
   EXPECT_FLOAT_EQ(controller_->steerInput, -0.3f);
   EXPECT_GT(controller_->speedKmh, 1);
