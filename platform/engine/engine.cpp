@@ -124,7 +124,7 @@ void Engine::RunCameras() {
     if (!cam->activeInHierarchy()) continue;
     callAll(cam, &Component::OnPreRender);
     c.renderedInverted = invertCulling_;
-    if (renderer_) renderer_->RenderCamera(*scene_, *cam, invertCulling_ != Camera::kViewReversesWinding);
+    if (renderer_) renderer_->RenderCamera(*scene_, *cam, invertCulling_);
     callAll(cam, &Component::OnPostRender);
   }
 }

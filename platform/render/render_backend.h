@@ -11,8 +11,7 @@ class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
   // Draws the scene through the camera on `camera` (matrices are already computed), with the
-  // front faces swapped when `invertCulling` is on. The engine passes the winding its matrices
-  // produce: the view's own reversal and a mirror's are already folded in.
+  // front faces swapped when `invertCulling` is on.
   virtual void RenderCamera(const Scene& scene, const GameObject& camera, bool invertCulling) = 0;
 };
 

@@ -70,16 +70,14 @@ struct Camera {
     return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
   }
 
-  // The world-to-camera matrix of a camera node at that world pose. A node's right axis is +x,
-  // its up axis +y and its forward axis +z, so a camera looks along +z with +x on the right of
-  // its picture; the view space looks down -z with x to the right, so only z is negated.
+  // The world-to-camera matrix of a camera node at that world pose. Cameras look along their
+  // forward axis (+z) with their right axis (+x) on the right of the picture; the view space
+  // looks down -z, so only z turns over (a change of handedness: renderers take front faces as
+  // clockwise on screen).
   static Mat4 ViewOfPose(const Vec3& position, const Quat& rotation) {
     Mat4 flip = glm::scale(Mat4(1), Vec3(1, 1, -1));
     return flip * glm::inverse(glm::translate(Mat4(1), position) * glm::mat4_cast(rotation));
   }
-  // That negation reverses the on-screen winding of every triangle, as the mirror's x scale
-  // does once more: the engine folds it into the culling switch it hands the renderer.
-  static constexpr bool kViewReversesWinding = true;
   // Replaces the projection until ResetProjection.
   void SetProjection(const Mat4& m) {
     projection = m;
