@@ -28,6 +28,14 @@ std::string ParseFlags(int argc, char** argv, Flags& flags) {
       unsigned long n = std::strtoul(v.c_str(), &end, 10);
       if (!end || *end || v.empty()) return "--seed needs a number, not \"" + v + "\"";
       flags.seed = unsigned(n);
+    } else if (a == "--scene" || a == "--frames") {
+      char* end = nullptr;
+      if (!value(v)) return a + " needs a number";
+      long n = std::strtol(v.c_str(), &end, 10);
+      bool frames = a == "--frames";
+      if (v.empty() || !end || *end || n < (frames ? 1 : 0) || n > 1000000)
+        return a + " needs a whole number" + (frames ? " of at least 1" : "") + ", not \"" + v + "\"";
+      (frames ? flags.frames : flags.scene) = int(n);
     } else if (a == "--window") {
       if (!value(v)) return "--window needs WxH";
       int w = 0, h = 0;

@@ -15,13 +15,15 @@ struct Flags {
   std::string dataDir;
   std::string screenshot;
   unsigned seed = 0;
+  int scene = 0;   // build index the window opens on
+  int frames = 1;  // frames rendered before a screenshot is written
   int windowWidth = 1280;
   int windowHeight = 720;
 };
 
 inline constexpr const char* kUsage =
     "usage: lifeline [--headless] [--script FILE] [--store FILE] [--seed N] [--data DIR]\n"
-    "                [--window WxH] [--fullscreen] [--demo] [--screenshot FILE]\n";
+    "                [--window WxH] [--fullscreen] [--demo] [--screenshot FILE --frames N] [--scene N]\n";
 
 // Fills `flags`; returns an error text naming the flag at fault, empty when all parsed.
 std::string ParseFlags(int argc, char** argv, Flags& flags);

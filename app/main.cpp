@@ -2,7 +2,7 @@
 // headless or the game in a window.
 //
 //   lifeline [--headless] [--script FILE] [--store FILE] [--seed N] [--data DIR]
-//            [--window WxH] [--fullscreen] [--demo] [--screenshot FILE]
+//            [--window WxH] [--fullscreen] [--demo] [--screenshot FILE --frames N] [--scene N]
 #include <unistd.h>
 
 #include <cstdlib>
@@ -73,16 +73,18 @@ int main(int argc, char** argv) {
   }
   bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 #ifdef LL_HAVE_WINDOW
-  bool windowed = !flags.headless && hasDisplay;
+  // The demo plays headless even where there is a display: it is the console's demo script.
+  bool windowed = !flags.headless && !flags.demo && hasDisplay;
 #else
   bool windowed = false;
 #endif
   bool demo = !windowed && flags.script.empty();
-  if (demo && !flags.headless) std::cout << "No window here: playing the headless demo.\n";
+  if (demo && !flags.headless && !flags.demo) std::cout << "No window here: playing the headless demo.\n";
   ll::EngineOptions options;
   options.dataDir = flags.dataDir.empty() ? FindDataDir() : flags.dataDir;
-  // The demo plays on a store of its own, so it never touches the player's progress.
-  options.storePath = !flags.storePath.empty() ? flags.storePath : demo ? "" : ll::DefaultStorePath();
+  // The demo and screenshots play on a store of their own, so they never touch the player's progress.
+  bool scratch = demo || !flags.screenshot.empty();
+  options.storePath = !flags.storePath.empty() ? flags.storePath : scratch ? "" : ll::DefaultStorePath();
   options.seed = flags.seed;
   options.headless = !windowed;
   try {
@@ -92,7 +94,25 @@ int main(int argc, char** argv) {
       return RunScript(engine, script);
     }
 #ifdef LL_HAVE_WINDOW
-    return ll::RunWindowed(engine, flags);
+    if (flags.scene >= engine.sceneCount()) {
+      std::cerr << "lifeline: --scene " << flags.scene << ": there are only " << engine.sceneCount() << " scenes\n";
+      return 2;
+    }
+    ll::WindowOptions window;
+    window.width = flags.windowWidth;
+    window.height = flags.windowHeight;
+    window.fullscreen = flags.fullscreen;
+    window.scene = flags.scene;
+    window.dataDir = options.dataDir;
+    window.screenshot = flags.screenshot;
+    window.frames = flags.frames;
+    if (!flags.screenshot.empty()) {
+      // A screenshot is the same picture on every machine: fixed frame times, no waiting on vsync.
+      window.fixedFrameSeconds = 1.0f / 60.0f;
+      window.vsync = false;
+      window.sound = false;
+    }
+    return ll::RunWindowed(engine, window);
 #endif
   } catch (const std::exception& e) {
     std::cerr << "lifeline: " << e.what() << "\n";

@@ -1,6 +1,7 @@
 // One list of the packages' component types; each package adds its own line here.
 #include "platform/catalog/platform_types.h"
 
+#include "platform/audio/sound_settings.h"
 #include "platform/character/character_package.h"
 #include "platform/core/registry.h"
 #include "platform/navigation/autopilot.h"
@@ -16,6 +17,7 @@ void RegisterPlatformTypes(Registry& registry) {
   VehicleCamera::Register(registry);
   RoadNode::Register(registry);
   Autopilot::Register(registry);
+  MasterVolume::Register(registry);
 }
 
 }  // namespace ll

@@ -38,7 +38,17 @@ void EnterExitManager::Update() {
     else
       EnterVehicle();
   }
-  if (character->driving()) return;  // the get-in control keeps its state while driving
+  if (GameObject* car = character->vehicle.get()) {
+    lastSeatPosition_ = car->position();
+    lastSeatRotation_ = car->rotation();
+    seatSeen_ = true;
+    return;  // the get-in control keeps its state while driving
+  }
+  // A vehicle removed with its driver aboard must not take the player with it: the character
+  // steps out where the vehicle was last seen.
+  if (seatSeen_ && !character->gameObject()->activeSelf())
+    character->StepOut(lastSeatPosition_, lastSeatRotation_, VehicleEnterExit::kDefaultExitDistance);
+  seatSeen_ = false;
   if (GameObject* button = GetInVehBut.get()) button->SetActive(Probe().has_value());
 }
 

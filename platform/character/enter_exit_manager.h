@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/core/object_ref.h"
 #include "platform/physics/physics_world.h"
 
@@ -60,6 +61,10 @@ class EnterExitManager : public Component {
   static void Register(Registry& registry);
 
  private:
+  // Where the character's vehicle was last seen, in case it goes with the character aboard.
+  Vec3 lastSeatPosition_{0};
+  Quat lastSeatRotation_{1, 0, 0, 0};
+  bool seatSeen_ = false;
   bool seatedAtStart_ = false;
   int framesSeen_ = 0;
 };

@@ -188,14 +188,18 @@ bool PlayerCharacter::GetOut() {
     controller->brakeInput = 0;
     controller->handbrakeInput = 1;
   }
-  const float side = seat ? seat->exitDistance : VehicleEnterExit::kDefaultExitDistance;
+  StepOut(car->position(), car->rotation(), seat ? seat->exitDistance : VehicleEnterExit::kDefaultExitDistance);
+  return true;
+}
+
+void PlayerCharacter::StepOut(const Vec3& vehiclePosition, const Quat& vehicleRotation, float side) {
+  vehicle = nullptr;
   GameObject& o = *gameObject();
-  o.SetRotation(Upright(car->rotation()));
-  o.SetPosition(car->position() - car->right() * side);
+  o.SetRotation(Upright(vehicleRotation));
+  o.SetPosition(vehiclePosition - (vehicleRotation * Vec3(1, 0, 0)) * side);
   o.teleported = true;
   moveInput = strafeInput = turnInput = 0;
   o.SetActive(true);
-  return true;
 }
 
 void PlayerCharacter::Register(Registry& registry) {

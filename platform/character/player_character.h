@@ -59,6 +59,9 @@ class PlayerCharacter : public Component, public ExternalBody {
   // Leaves the vehicle it drives, stepping out beside the driver's door; false when walking.
   bool GetOut();
   bool driving() const { return vehicle.get() != nullptr; }
+  // Steps out beside a vehicle standing at that pose, `side` to the left of its centre, facing
+  // the way it faces, and walks again.
+  void StepOut(const Vec3& vehiclePosition, const Quat& vehicleRotation, float side);
 
   // Where the forward probe starts and where it points.
   Vec3 ProbeOrigin() const;

@@ -71,9 +71,11 @@ struct Camera {
   }
 
   // The world-to-camera matrix of a camera node at that world pose. Cameras look along their
-  // forward axis (+z); the view space looks down -z.
+  // forward axis (+z) with their right axis (+x) on the right of the picture; the view space
+  // looks down -z, so only z turns over (a change of handedness: renderers take front faces as
+  // clockwise on screen).
   static Mat4 ViewOfPose(const Vec3& position, const Quat& rotation) {
-    Mat4 flip = glm::scale(Mat4(1), Vec3(-1, 1, -1));
+    Mat4 flip = glm::scale(Mat4(1), Vec3(1, 1, -1));
     return flip * glm::inverse(glm::translate(Mat4(1), position) * glm::mat4_cast(rotation));
   }
   // Replaces the projection until ResetProjection.

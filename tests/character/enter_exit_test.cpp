@@ -105,6 +105,18 @@ TEST_F(CharacterSceneTest, VehicleArrivingLaterSeatsNobody) {
   EXPECT_EQ(VehicleEnterExit::On(*second)->driver.get(), nullptr);
 }
 
+TEST_F(CharacterSceneTest, VehicleRemovedWithItsDriverLeavesThePlayerStanding) {
+  Load(1, "", true);
+  Run(0.1f);
+  ASSERT_TRUE(walker().driving());
+  const Vec3 at = Object("Car").position();
+  scene().Destroy(&Object("Car"));
+  Run(0.1f);
+  EXPECT_FALSE(walker().driving());
+  EXPECT_TRUE(Object("Walker").activeSelf());
+  EXPECT_LT(glm::distance(Object("Walker").position(), at), VehicleEnterExit::kDefaultExitDistance + 0.1f);
+}
+
 TEST_F(CharacterSceneTest, WithoutStartSeatTheCharacterWalks) {
   Load(1, "", false);
   Run(0.1f);

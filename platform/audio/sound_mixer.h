@@ -1,0 +1,46 @@
+// The game's small software mixer: a synthesised siren wail, an engine note that follows the revs,
+// running water and a button click, under one master volume. It only makes samples; the window
+// backend hands them to the sound device (headless runs open none). Parameters are set on the
+// main thread and read by the device's thread, so each is a single atomic value.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace ll {
+
+class SoundMixer {
+ public:
+  explicit SoundMixer(int sampleRate = 48000) : sampleRate_(sampleRate) {}
+
+  // --- Main thread
+  void SetSiren(bool on) { siren_ = on ? 1.0f : 0.0f; }
+  // Revs per minute of the player's engine; 0 (or a stopped engine) is silence.
+  void SetEngine(bool running, float rpm) { rpm_ = running ? rpm : 0.0f; }
+  void SetWater(bool on) { water_ = on ? 1.0f : 0.0f; }
+  void Click() { clicks_.fetch_add(1); }
+  // 0 (mute) to 1 (full); values outside are clamped.
+  void SetMasterVolume(float volume);
+  float masterVolume() const { return master_; }
+
+  // --- Sound thread
+  // Fills `frames` stereo frames of interleaved floats in -1..1.
+  void Render(float* out, int frames);
+
+  int sampleRate() const { return sampleRate_; }
+
+ private:
+  int sampleRate_;
+  std::atomic<float> siren_{0}, rpm_{0}, water_{0}, master_{1};
+  std::atomic<int> clicks_{0};
+  // Sound-thread state: oscillator phases, smoothed gains, the noise filter, the click's tail.
+  double time_ = 0;
+  float sirenPhase_ = 0, enginePhase_ = 0, engineSub_ = 0;
+  float sirenGain_ = 0, engineGain_ = 0, waterGain_ = 0, engineFreq_ = 0;
+  float waterLow_ = 0, waterBand_ = 0;
+  uint32_t noise_ = 0x12345678u;
+  int clicksPlayed_ = 0;
+  float clickLeft_ = 0, clickPhase_ = 0;
+};
+
+}  // namespace ll

@@ -1,0 +1,29 @@
+// The primitive meshes scene objects are drawn with, built once on the CPU: each fits the unit
+// cube around the origin, so a renderer's size and the object's scale stretch it to shape.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace ll {
+
+struct MeshVertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec2 uv;
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
+};
+
+// The mesh names a renderer may ask for, in a fixed order (the window backend's mesh slots).
+const std::vector<std::string>& PrimitiveMeshNames();
+// The mesh by name; an unknown name gives the box, so a typo still draws something visible.
+MeshData BuildPrimitiveMesh(const std::string& name);
+
+}  // namespace ll

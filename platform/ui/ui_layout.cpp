@@ -1,0 +1,62 @@
+// Anchored layout of interface elements and pointer hit tests.
+#include "platform/ui/ui_layout.h"
+
+#include <algorithm>
+
+#include "platform/core/scene.h"
+
+namespace ll {
+
+float UiScale(Vec2 windowSize) {
+  return std::min(windowSize.x / kReferenceWidth, windowSize.y / kReferenceHeight);
+}
+
+UiRect PlaceElement(const UiElement& e, const UiRect& parent, float scale) {
+  Vec2 anchor(parent.x + e.anchor.x * parent.width, parent.y + e.anchor.y * parent.height);
+  Vec2 centre = anchor + e.offset * scale;
+  Vec2 size = e.size * scale;
+  return {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+}
+
+namespace {
+
+void PlaceTree(GameObject* o, const UiRect& parent, float scale, std::vector<PlacedElement>& out) {
+  if (!o->activeSelf() || o->destroyed()) return;
+  UiRect here = parent;
+  if (o->ui) {
+    here = PlaceElement(*o->ui, parent, scale);
+    out.push_back({o, here});
+  }
+  std::vector<GameObject*> kids = o->children();
+  std::stable_sort(kids.begin(), kids.end(), [](GameObject* a, GameObject* b) {
+    return (a->ui ? a->ui->order : 0) < (b->ui ? b->ui->order : 0);
+  });
+  for (GameObject* k : kids) PlaceTree(k, here, scale, out);
+}
+
+}  // namespace
+
+std::vector<PlacedElement> LayOutInterface(const Scene& scene, Vec2 windowSize) {
+  std::vector<PlacedElement> out;
+  float scale = UiScale(windowSize);
+  UiRect screen{0, 0, windowSize.x, windowSize.y};
+  std::vector<GameObject*> tops;
+  for (auto& o : scene.objects())
+    if (!o->parent()) tops.push_back(o.get());
+  std::stable_sort(tops.begin(), tops.end(), [](GameObject* a, GameObject* b) {
+    return (a->ui ? a->ui->order : 0) < (b->ui ? b->ui->order : 0);
+  });
+  for (GameObject* o : tops) PlaceTree(o, screen, scale, out);
+  return out;
+}
+
+const PlacedElement* HitTest(const std::vector<PlacedElement>& placed, Vec2 point) {
+  for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+    UiKind k = it->object->ui->kind;
+    if (k == UiKind::Text || k == UiKind::Image) continue;
+    if (it->rect.Contains(point)) return &*it;
+  }
+  return nullptr;
+}
+
+}  // namespace ll

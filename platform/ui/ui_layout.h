@@ -1,0 +1,44 @@
+// Where the scene's interface elements sit on a window: every element is anchored in its parent
+// (the nearest ancestor with an element, else the screen) in a 1280x720 reference, scaled to the
+// window. The window backend draws and hit-tests the list; tests read it without a window.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace ll {
+
+class GameObject;
+class Scene;
+struct UiElement;
+
+inline constexpr float kReferenceWidth = 1280;
+inline constexpr float kReferenceHeight = 720;
+
+// Reference pixels to window pixels: the smaller of the two ratios, so an element keeps its shape;
+// anchors follow the window's own edges, so corners stay in corners.
+float UiScale(Vec2 windowSize);
+
+struct UiRect {
+  float x = 0, y = 0, width = 0, height = 0;  // window pixels from the top left
+  bool Contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  Vec2 centre() const { return {x + width / 2, y + height / 2}; }
+};
+
+// The rectangle of `element` inside `parent` at `scale`.
+UiRect PlaceElement(const UiElement& element, const UiRect& parent, float scale);
+
+struct PlacedElement {
+  GameObject* object;
+  UiRect rect;
+};
+
+// Every shown element of the scene in drawing order: parents before children, siblings by their
+// `order` (lower first), ties in creation order. Later entries draw above and take input first.
+std::vector<PlacedElement> LayOutInterface(const Scene& scene, Vec2 windowSize);
+
+// The topmost shown element under `point` that takes the pointer (panel, button, slider), or null.
+const PlacedElement* HitTest(const std::vector<PlacedElement>& placed, Vec2 point);
+
+}  // namespace ll

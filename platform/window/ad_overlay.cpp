@@ -1,0 +1,82 @@
+// Painting the simulated ads. The service keeps the timeline; this only shows it and turns a
+// click on close into CloseCurrent().
+#include "platform/window/ad_overlay.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/ads/simulated_ads.h"
+#include "platform/window/paint_context.h"
+
+namespace ll {
+
+namespace {
+
+const Color kCurtain(0.03f, 0.03f, 0.05f, 0.97f);
+const Color kCard(0.92f, 0.93f, 0.96f, 1);
+const Color kCardText(0.1f, 0.1f, 0.14f, 1);
+const Color kAccent(0.95f, 0.55f, 0.1f, 1);
+const Color kCloseBack(0.2f, 0.2f, 0.25f, 0.9f);
+const Color kWhite(1, 1, 1, 1);
+const Color kBanner(0.12f, 0.12f, 0.18f, 0.95f);
+constexpr float kBannerWidth = 640, kBannerHeight = 60;
+constexpr float kCloseSize = 64;
+
+// Where the banner sits for each of the service's positions, as an anchor on the screen.
+Vec2 BannerAnchor(int position) {
+  switch (position) {
+    case 0: return {0, 0};
+    case 1: return {0.5f, 0};
+    case 2: return {1, 0};
+    case 3: return {0, 1};
+    case 5: return {1, 1};
+    case 6: return {0.5f, 0.5f};
+    default: return {0.5f, 1};
+  }
+}
+
+}  // namespace
+
+bool DrawAdOverlay(const PaintContext& p, SimulatedAds& ads, const AdOverlayInput& input, bool* closed) {
+  if (closed) *closed = false;
+  if (ads.bannerShown()) {
+    Vec2 anchor = BannerAnchor(ads.bannerPosition());
+    Vec2 offset((0.5f - anchor.x) * kBannerWidth, (0.5f - anchor.y) * kBannerHeight);
+    UiRect r = AnchoredRect(p, anchor, offset, {kBannerWidth, kBannerHeight});
+    FillRect(p, r, kBanner, 4 * p.scale);
+    DrawTextCentred(p, r, "Advertisement  \xc2\xb7  Lifeline Rescue Gear", 24 * p.scale, kWhite);
+  }
+  auto show = ads.CurrentShow();
+  if (!show) return false;
+  UiRect screen{0, 0, p.window.x, p.window.y};
+  FillRect(p, screen, kCurtain);
+  UiRect card = AnchoredRect(p, {0.5f, 0.5f}, {0, 10}, {760, 420});
+  FillRect(p, card, kCard, 12 * p.scale);
+  UiRect title{card.x, card.y + 20 * p.scale, card.width, 60 * p.scale};
+  DrawTextCentred(p, title, "Advertisement", 46 * p.scale, kCardText);
+  // A slow pulse stands in for the video.
+  float pulse = 0.5f + 0.5f * std::sin(float(show->elapsed) * 3.0f);
+  UiRect video{card.x + 60 * p.scale, card.y + 100 * p.scale, card.width - 120 * p.scale, 200 * p.scale};
+  FillRect(p, video, Color(0.2f + 0.3f * pulse, 0.35f, 0.7f - 0.3f * pulse, 1), 8 * p.scale);
+  DrawTextCentred(p, video, "Lifeline Rescue Gear", 36 * p.scale, kWhite);
+
+  bool rewarded = show->placement == "rewardedVideo";
+  double left = std::max(0.0, show->duration - show->elapsed);
+  UiRect footer{card.x, video.y + video.height + 20 * p.scale, card.width, 50 * p.scale};
+  bool canClose = rewarded || show->elapsed >= kInterstitialCloseDelay;
+  if (rewarded) {
+    DrawTextCentred(p, footer, "Reward in " + std::to_string(int(std::ceil(left))) + " s", 30 * p.scale, kAccent);
+  } else if (!canClose) {
+    DrawTextCentred(p, footer, "You can close this ad in " + std::to_string(int(std::ceil(kInterstitialCloseDelay - show->elapsed))) + " s",
+                    26 * p.scale, kCardText);
+  }
+  if (canClose) {
+    UiRect close = AnchoredRect(p, {1, 0}, {-kCloseSize, kCloseSize}, {kCloseSize, kCloseSize});
+    FillRect(p, close, kCloseBack, close.width / 2);
+    DrawTextCentred(p, close, "X", 34 * p.scale, kWhite);
+    if (input.released && close.Contains(input.pointer) && ads.CloseCurrent() && closed) *closed = true;
+  }
+  return true;
+}
+
+}  // namespace ll

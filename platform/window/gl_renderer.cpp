@@ -1,0 +1,561 @@
+// The OpenGL renderer. Index: quality and sky tables; set-up (programs, meshes, targets); the
+// frame (gather, shadow pass, cameras, blit to the window); textures.
+#include "platform/window/gl_renderer.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/render/frustum.h"
+#include "platform/render/primitive_meshes.h"
+#include "platform/window/shaders.h"
+
+namespace ll {
+
+namespace {
+
+// Picture sizes in pixels by name; other pictures get kDefaultPicture.
+struct PictureSize {
+  const char* name;
+  int width, height;
+};
+constexpr PictureSize kPictures[] = {{"mirror", 512, 160}, {"minimap", 320, 320}};
+constexpr int kDefaultPicture = 512;
+constexpr int kShadowMapSize = 1024;
+constexpr float kShadowHalfExtent = 60;  // metres around the player covered by the shadow map
+constexpr float kShadowDepth = 300;
+constexpr float kFogDensity = 0.0035f;
+constexpr int kInstanceFloats = 24;  // model matrix, colour, emission
+constexpr GLuint kFirstInstanceAttribute = 3;
+
+const Vec3 kDaySky(0.55f, 0.72f, 0.95f), kNightSky(0.02f, 0.03f, 0.08f), kDuskSky(0.85f, 0.5f, 0.35f);
+const Vec3 kDayAmbient(0.38f, 0.40f, 0.45f), kNightAmbient(0.07f, 0.08f, 0.13f);
+
+float Smooth(float a, float b, float x) {
+  float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+
+}  // namespace
+
+QualitySettings QualityFor(int level) {
+  // Multisampling only at full scale: a multisampled picture resolves only at its own size.
+  if (level <= 0) return {false, 0, 0.75f};
+  if (level == 1) return {false, 2, 1.0f};
+  return {true, 4, 1.0f};
+}
+
+SkyColors SkyFor(const Vec3& sunDirection, float sunIntensity) {
+  float elevation = -glm::normalize(sunDirection).y;  // sine of the sun's height
+  float day = Smooth(-0.1f, 0.3f, elevation) * std::clamp(sunIntensity, 0.0f, 1.0f);
+  float dusk = std::clamp(1 - std::fabs(elevation) * 4, 0.0f, 1.0f) * 0.5f;
+  SkyColors c;
+  c.sky = glm::mix(glm::mix(kNightSky, kDaySky, day), kDuskSky, dusk * day);
+  c.ambient = glm::mix(kNightAmbient, kDayAmbient, day);
+  c.fog = c.sky;
+  return c;
+}
+
+// --- Set-up
+
+GLuint GlRenderer::Compile(bool es, int kind) {
+  auto stage = [&](GLenum type, bool vertex) -> GLuint {
+    std::string text = ShaderSource(ShaderProgramKind(kind), vertex, es);
+    const char* src = text.c_str();
+    GLuint s = gl::CreateShader(type);
+    gl::ShaderSource(s, 1, &src, nullptr);
+    gl::CompileShader(s);
+    GLint ok = 0;
+    gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      char info[2048] = {};
+      gl::GetShaderInfoLog(s, sizeof info, nullptr, info);
+      if (log_) log_->Error(std::string("shader did not compile: ") + info);
+      gl::DeleteShader(s);
+      return 0;
+    }
+    return s;
+  };
+  GLuint vs = stage(GL_VERTEX_SHADER, true), fs = stage(GL_FRAGMENT_SHADER, false);
+  if (!vs || !fs) return 0;
+  GLuint p = gl::CreateProgram();
+  gl::AttachShader(p, vs);
+  gl::AttachShader(p, fs);
+  gl::LinkProgram(p);
+  gl::DeleteShader(vs);
+  gl::DeleteShader(fs);
+  GLint ok = 0;
+  gl::GetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char info[2048] = {};
+    gl::GetProgramInfoLog(p, sizeof info, nullptr, info);
+    if (log_) log_->Error(std::string("shader program did not link: ") + info);
+    gl::DeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+std::string GlRenderer::Init(const std::string& dataDir, Log* log, bool es) {
+  log_ = log;
+  dataDir_ = dataDir;
+  if (std::string missing = gl::Load(); !missing.empty()) return "the OpenGL context lacks " + missing;
+  litProgram_ = Compile(es, int(ShaderProgramKind::Lit));
+  depthProgram_ = Compile(es, int(ShaderProgramKind::ShadowDepth));
+  if (!litProgram_ || !depthProgram_) return "the shaders did not build (see the log)";
+  for (const char* u : {"uViewProj", "uLightViewProj", "uSunDir", "uSunColor", "uAmbient", "uFogColor", "uFogDensity",
+                        "uCameraPos", "uPointCount", "uPointPos", "uPointColor", "uUseTexture", "uTexture", "uShadowOn",
+                        "uShadowMap", "uShadowTexel"})
+    litUniforms_[u] = gl::GetUniformLocation(litProgram_, u);
+  depthViewProj_ = gl::GetUniformLocation(depthProgram_, "uViewProj");
+
+  gl::GenBuffers(1, &instanceVbo_);
+  for (const std::string& name : PrimitiveMeshNames()) {
+    MeshData data = BuildPrimitiveMesh(name);
+    MeshSlot m;
+    gl::GenVertexArrays(1, &m.vao);
+    gl::BindVertexArray(m.vao);
+    gl::GenBuffers(1, &m.vbo);
+    gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
+    gl::GenBuffers(1, &m.ibo);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(), GL_STATIC_DRAW);
+    m.indexCount = GLsizei(data.indices.size());
+    const GLsizei stride = sizeof(MeshVertex);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, position));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, normal));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, uv));
+    for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + 6; ++a) {
+      gl::EnableVertexAttribArray(a);
+      gl::VertexAttribDivisor(a, 1);
+    }
+    meshIndex_[name] = int(meshes_.size());
+    meshes_.push_back(m);
+  }
+  gl::BindVertexArray(0);
+
+  const unsigned char white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  // The shadow map: depth only, compared by hand in the shader (nearest filtering, as GLES needs).
+  glGenTextures(1, &shadow_.depth);
+  glBindTexture(GL_TEXTURE_2D, shadow_.depth);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::GenFramebuffers(1, &shadow_.fbo);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_.depth, 0);
+  GLenum none = GL_NONE;
+  gl::DrawBuffers(1, &none);
+  gl::ReadBuffer(GL_NONE);
+  shadow_.width = shadow_.height = kShadowMapSize;
+  bool shadowOk = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!shadowOk && log_) log_->Warning("the shadow map is not supported here; drawing without shadows");
+  shadowSupported_ = shadowOk;
+  return "";
+}
+
+GlRenderer::~GlRenderer() {
+  if (!litProgram_) return;  // never initialised: no context to free in
+  for (auto& m : meshes_) {
+    gl::DeleteVertexArrays(1, &m.vao);
+    gl::DeleteBuffers(1, &m.vbo);
+    gl::DeleteBuffers(1, &m.ibo);
+  }
+  gl::DeleteBuffers(1, &instanceVbo_);
+  for (auto& [name, t] : targets_) FreeTarget(t);
+  gl::DeleteFramebuffers(1, &shadow_.fbo);
+  glDeleteTextures(1, &shadow_.depth);
+  for (auto& [tex, id] : textures_) glDeleteTextures(1, &id);
+  glDeleteTextures(1, &whiteTexture_);
+  gl::DeleteProgram(litProgram_);
+  gl::DeleteProgram(depthProgram_);
+}
+
+void GlRenderer::FreeTarget(Target& t) {
+  if (t.fbo) gl::DeleteFramebuffers(1, &t.fbo);
+  if (t.isTexture) glDeleteTextures(1, &t.color);
+  else gl::DeleteRenderbuffers(1, &t.color);
+  if (t.depth) gl::DeleteRenderbuffers(1, &t.depth);
+  if (t.resolveFbo) gl::DeleteFramebuffers(1, &t.resolveFbo);
+  if (t.resolveColor) glDeleteTextures(1, &t.resolveColor);
+  t = Target{};
+}
+
+void GlRenderer::ResizeTarget(Target& t, int width, int height, int samples, bool isTexture) {
+  if (t.fbo && t.width == width && t.height == height && t.samples == samples) return;
+  unsigned long drawn = t.drawnFrame;
+  FreeTarget(t);
+  t.width = width, t.height = height, t.samples = samples, t.isTexture = isTexture, t.drawnFrame = drawn;
+  gl::GenFramebuffers(1, &t.fbo);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  auto colorTexture = [&](GLuint& tex) {
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  };
+  if (isTexture) {
+    colorTexture(t.color);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  } else {
+    gl::GenRenderbuffers(1, &t.color);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, t.color);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  }
+  gl::GenRenderbuffers(1, &t.depth);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, isTexture ? 0 : samples, GL_DEPTH_COMPONENT24, width, height);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  if (!isTexture && samples > 0) {
+    // A multisampled picture is resolved into a plain one of the same size before it is scaled.
+    gl::GenFramebuffers(1, &t.resolveFbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, t.resolveFbo);
+    colorTexture(t.resolveColor);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.resolveColor, 0);
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GlRenderer::Target& GlRenderer::TargetFor(const std::string& name) {
+  Target& t = targets_[name];
+  if (name == "screen") {
+    int w = std::max(1, int(float(windowWidth_) * quality_.resolutionScale));
+    int h = std::max(1, int(float(windowHeight_) * quality_.resolutionScale));
+    ResizeTarget(t, w, h, quality_.samples, false);
+    return t;
+  }
+  int w = kDefaultPicture, h = kDefaultPicture;
+  for (const auto& p : kPictures)
+    if (name == p.name) w = p.width, h = p.height;
+  ResizeTarget(t, w, h, 0, true);
+  return t;
+}
+
+// --- The frame
+
+void GlRenderer::BeginFrame(int drawableWidth, int drawableHeight, int qualityLevel) {
+  ++frame_;
+  windowWidth_ = std::max(1, drawableWidth);
+  windowHeight_ = std::max(1, drawableHeight);
+  quality_ = QualityFor(qualityLevel);
+  if (!shadowSupported_) quality_.shadows = false;
+  shadowReady_ = false;
+  drawCalls_ = drawnObjects_ = 0;
+}
+
+void GlRenderer::FitCameras(const Scene& scene) const {
+  for (auto& o : scene.objects()) {
+    if (!o->camera) continue;
+    Camera& c = *o->camera;
+    float w = float(windowWidth_), h = float(windowHeight_);
+    if (c.target != "screen") {
+      w = h = float(kDefaultPicture);
+      for (const auto& p : kPictures)
+        if (c.target == p.name) w = float(p.width), h = float(p.height);
+    }
+    float vh = h * c.viewport.w;
+    if (vh > 0 && c.viewport.z > 0) c.aspect = w * c.viewport.z / vh;
+  }
+}
+
+void GlRenderer::GatherItems(const Scene& scene) {
+  items_.clear();
+  for (auto& o : scene.objects()) {
+    if (!o->renderer || !o->renderer->visible || !o->activeInHierarchy()) continue;
+    const MeshRenderer& r = *o->renderer;
+    auto it = meshIndex_.find(r.mesh);
+    Item item;
+    item.model = o->LocalToWorld() * glm::translate(Mat4(1), r.offset) * glm::scale(Mat4(1), r.size);
+    BoundingSphere(item.model, item.centre, item.radius);
+    item.mesh = it == meshIndex_.end() ? 0 : it->second;
+    item.material = r.material;
+    item.castsShadow = r.shadowMode == 1;
+    items_.push_back(item);
+  }
+  gatheredFrame_ = frame_;
+}
+
+void GlRenderer::GatherLights(const Scene& scene, const Vec3& eye) {
+  Lighting& l = lighting_;
+  l.sunColor = Vec3(0);
+  l.sunDir = glm::normalize(Vec3(0.3f, -1, 0.2f));
+  float sunIntensity = 0;
+  struct Near {
+    float distance;
+    Vec4 pos;
+    Vec3 color;
+  };
+  std::vector<Near> points;
+  bool haveSun = false;
+  for (auto& o : scene.objects()) {
+    if (!o->light || !o->light->on || !o->activeInHierarchy()) continue;
+    const Light& light = *o->light;
+    Vec3 color = Vec3(light.color) * light.intensity;
+    if (light.type == LightType::Directional) {
+      if (haveSun) continue;  // the first sun lights the scene
+      haveSun = true;
+      l.sunDir = glm::normalize(o->forward());
+      l.sunColor = color;
+      sunIntensity = light.intensity;
+    } else if (light.intensity > 0 && light.range > 0) {
+      Vec3 p = o->position();
+      points.push_back({glm::length(p - eye), Vec4(p, light.range), color});
+    }
+  }
+  // Below the horizon the sun lights nothing; the sky and ambient follow it down.
+  if (l.sunDir.y > 0) l.sunColor = Vec3(0);
+  l.sky = SkyFor(l.sunDir, haveSun ? sunIntensity : 0.0f);
+  std::sort(points.begin(), points.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
+  if (points.size() > size_t(kMaxPointLights)) points.resize(kMaxPointLights);
+  l.pointPos.clear();
+  l.pointColor.clear();
+  for (auto& p : points) {
+    l.pointPos.push_back(p.pos);
+    l.pointColor.push_back(p.color);
+  }
+}
+
+void GlRenderer::DrawItems(const Mat4& viewProj, bool lit, bool shadowPass) {
+  Frustum frustum(viewProj);
+  struct Entry {
+    uint64_t key;
+    size_t item;
+  };
+  std::vector<Entry> visible;
+  visible.reserve(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    if (shadowPass && !it.castsShadow) continue;
+    if (!frustum.MayContain(it.centre, it.radius)) continue;
+    uint64_t texture = lit && it.material ? TextureFor(it.material->texture) : 0;
+    bool transparent = lit && it.material && it.material->color.a < 0.999f;
+    visible.push_back({(uint64_t(transparent) << 48) | (texture << 8) | uint64_t(it.mesh), i});
+  }
+  std::sort(visible.begin(), visible.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  instanceData_.resize(visible.size() * kInstanceFloats);
+  for (size_t n = 0; n < visible.size(); ++n) {
+    const Item& it = items_[visible[n].item];
+    float* d = &instanceData_[n * kInstanceFloats];
+    const float* m = &it.model[0][0];
+    std::copy(m, m + 16, d);
+    Color color = it.material ? it.material->color : Color(1);
+    Color emission = it.material ? it.material->emission : Color(0, 0, 0, 1);
+    std::copy(&color[0], &color[0] + 4, d + 16);
+    std::copy(&emission[0], &emission[0] + 4, d + 20);
+  }
+  drawnObjects_ += int(visible.size());
+  if (visible.empty()) return;
+  gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  size_t bytes = instanceData_.size() * sizeof(float);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = bytes * 2;
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instanceData_.data());
+  const GLsizei stride = kInstanceFloats * sizeof(float);
+  for (size_t start = 0; start < visible.size();) {
+    size_t end = start;
+    while (end < visible.size() && visible[end].key == visible[start].key) ++end;
+    const Item& first = items_[visible[start].item];
+    const MeshSlot& mesh = meshes_[size_t(first.mesh)];
+    gl::BindVertexArray(mesh.vao);
+    for (GLuint a = 0; a < 6; ++a)
+      gl::VertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, stride,
+                              (void*)((start * kInstanceFloats + a * 4) * sizeof(float)));
+    if (lit) {
+      GLuint texture = GLuint((visible[start].key >> 8) & 0xffffffffffull);
+      bool transparent = (visible[start].key >> 48) != 0;
+      gl::ActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
+      gl::Uniform1i(litUniforms_["uUseTexture"], texture ? 1 : 0);
+      if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      }
+    }
+    gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - start));
+    ++drawCalls_;
+    start = end;
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  gl::BindVertexArray(0);
+}
+
+void GlRenderer::RenderShadowMap(const Scene& scene, const GameObject& camera) {
+  shadowReady_ = true;
+  if (lighting_.sunColor == Vec3(0)) return;  // no sun up, nothing to shade
+  const GameObject* player = scene.FindWithTag("Player");
+  Vec3 centre = player ? player->position() : camera.position();
+  Vec3 dir = lighting_.sunDir;
+  Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  Mat4 view = glm::lookAt(centre - dir * (kShadowDepth / 2), centre, up);
+  Mat4 proj = glm::ortho(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent, kShadowHalfExtent, 1.0f, kShadowDepth);
+  lightViewProj_ = proj * view;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glDisable(GL_SCISSOR_TEST);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  gl::UseProgram(depthProgram_);
+  gl::UniformMatrix4fv(depthViewProj_, 1, GL_FALSE, &lightViewProj_[0][0]);
+  DrawItems(lightViewProj_, false, true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  shadowDrawn_ = true;
+}
+
+void GlRenderer::RenderCamera(const Scene& scene, const GameObject& cameraObject, bool invertCulling) {
+  const Camera& cam = *cameraObject.camera;
+  if (gatheredFrame_ != frame_) GatherItems(scene);
+  GatherLights(scene, cameraObject.position());
+  if (quality_.shadows && !shadowReady_) {
+    shadowDrawn_ = false;
+    RenderShadowMap(scene, cameraObject);
+  }
+  bool shadows = quality_.shadows && shadowDrawn_;
+
+  Target& target = TargetFor(cam.target);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  int x = int(cam.viewport.x * float(target.width)), y = int(cam.viewport.y * float(target.height));
+  int w = std::max(1, int(cam.viewport.z * float(target.width))), h = std::max(1, int(cam.viewport.w * float(target.height)));
+  const Vec3& sky = lighting_.sky.sky;
+  glClearColor(sky.r, sky.g, sky.b, 1);
+  if (target.drawnFrame != frame_) {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, target.width, target.height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glClear(target.drawnFrame != frame_ ? GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  target.drawnFrame = frame_;
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // The world-to-camera matrix turns the world's handedness over, so a front face (counter-clockwise
+  // seen from outside) reaches the screen clockwise; a mirrored projection turns it back.
+  glFrontFace(invertCulling ? GL_CCW : GL_CW);
+
+  Mat4 viewProj = cam.projection * cam.worldToCamera;
+  gl::UseProgram(litProgram_);
+  auto u = [&](const char* name) { return litUniforms_[name]; };
+  gl::UniformMatrix4fv(u("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+  gl::UniformMatrix4fv(u("uLightViewProj"), 1, GL_FALSE, &lightViewProj_[0][0]);
+  gl::Uniform3fv(u("uSunDir"), 1, &lighting_.sunDir[0]);
+  gl::Uniform3fv(u("uSunColor"), 1, &lighting_.sunColor[0]);
+  gl::Uniform3fv(u("uAmbient"), 1, &lighting_.sky.ambient[0]);
+  gl::Uniform3fv(u("uFogColor"), 1, &lighting_.sky.fog[0]);
+  gl::Uniform1f(u("uFogDensity"), cam.orthographic ? 0.0f : kFogDensity);
+  Vec3 eye = cameraObject.position();
+  gl::Uniform3fv(u("uCameraPos"), 1, &eye[0]);
+  gl::Uniform1i(u("uPointCount"), int(lighting_.pointPos.size()));
+  if (!lighting_.pointPos.empty()) {
+    gl::Uniform4fv(u("uPointPos"), GLsizei(lighting_.pointPos.size()), &lighting_.pointPos[0][0]);
+    gl::Uniform3fv(u("uPointColor"), GLsizei(lighting_.pointColor.size()), &lighting_.pointColor[0][0]);
+  }
+  gl::Uniform1i(u("uTexture"), 0);
+  gl::Uniform1i(u("uShadowMap"), 1);
+  gl::Uniform1i(u("uShadowOn"), shadows ? 1 : 0);
+  gl::Uniform1f(u("uShadowTexel"), 1.0f / kShadowMapSize);
+  gl::ActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow_.depth);
+  DrawItems(viewProj, true, false);
+  gl::ActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+  glFrontFace(GL_CCW);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::EndFrame() {
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, windowWidth_, windowHeight_);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0.05f, 0.05f, 0.08f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  auto it = targets_.find("screen");
+  if (it == targets_.end() || it->second.drawnFrame != frame_) return;
+  Target& t = it->second;
+  GLuint from = t.fbo;
+  if (t.resolveFbo) {
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, t.resolveFbo);
+    gl::BlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    from = t.resolveFbo;
+  }
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  gl::BlitFramebuffer(0, 0, t.width, t.height, 0, 0, windowWidth_, windowHeight_, GL_COLOR_BUFFER_BIT,
+                      t.width == windowWidth_ ? GL_NEAREST : GL_LINEAR);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+unsigned GlRenderer::PictureTexture(const std::string& name) const {
+  auto it = targets_.find(name);
+  if (it == targets_.end() || name == "screen" || it->second.drawnFrame != frame_) return 0;
+  return it->second.color;
+}
+
+// --- Textures
+
+unsigned GlRenderer::TextureFor(const Texture* texture) {
+  if (!texture) return 0;
+  auto it = textures_.find(texture);
+  if (it != textures_.end()) return it->second;
+  GLuint id = 0;
+  const std::string& file = texture->file;
+  // Scene data names files inside the data folder only.
+  if (file.empty() || file.find("..") != std::string::npos || file[0] == '/') {
+    if (log_) log_->Error("texture \"" + texture->name + "\": \"" + file + "\" is not a file inside the data folder");
+  } else {
+    int w = 0, h = 0, channels = 0;
+    stbi_set_flip_vertically_on_load(1);
+    unsigned char* pixels = stbi_load((dataDir_ + "/" + file).c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+      if (log_) log_->Error("texture \"" + texture->name + "\": cannot read \"" + file + "\": " + stbi_failure_reason());
+    } else {
+      glGenTextures(1, &id);
+      glBindTexture(GL_TEXTURE_2D, id);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+      gl::GenerateMipmap(GL_TEXTURE_2D);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      stbi_image_free(pixels);
+    }
+  }
+  textures_[texture] = id;  // a texture that failed once is not read again every frame
+  return id;
+}
+
+}  // namespace ll

@@ -1,0 +1,123 @@
+// The window backend's renderer: draws each camera of the scene with OpenGL 3.3 core (shaders
+// GLES 3.0 accepts too). Primitive meshes live in one buffer each and are drawn instanced, one
+// draw per mesh and texture; cameras aimed at a picture ("mirror", "minimap") draw into a texture
+// the interface shows; the sun casts a shadow map at quality level 2.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/render_backend.h"
+#include "platform/window/gl_api.h"
+
+namespace ll {
+
+class Log;
+struct Material;
+struct Texture;
+
+// What each quality level costs: 0 for slow devices, 2 the full picture.
+struct QualitySettings {
+  bool shadows;
+  int samples;            // multisampling of the screen picture (0: none)
+  float resolutionScale;  // of the screen picture against the window
+};
+QualitySettings QualityFor(int level);
+
+// Sky, ambient and fog colours for a sun whose light travels along `sunDirection`: day colours
+// while it is high, dusk near the horizon, night below it.
+struct SkyColors {
+  Vec3 sky, ambient, fog;
+};
+SkyColors SkyFor(const Vec3& sunDirection, float sunIntensity);
+
+class GlRenderer : public RenderBackend {
+ public:
+  // Needs a current context; textures are read from `dataDir`. Returns an error text, or "".
+  std::string Init(const std::string& dataDir, Log* log, bool es);
+  ~GlRenderer() override;
+
+  // Starts a frame drawn into a window of that many pixels at that quality level.
+  void BeginFrame(int drawableWidth, int drawableHeight, int qualityLevel);
+  // Matches each camera's aspect to the place it draws into, before the engine's camera stage.
+  void FitCameras(const Scene& scene) const;
+  void RenderCamera(const Scene& scene, const GameObject& camera, bool invertCulling) override;
+  // Puts the screen picture into the window (the interface then draws on top).
+  void EndFrame();
+
+  // A picture's texture when a camera drew into it this frame, else 0.
+  unsigned PictureTexture(const std::string& name) const;
+  // The texture of an image asset by name (loaded on first use), or 0.
+  unsigned TextureFor(const Texture* texture);
+  // Draw statistics of the last frame, for the benchmark.
+  int drawCalls() const { return drawCalls_; }
+  int drawnObjects() const { return drawnObjects_; }
+
+ private:
+  struct MeshSlot {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+  };
+  struct Item {  // one visible renderer this frame
+    Mat4 model;
+    Vec3 centre;
+    float radius;
+    int mesh;
+    const Material* material;
+    bool castsShadow;
+  };
+  struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;  // color: texture (pictures) or renderbuffer (screen)
+    int width = 0, height = 0, samples = 0;
+    bool isTexture = true;
+    GLuint resolveFbo = 0, resolveColor = 0;  // multisampled screen pictures resolve here
+    unsigned long drawnFrame = 0;
+  };
+  struct Lighting {
+    Vec3 sunDir{0, -1, 0}, sunColor{0};
+    SkyColors sky;
+    std::vector<Vec4> pointPos;
+    std::vector<Vec3> pointColor;
+  };
+
+  void GatherItems(const Scene& scene);
+  void GatherLights(const Scene& scene, const Vec3& eye);
+  void RenderShadowMap(const Scene& scene, const GameObject& camera);
+  // Draws `items` through `viewProj` with the program bound; `lit` sets material textures.
+  void DrawItems(const Mat4& viewProj, bool lit, bool shadowPass);
+  Target& TargetFor(const std::string& name);
+  void ResizeTarget(Target& t, int width, int height, int samples, bool isTexture);
+  void FreeTarget(Target& t);
+  GLuint Compile(bool es, int kind);
+
+  Log* log_ = nullptr;
+  std::string dataDir_;
+  std::vector<MeshSlot> meshes_;
+  std::map<std::string, int> meshIndex_;
+  GLuint instanceVbo_ = 0;
+  size_t instanceCapacity_ = 0;
+  GLuint litProgram_ = 0, depthProgram_ = 0;
+  std::map<std::string, GLint> litUniforms_;
+  GLint depthViewProj_ = -1;
+  GLuint whiteTexture_ = 0;
+  std::map<const Texture*, GLuint> textures_;
+  std::map<std::string, Target> targets_;
+  Target shadow_;
+  Mat4 lightViewProj_{1};
+  bool shadowReady_ = false;   // the shadow pass ran this frame
+  bool shadowDrawn_ = false;   // and drew a sun's shadows
+  bool shadowSupported_ = true;
+
+  std::vector<Item> items_;
+  std::vector<float> instanceData_;
+  Lighting lighting_;
+  unsigned long frame_ = 0;
+  unsigned long gatheredFrame_ = ~0ul;
+  int windowWidth_ = 1280, windowHeight_ = 720;
+  QualitySettings quality_{true, 4, 1};
+  int drawCalls_ = 0, drawnObjects_ = 0;
+};
+
+}  // namespace ll

@@ -1,0 +1,78 @@
+// Feeding the mixer to SDL audio.
+#include "platform/window/sound_output.h"
+
+#include "platform/audio/sound_settings.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
+
+namespace ll {
+
+namespace {
+
+constexpr int kSampleRate = 48000;
+constexpr int kBufferFrames = 1024;  // about 21 ms: late enough never to starve, soon enough to feel
+
+Json FieldOf(const Component& c, const char* name) {
+  const TypeInfo* type = TypeOf(c);
+  const FieldInfo* f = type ? type->FindField(name) : nullptr;
+  return f ? f->get(c) : Json();
+}
+
+}  // namespace
+
+SceneSounds ListenTo(const Scene& scene) {
+  SceneSounds s;
+  const Component* engineOf = nullptr;
+  for (const Component* c : scene.components()) {
+    if (!c->gameObject()->activeInHierarchy()) continue;
+    const std::string& type = c->typeName();
+    if (type == "SirenLights" && FieldOf(*c, "mode") == Json(1)) s.siren = true;
+    if (type == "VehicleController" && (!engineOf || c->gameObject()->tag == "Player")) engineOf = c;
+    if (type == "CarWash") {
+      Json water = FieldOf(*c, "Water");
+      if (water.is_string())
+        if (GameObject* o = scene.FindByPath(water.get<std::string>()); o && o->activeInHierarchy()) s.water = true;
+    }
+  }
+  if (engineOf) {
+    Json running = FieldOf(*engineOf, "engineRunning"), rpm = FieldOf(*engineOf, "rpm");
+    s.engineRunning = running.is_boolean() && running.get<bool>();
+    s.rpm = rpm.is_number() ? rpm.get<float>() : 0.0f;
+  }
+  return s;
+}
+
+SoundOutput::~SoundOutput() {
+  if (device_) SDL_CloseAudioDevice(device_);
+}
+
+std::string SoundOutput::Open() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no sound: ") + SDL_GetError();
+  SDL_AudioSpec want{}, got{};
+  want.freq = kSampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = kBufferFrames;
+  want.callback = &SoundOutput::Callback;
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+  if (!device_) return std::string("no sound device: ") + SDL_GetError();
+  SDL_PauseAudioDevice(device_, 0);
+  return "";
+}
+
+void SoundOutput::Callback(void* self, Uint8* stream, int bytes) {
+  static_cast<SoundOutput*>(self)->mixer_.Render(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
+}
+
+void SoundOutput::Update(Engine& engine) {
+  mixer_.SetMasterVolume(engine.RunState<SoundSettings>().masterVolume);
+  Scene* scene = engine.scene();
+  SceneSounds s = scene ? ListenTo(*scene) : SceneSounds{};
+  mixer_.SetSiren(s.siren);
+  mixer_.SetEngine(s.engineRunning, s.rpm);
+  mixer_.SetWater(s.water);
+}
+
+}  // namespace ll

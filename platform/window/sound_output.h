@@ -1,0 +1,40 @@
+// The sound device: opens SDL audio for the mixer and, every frame, tells the mixer what the scene
+// sounds like (any siren on, the player's revs, a wash's water running). Found through the
+// registry by type and field names, so the window needs no game or vehicle headers.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/audio/sound_mixer.h"
+
+namespace ll {
+
+class Engine;
+class Scene;
+
+// What the scene asks to hear this frame.
+struct SceneSounds {
+  bool siren = false;
+  bool engineRunning = false;
+  float rpm = 0;
+  bool water = false;
+};
+SceneSounds ListenTo(const Scene& scene);
+
+class SoundOutput {
+ public:
+  ~SoundOutput();
+  // Opens the default device; returns an error text (the game then plays silent), or "".
+  std::string Open();
+  void Update(Engine& engine);
+  SoundMixer& mixer() { return mixer_; }
+
+ private:
+  static void Callback(void* self, Uint8* stream, int bytes);
+  SoundMixer mixer_;
+  SDL_AudioDeviceID device_ = 0;
+};
+
+}  // namespace ll

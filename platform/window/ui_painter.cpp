@@ -1,0 +1,143 @@
+// Painting the interface and routing the pointer through it.
+#include "platform/window/ui_painter.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
+#include "platform/window/ad_overlay.h"
+#include "platform/window/gl_renderer.h"
+#include "platform/window/paint_context.h"
+
+namespace ll {
+
+namespace {
+
+// The interface font, rasterised large once and scaled down: touch-sized text stays crisp.
+constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+constexpr float kFontPixels = 48;
+constexpr float kPanelRounding = 10;
+constexpr float kHoverLighten = 0.12f;
+const Color kSliderTrack(0.05f, 0.05f, 0.08f, 0.8f), kSliderFill(0.95f, 0.6f, 0.15f, 1), kPictureFrame(0.05f, 0.05f, 0.05f, 1);
+
+Color Lighten(Color c, float by) { return Color(std::min(c.r + by, 1.0f), std::min(c.g + by, 1.0f), std::min(c.b + by, 1.0f), c.a); }
+
+float SliderValueAt(const UiElement& u, const UiRect& r, Vec2 pointer) {
+  float t = r.width > 0 ? std::clamp((pointer.x - r.x) / r.width, 0.0f, 1.0f) : 0.0f;
+  return u.minValue + t * (u.maxValue - u.minValue);
+}
+
+}  // namespace
+
+void InterfacePainter::LoadFont() {
+  ImGuiIO& io = ImGui::GetIO();
+  for (const char* f : kFontFiles)
+    if (std::filesystem::exists(f) && (font_ = io.Fonts->AddFontFromFileTTF(f, kFontPixels))) return;
+  font_ = io.Fonts->AddFontDefault();  // no system font: the built-in one, scaled
+}
+
+void InterfacePainter::DrawElement(const PaintContext& p, Engine& engine, GlRenderer& renderer, const PlacedElement& e, bool hot) {
+  const UiElement& u = *e.object->ui;
+  const UiRect& r = e.rect;
+  float text = u.fontSize * p.scale;
+  switch (u.kind) {
+    case UiKind::Panel: FillRect(p, r, u.color, kPanelRounding * p.scale); break;
+    case UiKind::Button:
+      FillRect(p, r, hot ? Lighten(u.color, kHoverLighten) : u.color, kPanelRounding * p.scale);
+      DrawTextCentred(p, r, u.text, text, u.textColor);
+      break;
+    case UiKind::Text: DrawTextCentred(p, r, u.text, text, u.textColor); break;
+    case UiKind::Slider: {
+      float range = u.maxValue - u.minValue;
+      float t = range != 0 ? std::clamp((u.value - u.minValue) / range, 0.0f, 1.0f) : 0.0f;
+      FillRect(p, r, kSliderTrack, r.height / 2);
+      FillRect(p, {r.x, r.y, r.width * t, r.height}, kSliderFill, r.height / 2);
+      if (!u.text.empty()) DrawTextCentred(p, r, u.text, text, u.textColor);
+      break;
+    }
+    case UiKind::Image: {
+      Texture* tex = engine.assets().FindTexture(u.image);
+      unsigned id = tex ? renderer.TextureFor(tex) : 0;
+      if (id) p.list->AddImage(ImTextureID(intptr_t(id)), ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
+                               ImVec2(0, 1), ImVec2(1, 0), ToImColor(u.color));
+      else FillRect(p, r, u.color);
+      DrawTextCentred(p, r, u.text, text, u.textColor);
+      break;
+    }
+  }
+}
+
+void InterfacePainter::DrawPictures(const PaintContext& p, GlRenderer& renderer) {
+  auto picture = [&](const char* name, Vec2 anchor, Vec2 offset, Vec2 size) {
+    unsigned id = renderer.PictureTexture(name);
+    if (!id) return;
+    UiRect r = AnchoredRect(p, anchor, offset, size);
+    float frame = 4 * p.scale;
+    FillRect(p, {r.x - frame, r.y - frame, r.width + 2 * frame, r.height + 2 * frame}, kPictureFrame, 2 * frame);
+    // Render targets keep their first row at the bottom.
+    p.list->AddImage(ImTextureID(intptr_t(id)), ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ImVec2(0, 1), ImVec2(1, 0));
+  };
+  picture("mirror", {0.5f, 0}, kMirrorOffset, kMirrorSize);
+  picture("minimap", {1, 0.5f}, kMinimapOffset, kMinimapSize);
+}
+
+InterfacePainter::Result InterfacePainter::Draw(Engine& engine, GlRenderer& renderer, const SdlInput& input, Vec2 windowSize) {
+  Result result;
+  PaintContext p;
+  p.list = ImGui::GetBackgroundDrawList();
+  p.font = font_ ? font_ : ImGui::GetFont();
+  p.scale = UiScale(windowSize);
+  p.window = windowSize;
+  engine.gui().screenSize = windowSize;
+  Vec2 pointer = input.pointer();
+  bool down = input.pointerDown(), released = input.pointerReleased();
+  bool pressedNow = down && !wasDown_;
+  wasDown_ = down;
+
+  Scene* scene = engine.scene();
+  std::vector<PlacedElement> placed;
+  if (scene) placed = LayOutInterface(*scene, windowSize);
+
+  bool adShowing = engine.ads().CurrentShow().has_value();
+  const PlacedElement* hit = adShowing ? nullptr : HitTest(placed, pointer);
+  DrawPictures(p, renderer);
+  for (const auto& e : placed) DrawElement(p, engine, renderer, e, hit && hit->object == e.object);
+  for (const auto& label : engine.gui().labels()) {
+    UiRect r{label.rect.x, label.rect.y, label.rect.z, label.rect.w};
+    p.list->AddText(p.font, float(label.fontSize), ImVec2(r.x, r.y), ToImColor(label.color), label.text.c_str());
+  }
+  bool onControl = adShowing ? false : controls_.Draw(p, engine, input.touches(), pointer, onScreen_);
+  if (adShowing) onScreen_ = OnScreenOutput{};
+
+  // Buttons act on release over the button they went down on, as touch screens do; sliders follow
+  // the pointer while it stays down.
+  if (!adShowing) {
+    if (pressedNow) pressed_ = hit && hit->object->ui->kind != UiKind::Panel ? ObjectRef(hit->object->shared_from_this()) : ObjectRef();
+    GameObject* held = pressed_.get();
+    if (held && held->ui && held->activeInHierarchy()) {
+      auto it = std::find_if(placed.begin(), placed.end(), [&](const PlacedElement& e) { return e.object == held; });
+      if (held->ui->kind == UiKind::Slider && down && it != placed.end()) {
+        float v = SliderValueAt(*held->ui, it->rect, pointer);
+        if (v != held->ui->value) engine.SetSlider(*held, v);
+      } else if (held->ui->kind == UiKind::Button && released && hit && hit->object == held) {
+        if (onClick) onClick();
+        engine.PressButton(*held);
+      }
+    }
+    if (!down) pressed_ = ObjectRef();
+  }
+
+  AdOverlayInput adInput{pointer, released};
+  PaintContext front = p;
+  front.list = ImGui::GetForegroundDrawList();
+  result.adCovers = DrawAdOverlay(front, engine.ads(), adInput);
+  result.pointerTaken = result.adCovers || hit != nullptr || pressed_.get() != nullptr || onControl ||
+                        ImGui::GetIO().WantCaptureMouse;
+  return result;
+}
+
+}  // namespace ll

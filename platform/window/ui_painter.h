@@ -1,0 +1,53 @@
+// The scene's interface drawn with Dear ImGui: panels, buttons, sliders, texts and images at their
+// anchored places, the immediate-mode labels, the mirror and map pictures, the on-screen controls
+// and the ad overlay; and the pointer's clicks and drags turned into button presses and slider
+// changes. Input the interface takes does not reach the game.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/core/object_ref.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/window/on_screen_controls.h"
+#include "platform/window/sdl_input.h"
+
+struct ImFont;
+
+namespace ll {
+
+class Engine;
+class GlRenderer;
+
+// Where the two camera pictures are shown, in reference pixels.
+inline constexpr Vec2 kMirrorOffset{0, 95}, kMirrorSize{420, 131};   // top centre, below the banner
+inline constexpr Vec2 kMinimapOffset{-130, 30}, kMinimapSize{220, 220};  // right edge, below the wallet
+
+class InterfacePainter {
+ public:
+  // Loads the interface font into ImGui's atlas (before its first frame).
+  void LoadFont();
+
+  struct Result {
+    bool pointerTaken = false;  // over an element, dragging one, or on a control
+    bool adCovers = false;      // a full-screen ad holds all input
+  };
+  // Draws one frame of the interface into ImGui's background list and acts on the pointer.
+  Result Draw(Engine& engine, GlRenderer& renderer, const SdlInput& input, Vec2 windowSize);
+  // What the on-screen controls hold this frame.
+  const OnScreenOutput& onScreen() const { return onScreen_; }
+  // Called when a button is pressed through the interface (the click sound).
+  std::function<void()> onClick;
+
+ private:
+  void DrawElement(const struct PaintContext& p, Engine& engine, GlRenderer& renderer, const PlacedElement& e, bool hot);
+  void DrawPictures(const struct PaintContext& p, GlRenderer& renderer);
+
+  ImFont* font_ = nullptr;
+  ObjectRef pressed_;  // the button or slider the pointer went down on
+  bool wasDown_ = false;
+  OnScreenControls controls_;
+  OnScreenOutput onScreen_;
+};
+
+}  // namespace ll

@@ -1,0 +1,195 @@
+// The windowed game. Index: opening (SDL, context, ImGui, renderer, sound, first scene); one frame
+// (events, input, engine frame with its cameras, interface, present); screenshots; the run loop.
+#include "platform/window/window_app.h"
+
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "platform/engine/engine.h"
+#include "platform/window/sound_output.h"
+
+namespace ll {
+
+namespace {
+
+// A frame longer than this is counted as this long, so a stall does not fling the vehicle.
+constexpr float kMaxFrameSeconds = 0.1f;
+
+}  // namespace
+
+GameWindow::GameWindow(Engine& engine) : engine_(engine) {}
+
+GameWindow::~GameWindow() {
+  engine_.SetRenderBackend(nullptr);
+  engine_.onInput = nullptr;
+  sound_.reset();
+  if (imgui_) {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+  }
+  renderer_.reset();  // its GL objects go while the context still stands
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+std::string GameWindow::Open(const WindowOptions& options) {
+  options_ = options;
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+    return std::string("cannot start SDL video: ") + SDL_GetError();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow("Lifeline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) return std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError();
+  SDL_GL_MakeCurrent(window_, context_);
+  // Some servers hand back an older or indirect context despite the request: check what came.
+  int major = 0, minor = 0;
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!version || std::sscanf(version, "%d.%d", &major, &minor) != 2 || major * 10 + minor < 33)
+    return std::string("the OpenGL context is \"") + (version ? version : "unknown") + "\", not 3.3 or later";
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+
+  if (std::string e = renderer_->Init(options.dataDir, &engine_.log(), false); !e.empty())
+    return e;
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGui::GetIO().IniFilename = nullptr;  // the layout is the scene's, nothing to remember
+  ImGui::StyleColorsDark();
+  painter_.LoadFont();
+  ImGui_ImplSDL2_InitForOpenGL(window_, context_);
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+  imgui_ = true;
+
+  if (options.sound) {
+    sound_ = std::make_unique<SoundOutput>();
+    if (std::string e = sound_->Open(); !e.empty()) {
+      engine_.log().Warning(e + "; playing without sound");
+      sound_.reset();
+    }
+  }
+  painter_.onClick = [this] {
+    if (sound_) sound_->mixer().Click();
+  };
+  engine_.SetRenderBackend(renderer_.get());
+  engine_.onInput = [this] {
+    input_.Apply(engine_.input(), painter_.onScreen(), lastInterface_.pointerTaken, lastInterface_.adCovers,
+                 engine_.time().unscaledDeltaTime);
+  };
+  if (!engine_.LoadSceneNow(options.scene)) return "the scene of build index " + std::to_string(options.scene) + " did not load";
+  return "";
+}
+
+Vec2 GameWindow::size() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {float(w), float(h)};
+}
+
+void GameWindow::ToggleFullscreen() {
+  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void GameWindow::PollEvents() {
+  SDL_Event e;
+  Vec2 windowSize = size();
+  while (SDL_PollEvent(&e)) {
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    if (e.type == SDL_QUIT) quit_ = true;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+        (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
+      ToggleFullscreen();
+    input_.Handle(e, windowSize);
+  }
+}
+
+bool GameWindow::Step(float seconds) {
+  PollEvents();
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  renderer_->BeginFrame(dw, dh, engine_.qualityLevel());
+  if (Scene* s = engine_.scene()) renderer_->FitCameras(*s);
+  engine_.Frame(std::clamp(seconds, 0.0f, kMaxFrameSeconds));
+  renderer_->EndFrame();
+
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  lastInterface_ = painter_.Draw(engine_, *renderer_, input_, size());
+  input_.EndFrame();
+  ImGui::Render();
+  glViewport(0, 0, dw, dh);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  if (keepPicture_) ReadPicture();
+  SDL_GL_SwapWindow(window_);
+  if (sound_) sound_->Update(engine_);
+  return !quit_ && !engine_.quitRequested();
+}
+
+void GameWindow::ReadPicture() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  Picture& p = lastPicture_;
+  p.width = w, p.height = h;
+  std::vector<uint8_t> bottomUp(size_t(w) * size_t(h) * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+  p.rgb.resize(bottomUp.size());
+  const size_t row = size_t(w) * 3;
+  for (int y = 0; y < h; ++y) std::copy_n(&bottomUp[size_t(h - 1 - y) * row], row, &p.rgb[size_t(y) * row]);
+}
+
+std::string GameWindow::SaveScreenshot(const std::string& file) const {
+  const Picture& p = lastPicture_;
+  if (p.rgb.empty()) return "no picture has been kept to write";
+  if (!stbi_write_png(file.c_str(), p.width, p.height, 3, p.rgb.data(), p.width * 3)) return "cannot write " + file;
+  return "";
+}
+
+int GameWindow::Run() {
+  bool shooting = !options_.screenshot.empty();
+  if (shooting) KeepPictures(true);
+  auto last = std::chrono::steady_clock::now();
+  for (int frame = 1;; ++frame) {
+    auto now = std::chrono::steady_clock::now();
+    float seconds = options_.fixedFrameSeconds > 0 ? options_.fixedFrameSeconds : std::chrono::duration<float>(now - last).count();
+    last = now;
+    bool go = Step(seconds);
+    if (shooting && frame >= options_.frames) {
+      std::string e = SaveScreenshot(options_.screenshot);
+      if (!e.empty()) {
+        engine_.log().Error(e);
+        return 1;
+      }
+      return 0;
+    }
+    if (!go) return 0;
+  }
+}
+
+int RunWindowed(Engine& engine, const WindowOptions& options) {
+  GameWindow window(engine);
+  if (std::string e = window.Open(options); !e.empty()) {
+    engine.log().Error(e);
+    return 2;
+  }
+  return window.Run();
+}
+
+}  // namespace ll

@@ -1,0 +1,100 @@
+// A real engine with the game's own scenes in a hidden 1280x720 window on the test display, and
+// helpers to drive it as a player would: frames, synthetic clicks and key presses, pictures.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/register_game_types.h"
+#include "platform/catalog/platform_types.h"
+#include "platform/engine/engine.h"
+#include "platform/window/window_app.h"
+
+namespace ll {
+
+class WindowTest : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60;
+
+  // Opens the window on `scene` of `dataDir` (the game's scenes unless told), first running
+  // `beforeLoad` on the engine (to set stored keys).
+  void Open(int scene, const std::string& dataDir = LL_DATA_DIR, const std::function<void(Engine&)>& beforeLoad = {}) {
+    EngineOptions options;
+    options.dataDir = dataDir;
+    options.seed = 1;
+    options.echoLog = false;
+    options.headless = false;
+    engine_ = std::make_unique<Engine>(options, [](Registry& r) {
+      RegisterPlatformTypes(r);
+      RegisterGameTypes(r);
+    });
+    if (beforeLoad) beforeLoad(*engine_);
+    window_ = std::make_unique<GameWindow>(*engine_);
+    WindowOptions w;
+    w.hidden = true;
+    w.vsync = false;
+    w.sound = false;
+    w.scene = scene;
+    w.dataDir = dataDir;
+    std::string error = window_->Open(w);
+    if (!error.empty()) window_.reset();  // the test fails here, and later steps do nothing
+    ASSERT_EQ(error, "");
+    window_->KeepPictures(true);
+  }
+  void TearDown() override {
+    window_.reset();
+    engine_.reset();
+  }
+
+  void Frames(int n) {
+    ASSERT_TRUE(window_) << "no window";
+    for (int i = 0; i < n; ++i) window_->Step(kFrame);
+  }
+  // Runs frames until `done` holds or `seconds` of game time have gone; true when it held.
+  bool FramesUntil(float seconds, const std::function<bool()>& done) {
+    if (!window_) return false;
+    for (float t = 0; t < seconds; t += kFrame) {
+      window_->Step(kFrame);
+      if (done()) return true;
+    }
+    return false;
+  }
+
+  void PushMouse(Uint32 type, Vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = int(at.x), e.motion.y = int(at.y);
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = int(at.x), e.button.y = int(at.y);
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+    }
+    SDL_PushEvent(&e);
+  }
+  // A click as a player makes one: move there, press for a few frames, let go.
+  void Click(Vec2 at) {
+    PushMouse(SDL_MOUSEMOTION, at);
+    PushMouse(SDL_MOUSEBUTTONDOWN, at);
+    Frames(3);
+    PushMouse(SDL_MOUSEBUTTONUP, at);
+    Frames(1);
+  }
+  void PushKey(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+  }
+
+  const Picture& picture() const { return window_->picture(); }
+
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<GameWindow> window_;
+};
+
+}  // namespace ll
