@@ -157,10 +157,12 @@ void DriveDemo::Spawn() {
     scene().Destroy(current);
   }
 
-  GameObject* vehicle = manager->Spawn(*source, position, rotation, {.registerAsPlayer = true, .controllable = true, .engineRunning = true});
+  GameObject* vehicle = manager->Spawn(*source, position, rotation,
+                                       {.registerAsPlayer = true, .controllable = true, .engineRunning = true});
   if (!tookOut) return;
   VehicleEnterExit* seat = VehicleEnterExit::On(*vehicle);
-  if (!seat) seat = static_cast<VehicleEnterExit*>(vehicle->AddComponent(engine().registry().Create("VehicleEnterExit")));
+  if (!seat)
+    seat = static_cast<VehicleEnterExit*>(vehicle->AddComponent(engine().registry().Create("VehicleEnterExit")));
   PlayerCharacter* character = enterExit ? enterExit->Character() : nullptr;
   if (character && !seat->driver.get()) {
     enterExit->waitTime = kSwapWait;

@@ -39,7 +39,8 @@ GameObject* CarSelectMenu::PaintPanel(int slot) const {
 }
 
 void CarSelectMenu::Start() {
-  for (int slot = kFirstBoughtSlot; slot <= kSlots; ++slot) OwnedFlag(slot) = engine().store().GetInt(keys::kLocked[slot]);
+  for (int slot = kFirstBoughtSlot; slot <= kSlots; ++slot)
+    OwnedFlag(slot) = engine().store().GetInt(keys::kLocked[slot]);
   for (int slot = kFirstBoughtSlot; slot <= kSlots; ++slot)
     if (OwnedFlag(slot) == kOwned) Hide(BuyPanel(slot));
   GameObject* first = Vehicle[0].get();

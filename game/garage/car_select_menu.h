@@ -29,15 +29,15 @@ class CarSelectMenu : public Component {
 
   ObjectRef SpawnPos;
   ObjectRef ShowroomCam;
-  std::array<ObjectRef, kSlots> Vehicle;                  // Vehicle1 .. Vehicle6
-  std::array<ObjectRef, kSlots - 1> Next;                 // Next2 .. Next6
-  std::array<ObjectRef, kSlots - 1> Back;                 // Back1 .. Back5
-  std::array<ObjectRef, kSlots - 1> Locked;               // Locked2 .. Locked6
-  std::array<ObjectRef, kSlots> Select;                   // Select1 .. Select6
-  std::array<int, kSlots - 1> locked{};                   // locked2 .. locked6
+  std::array<ObjectRef, kSlots> Vehicle;     // Vehicle1 .. Vehicle6
+  std::array<ObjectRef, kSlots - 1> Next;    // Next2 .. Next6
+  std::array<ObjectRef, kSlots - 1> Back;    // Back1 .. Back5
+  std::array<ObjectRef, kSlots - 1> Locked;  // Locked2 .. Locked6
+  std::array<ObjectRef, kSlots> Select;      // Select1 .. Select6
+  std::array<int, kSlots - 1> locked{};      // locked2 .. locked6
   ObjectRef obj;
   ObjectRef LoadingScreen;
-  std::array<ObjectRef, kPaintableSlots> ColorChanger;    // ColorChanger1 .. ColorChanger4
+  std::array<ObjectRef, kPaintableSlots> ColorChanger;  // ColorChanger1 .. ColorChanger4
 
   void Start() override;
 

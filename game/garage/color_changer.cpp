@@ -14,8 +14,8 @@ namespace {
 
 // Colour fields and their operations, by code 1..9.
 constexpr std::array<Color ColorChanger::*, ColorChanger::kColours> kColourFields = {
-    &ColorChanger::Red,   &ColorChanger::Blue,  &ColorChanger::Green, &ColorChanger::Yellow, &ColorChanger::Brown,
-    &ColorChanger::Pink,  &ColorChanger::White, &ColorChanger::Black, &ColorChanger::Grey};
+    &ColorChanger::Red,  &ColorChanger::Blue,  &ColorChanger::Green, &ColorChanger::Yellow, &ColorChanger::Brown,
+    &ColorChanger::Pink, &ColorChanger::White, &ColorChanger::Black, &ColorChanger::Grey};
 constexpr std::array<const char*, ColorChanger::kColours> kColourNames = {"Red",  "Blue",  "Green", "Yellow", "Brown",
                                                                           "Pink", "White", "Black", "Grey"};
 
@@ -29,7 +29,8 @@ void RegisterSlot(Registry& registry) {
   type.template Field<Material*>(car + "ColorMat", &ColorChanger::CarColorMat);
   [&]<int... I>(std::integer_sequence<int, I...>) {
     (type.Op(std::string(kColourNames[I]) + "Color", &ColorChanger::template PaintCode<I + 1>), ...);
-  }(std::make_integer_sequence<int, ColorChanger::kColours>{});
+  }
+  (std::make_integer_sequence<int, ColorChanger::kColours>{});
   type.Op("NotEnoughMoney", &ColorChanger::NotEnoughMoney);
 }
 

@@ -26,7 +26,8 @@ float LoadingProgress::progress() const {
 void LoadingProgress::Show() {
   const float p = progress();
   if (GameObject* b = bar.get(); b && b->ui) b->ui->value = b->ui->minValue + p * (b->ui->maxValue - b->ui->minValue);
-  if (GameObject* t = percentText.get(); t && t->ui) t->ui->text = "Loading " + std::to_string(int(std::floor(p * 100))) + "%";
+  if (GameObject* t = percentText.get(); t && t->ui)
+    t->ui->text = "Loading " + std::to_string(int(std::floor(p * 100))) + "%";
 }
 
 void LoadingProgress::Register(Registry& registry) {

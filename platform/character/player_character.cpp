@@ -30,7 +30,9 @@ struct WalkKeys {
 };
 constexpr WalkKeys kWalkKeys = {{"W", "Up"}, {"S", "Down"}, {"A", "Left"}, {"D", "Right"}};
 
-bool AnyHeld(const InputState& input, const char* const (&keys)[2]) { return input.Held(keys[0]) || input.Held(keys[1]); }
+bool AnyHeld(const InputState& input, const char* const (&keys)[2]) {
+  return input.Held(keys[0]) || input.Held(keys[1]);
+}
 
 // The heading alone of a rotation: the character stands upright whatever it was given.
 Quat Upright(const Quat& rotation) {
@@ -129,7 +131,8 @@ void PlayerCharacter::FixedUpdate() {
     body_->setWorldTransform(t);
     syncedPose_ = o.poseVersion;
   }
-  Vec3 wish = o.forward() * (std::isnan(moveInput) ? 0.0f : moveInput) + o.right() * (std::isnan(strafeInput) ? 0.0f : strafeInput);
+  Vec3 wish = o.forward() * (std::isnan(moveInput) ? 0.0f : moveInput) +
+              o.right() * (std::isnan(strafeInput) ? 0.0f : strafeInput);
   wish.y = 0;
   if (glm::length(wish) > 1) wish = glm::normalize(wish);
   const btVector3 v = body_->getLinearVelocity();

@@ -23,11 +23,11 @@ class VehicleEnterExit;
 
 class PlayerCharacter : public Component, public ExternalBody {
  public:
-  static constexpr float kDefaultWalkSpeed = 3.5f;   // metres per second
-  static constexpr float kDefaultTurnSpeed = 150.0f; // degrees per second
+  static constexpr float kDefaultWalkSpeed = 3.5f;    // metres per second
+  static constexpr float kDefaultTurnSpeed = 150.0f;  // degrees per second
   static constexpr float kDefaultRadius = 0.35f;
-  static constexpr float kDefaultHeight = 1.8f;      // feet to the top of the head
-  static constexpr float kDefaultRayHeight = 1.0f;   // the probe leaves from this high above the feet
+  static constexpr float kDefaultHeight = 1.8f;     // feet to the top of the head
+  static constexpr float kDefaultRayHeight = 1.0f;  // the probe leaves from this high above the feet
   static constexpr float kMass = 75.0f;
 
   // What the player asks for: forward (-1..1, negative walks back), sideways (-1..1, positive to

@@ -9,7 +9,9 @@
 
 namespace ll {
 
-VehicleEnterExit* VehicleEnterExit::On(const GameObject& vehicle) { return vehicle.GetComponentInChildren<VehicleEnterExit>(); }
+VehicleEnterExit* VehicleEnterExit::On(const GameObject& vehicle) {
+  return vehicle.GetComponentInChildren<VehicleEnterExit>();
+}
 
 VehicleEnterExit* VehicleEnterExit::Above(GameObject* part) {
   for (GameObject* o = part; o; o = o->parent())

@@ -115,6 +115,10 @@ void Console::Execute(const ScriptCommand& c) {
     Vec3 p = a[1] == "to" ? Ref(c, a[2])->position() : Vec3(std::stof(a[1]), std::stof(a[2]), std::stof(a[3]));
     o->SetPosition(p);
     o->teleported = true;
+  } else if (c.verb == "turn") {
+    GameObject* o = Ref(c, a[0]);
+    o->SetEuler({std::stof(a[1]), std::stof(a[2]), std::stof(a[3])});
+    o->teleported = true;
   } else if (c.verb == "spawn") {
     GameObject* at = Ref(c, a[3]);
     Scene& s = *engine_.scene();

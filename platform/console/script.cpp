@@ -76,6 +76,7 @@ std::string Check(const std::string& verb, const std::vector<std::string>& a) {
   if (verb == "move")
     return need((n == 3 && a[1] == "to") || (n == 4 && IsNumber(a[1]) && IsNumber(a[2]) && IsNumber(a[3])),
                 "move REF to REF2 | move REF X Y Z");
+  if (verb == "turn") return need(n == 4 && IsNumber(a[1]) && IsNumber(a[2]) && IsNumber(a[3]), "turn REF PITCH HEADING ROLL");
   if (verb == "spawn") return need(n == 4 && a[2] == "at", "spawn NAME TAG at REF");
   if (verb == "set") {
     if (n == 3 && a[0] == "int") return need(IsInt(a[2]), "set int KEY V");

@@ -157,6 +157,17 @@ void VehicleCamera::LateUpdate() {
   if (vehicle) PlaceCamera(*vehicle, dt);
 }
 
+Vec3 VehicleCamera::HoodMount(const GameObject& vehicle) {
+  if (GameObject* mount = vehicle.FindChild(kHoodCameraName)) return mount->localPosition();
+  GameObject* windshield = vehicle.FindChild(kWindshieldName);
+  if (!windshield) return kHoodOffset;
+  Vec3 eye = windshield->localPosition() - Vec3(0, kEyeBelowWindshield, kEyeBehindWindshield);
+  eye.x = kHoodOffset.x;
+  for (GameObject* part : vehicle.children())
+    if (part->tag == kDriverTag) eye.x = part->localPosition().x;
+  return eye;
+}
+
 void VehicleCamera::PlaceFixedPost(const GameObject& vehicle) {
   fixedPost_ = vehicle.position() + vehicle.rotation() * kFixedPostOffset;
   fixedPostSet_ = true;
@@ -169,7 +180,7 @@ void VehicleCamera::PlaceCamera(GameObject& vehicle, float dt) {
     case kInCab:
     case kWheel: {
       // Mounted cameras ride with the body.
-      Vec3 mount = cameraMode == kInCab ? kHoodOffset : kWheelOffset;
+      Vec3 mount = cameraMode == kInCab ? HoodMount(vehicle) : kWheelOffset;
       self.SetPosition(vehicle.position() + vehicle.rotation() * mount);
       self.SetRotation(vehicle.rotation());
       break;

@@ -38,8 +38,17 @@ class VehicleCamera : public Component {
   static constexpr float kOrbitSwingBackRate = 2.0f;
   // Chase view: how quickly the camera closes on its place behind the vehicle (per second).
   static constexpr float kChaseFollowRate = 6.0f;
-  // In-cab and wheel views: the camera's place in the vehicle's own frame (x right, y up, z ahead).
+  // In-cab view: a child of the vehicle named kHoodCameraName is the mount; else the driver's eye,
+  // level with the windshield (kWindshieldName), kEyeBehindWindshield behind it, on the side of
+  // the driver figure (tagged kDriverTag); else kHoodOffset. Offsets are in the vehicle's own
+  // frame (x right, y up, z ahead).
+  static constexpr const char* kHoodCameraName = "HoodCamera";
+  static constexpr const char* kWindshieldName = "Windshield";
+  static constexpr const char* kDriverTag = "paramedic";
+  static constexpr float kEyeBehindWindshield = 0.9f;
+  static constexpr float kEyeBelowWindshield = 0.05f;
   static constexpr Vec3 kHoodOffset{-0.35f, 1.55f, 0.6f};
+  // Wheel view: beside the front right wheel, looking ahead.
   static constexpr Vec3 kWheelOffset{1.35f, 0.55f, 1.6f};
   // Fixed view: where the post is set up ahead of the vehicle, and how far the vehicle may get
   // before the post is moved ahead again.
@@ -52,7 +61,7 @@ class VehicleCamera : public Component {
   // Top view: height above the vehicle.
   static constexpr float kTopHeight = 32.0f;
   // The point of the vehicle the outside views look at, above its origin.
-  static constexpr float kLookHeight = 1.0f;
+  static constexpr float kLookHeight = 1.6f;
 
   // --- Fields
   // The followed vehicle. When it is empty or hidden the camera follows the scene manager's
@@ -76,8 +85,8 @@ class VehicleCamera : public Component {
   int switchCounter = 0;
 
   // Chase view: distance behind and height above the vehicle.
-  float chaseDistance = 7.5f;
-  float chaseHeight = 2.6f;
+  float chaseDistance = 9.5f;
+  float chaseHeight = 4.2f;
 
   // Orbit mode replaces the chase view by a camera the player turns by dragging.
   bool orbitMode = false;
@@ -129,6 +138,8 @@ class VehicleCamera : public Component {
   Routine ResetTheOrbit();
   void PlaceCamera(GameObject& vehicle, float dt);
   void PlaceFixedPost(const GameObject& vehicle);
+  // The in-cab camera's place in the vehicle's own frame.
+  static Vec3 HoodMount(const GameObject& vehicle);
 
   Quat orbitRotation_{1, 0, 0, 0};
   Vec3 fixedPost_{0, 0, 0};

@@ -3,13 +3,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/character/character_package.h"
 #include "platform/character/enter_exit_manager.h"
@@ -28,10 +27,11 @@ class CharacterSceneTest : public ::testing::Test {
   // Loads the scene as build index `buildIndex` (1 is the driving scene); `extraObjects` are more
   // JSON objects, comma-separated; `startSeated` is the manager's setting.
   void Load(int buildIndex = 1, const std::string& extraObjects = "", bool startSeated = false) {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ll_character_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("ll_character_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
-    std::ofstream(dir_ / "config.json") << R"({"scenes": ["test.json", "test.json"], "gameId1": "1111111", "gameId2": "2222222"})";
+    std::ofstream(dir_ / "config.json")
+        << R"({"scenes": ["test.json", "test.json"], "gameId1": "1111111", "gameId2": "2222222"})";
     std::ofstream(dir_ / "test.json") << R"({"name": "test", "objects": [
       {"name": "Ground", "position": [0, -0.5, 0], "collider": {"shape": "box", "size": [400, 1, 400]}},
       {"name": "Wall", "position": [-20, 1.5, 0], "collider": {"shape": "box", "size": [1, 3, 20]}},

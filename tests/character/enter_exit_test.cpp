@@ -1,9 +1,8 @@
 // Getting in and out: the seat and its driver, the manager's wait timer, the get-in control in
 // front of any collider, starting the drive seated, and the exit control's speed rule.
-#include "platform/character/enter_exit_manager.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/character/enter_exit_manager.h"
 #include "tests/character/character_scene_fixture.h"
 
 namespace ll {

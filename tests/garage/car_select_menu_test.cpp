@@ -1,8 +1,9 @@
 // The showroom's start-up change to vehicle 1's template, and the wallet's purchase reaching
 // only the showroom on its own object.
+#include "game/garage/car_select_menu.h"
+
 #include <gtest/gtest.h>
 
-#include "game/garage/car_select_menu.h"
 #include "game/state/cash.h"
 #include "garage_scene_fixture.h"
 #include "platform/vehicle/vehicle_controller.h"

@@ -23,12 +23,14 @@ class GarageSceneTest : public ::testing::Test {
   // Both scenes hold the same `objects` and `templates` (a JSON list's items, comma-separated);
   // the scene of build index `index` is loaded.
   void Load(int index, const std::string& objects, const std::string& templates = "") {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ll_garage_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("ll_garage_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
-    std::ofstream(dir_ / "config.json") << R"({"scenes": ["menu.json", "driving.json"], "gameId1": "1111111", "gameId2": "2222222"})";
+    std::ofstream(dir_ / "config.json")
+        << R"({"scenes": ["menu.json", "driving.json"], "gameId1": "1111111", "gameId2": "2222222"})";
     for (const char* file : {"menu.json", "driving.json"})
-      std::ofstream(dir_ / file) << R"({"name": "test", "templates": [)" << templates << R"(], "objects": [)" << objects << "]}";
+      std::ofstream(dir_ / file) << R"({"name": "test", "templates": [)" << templates << R"(], "objects": [)" << objects
+                                 << "]}";
     EngineOptions options;
     options.dataDir = dir_.string();
     options.seed = 1;

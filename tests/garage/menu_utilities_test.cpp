@@ -9,8 +9,8 @@ namespace ll {
 namespace {
 
 std::string Wheel(const std::string& flags, float yaw = 30, float pitch = 0, float roll = 0) {
-  return R"({"name": "Wheel", "euler": [)" + std::to_string(pitch) + ", " + std::to_string(yaw) + ", " + std::to_string(roll) +
-         R"(], "components": [{"type": "MenuWheels", "fields": {)" + flags + "}}]}";
+  return R"({"name": "Wheel", "euler": [)" + std::to_string(pitch) + ", " + std::to_string(yaw) + ", " +
+         std::to_string(roll) + R"(], "components": [{"type": "MenuWheels", "fields": {)" + flags + "}}]}";
 }
 
 struct WheelCase {
@@ -25,13 +25,12 @@ TEST_P(MenuWheelsTest, TurnsAddUpInTheMenuScene) {
   EXPECT_NEAR(WrapDegrees(Object("Wheel").euler().heading - GetParam().endYaw + 0.001f), 0.001f, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, MenuWheelsTest,
-                         ::testing::Values(WheelCase{R"("leftwheel": true)", 40}, WheelCase{R"("rightwheel": true)", 210},
-                                           WheelCase{R"("rightwheelc": true)", 210},
-                                           WheelCase{R"("rightwheelabc": true)", 50},
-                                           WheelCase{R"("leftwheel": true, "rightwheelabc": true)", 60},
-                                           WheelCase{R"("leftwheelb": true, "rightwheelb": true)", 30},
-                                           WheelCase{"", 30}));
+INSTANTIATE_TEST_SUITE_P(
+    Flags, MenuWheelsTest,
+    ::testing::Values(WheelCase{R"("leftwheel": true)", 40}, WheelCase{R"("rightwheel": true)", 210},
+                      WheelCase{R"("rightwheelc": true)", 210}, WheelCase{R"("rightwheelabc": true)", 50},
+                      WheelCase{R"("leftwheel": true, "rightwheelabc": true)", 60},
+                      WheelCase{R"("leftwheelb": true, "rightwheelb": true)", 30}, WheelCase{"", 30}));
 
 TEST_F(GarageSceneTest, MenuWheelKeepsPitchAndRoll) {
   Load(0, Wheel(R"("leftwheel": true)", 30, 20, 5));

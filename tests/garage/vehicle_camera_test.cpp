@@ -1,11 +1,12 @@
 // The vehicle camera's view rule and its orbit: which view each switch selects and what it
 // stores, and the showroom orbit's clamp, hold and easing.
+#include "platform/vehicle/vehicle_camera.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "garage_scene_fixture.h"
-#include "platform/vehicle/vehicle_camera.h"
 
 namespace ll {
 namespace {
@@ -96,6 +97,25 @@ TEST_F(GarageSceneTest, ViewsPlaceTheCameraRoundTheVehicle) {
   EXPECT_LT(self.forward().y, -0.99f);
 }
 
+TEST_F(GarageSceneTest, InCabViewSitsAtTheDriversEyeOrOnTheHoodCamera) {
+  // Facing +x (heading 90), so the vehicle's frame differs from the world's.
+  constexpr const char* kCab = R"({"name": "Van", "tag": "Player", "position": [10, 0, 5], "euler": [0, 90, 0],
+    "children": [{"name": "Windshield", "position": [0, 2.0, 1.5]},
+                 {"name": "Driver", "tag": "paramedic", "position": [-0.4, 1.4, 0.8]}]})";
+  Load(1, CameraWith(R"("cameraMode": 1)") + ", " + kCab);
+  GameObject& self = Object("Cam");
+  engine_->Frame(kFrame);
+  // Eye in the van's frame (-0.4, 1.95, 0.6): x right is world -z, z ahead is world +x.
+  EXPECT_NEAR(glm::distance(self.position(), Vec3(10.6f, 1.95f, 5.4f)), 0, 0.01f);
+  EXPECT_GT(self.forward().x, 0.99f);
+
+  // A mount of its own wins.
+  GameObject* mount = engine_->scene()->CreateObject("HoodCamera", &Object("Van"));
+  mount->SetLocalPosition(Vec3(0, 3, 0));
+  engine_->Frame(kFrame);
+  EXPECT_NEAR(glm::distance(self.position(), Vec3(10, 3, 5)), 0, 0.01f);
+}
+
 // --- Orbit
 
 constexpr const char* kMenuCam = R"("orbitMode": true, "MenuCam": true, "orbitY": 10, "minOrbitY": 2, "maxOrbitY": 55)";
@@ -152,7 +172,8 @@ TEST_F(GarageSceneTest, ResetOverridesDragsForATenthOfASecondThenEasesBack) {
   EXPECT_FLOAT_EQ(cam.orbitX, VehicleCamera::kMenuOrbitX);
   // The camera's object carries the eased rotation, looking at the vehicle.
   GameObject& self = Object("Cam");
-  EXPECT_GT(glm::dot(self.forward(), glm::normalize(Object("Car").position() + Vec3(0, 1, 0) - self.position())), 0.999f);
+  EXPECT_GT(glm::dot(self.forward(), glm::normalize(Object("Car").position() + Vec3(0, VehicleCamera::kLookHeight, 0) - self.position())),
+            0.999f);
 }
 
 TEST_F(GarageSceneTest, OrbitEasesByTheSmoothingRateTimesTheFrameTime) {
