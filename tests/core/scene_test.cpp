@@ -98,6 +98,44 @@ TEST_F(SceneTest, SearchesSkipHiddenDestroyedAndTemplateObjects) {
   EXPECT_EQ(scene.FindByPath("Second"), nullptr);
 }
 
+TEST_F(SceneTest, TagAndPathSearchesFollowRetaggingReparentingAndDestruction) {
+  scene.BeginLoad();
+  GameObject* early = scene.CreateObject("Early");
+  GameObject* late = scene.CreateObject("Late");
+  late->tag = "Player";
+  GameObject* tmpl = scene.CreateTemplate("Car");
+  tmpl->tag = "Player";
+  scene.FinishLoad();
+  EXPECT_EQ(scene.FindWithTag("Player"), late);
+
+  early->tag = "Player";  // an earlier object takes the tag: creation order decides
+  EXPECT_EQ(scene.FindWithTag("Player"), early);
+  EXPECT_EQ(scene.FindAllWithTag("Player"), (std::vector<GameObject*>{early, late}));
+  late->tag = "Cargo";
+  EXPECT_EQ(scene.FindAllWithTag("Player"), std::vector<GameObject*>{early});
+  EXPECT_EQ(scene.FindWithTag("Cargo"), late);
+  EXPECT_EQ(scene.FindWithTag("Untagged"), nullptr);
+  EXPECT_EQ(std::string(early->tag), "Player");
+
+  GameObject* copy = scene.Instantiate(*tmpl, {}, Quat(1, 0, 0, 0));
+  EXPECT_EQ(scene.FindAllWithTag("Player"), (std::vector<GameObject*>{early, copy})) << "a copy carries its tag";
+  early->tag = late->tag;
+  EXPECT_EQ(scene.FindAllWithTag("Cargo"), (std::vector<GameObject*>{early, late}));
+
+  // Paths follow re-parenting and destruction.
+  late->SetParent(early);
+  EXPECT_EQ(scene.FindByPath("Late"), nullptr);
+  EXPECT_EQ(scene.FindByPath("Early/Late"), late);
+  scene.Destroy(early);
+  scene.FlushDestroyed();
+  EXPECT_EQ(scene.FindByPath("Early"), nullptr);
+  EXPECT_EQ(scene.FindWithTag("Cargo"), nullptr);
+  EXPECT_EQ(scene.FindWithTag("Player"), copy);
+  GameObject* again = scene.CreateObject("Early");
+  EXPECT_EQ(scene.FindByPath("Early"), again);
+  EXPECT_EQ(scene.FindWithTag(""), again) << "an empty tag finds untagged objects";
+}
+
 TEST_F(SceneTest, DestructionIsDeferredToTheFlushAndReachesTheSubtreeOnce) {
   scene.BeginLoad();
   GameObject* root = scene.CreateObject("Job");

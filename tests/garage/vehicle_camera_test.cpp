@@ -116,6 +116,27 @@ TEST_F(GarageSceneTest, InCabViewSitsAtTheDriversEyeOrOnTheHoodCamera) {
   EXPECT_NEAR(glm::distance(self.position(), Vec3(10, 3, 5)), 0, 0.01f);
 }
 
+TEST_F(GarageSceneTest, KeyboardAndTimerSwitchViewsByTheSameRule) {
+  Load(1, CameraWith(R"("autoChangeCamera": true, "autoChangeSeconds": 1)") + ", " + kVehicle);
+  auto& cam = Get<VehicleCamera>("Cam");
+  Run(0.9f);
+  EXPECT_EQ(cam.cameraMode, VehicleCamera::kChase);
+  Run(0.2f);
+  EXPECT_EQ(cam.cameraMode, VehicleCamera::kInCab);
+  EXPECT_EQ(engine_->store().GetInt("cam"), 1);
+  // A press of C, one frame long; the timer starts again with every switch.
+  bool press = true;
+  engine_->onInput = [&] {
+    engine_->input().SetKey("C", press);
+    press = false;
+  };
+  engine_->Frame(kFrame);
+  engine_->Frame(kFrame);
+  EXPECT_EQ(cam.cameraMode, VehicleCamera::kWheel);
+  Run(0.9f);
+  EXPECT_EQ(cam.cameraMode, VehicleCamera::kWheel);
+}
+
 // --- Orbit
 
 constexpr const char* kMenuCam = R"("orbitMode": true, "MenuCam": true, "orbitY": 10, "minOrbitY": 2, "maxOrbitY": 55)";
