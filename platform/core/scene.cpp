@@ -139,6 +139,9 @@ GameObject* Scene::Instantiate(const GameObject& original, const Vec3& position,
   bool wasLoading = loading_;
   loading_ = true;  // wake the copy only once it is complete
   std::map<const GameObject*, GameObject*> copyOf;
+  // Tree order, so the copy's components are added (and later updated and found) in the
+  // template's own order, not in the order of addresses in memory.
+  std::vector<std::pair<const GameObject*, GameObject*>> inOrder;
   std::function<GameObject*(const GameObject&, GameObject*)> cloneTree = [&](const GameObject& src, GameObject* parent) {
     GameObject* dst = MakeObject(src.name, nullptr, false);
     dst->tag = src.tag;
@@ -155,6 +158,7 @@ GameObject* Scene::Instantiate(const GameObject& original, const Vec3& position,
     if (parent) dst->SetParent(parent, false);
     dst->RefreshActiveInHierarchy();
     copyOf[&src] = dst;
+    inOrder.push_back({&src, dst});
     for (auto* ch : src.children()) cloneTree(*ch, dst);
     return dst;
   };
@@ -163,7 +167,7 @@ GameObject* Scene::Instantiate(const GameObject& original, const Vec3& position,
     auto it = copyOf.find(r.get());
     return it == copyOf.end() ? r : ObjectRef(it->second->shared_from_this());
   };
-  for (auto& [src, dst] : copyOf) {
+  for (auto& [src, dst] : inOrder) {
     if (dst->ui)
       for (auto& a : dst->ui->actions) a.target = remap(a.target);
     for (auto& c : src->components()) {

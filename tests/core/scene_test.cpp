@@ -225,6 +225,25 @@ TEST_F(SceneTest, TemplateCopiesRemapReferencesIntoTheCopy) {
   EXPECT_EQ(inner->target.get(), patient) << "the template itself is untouched";
 }
 
+TEST_F(SceneTest, ACopyWakesAndListsItsComponentsInTheTemplatesTreeOrder) {
+  scene.BeginLoad();
+  // Children made before their parent, so memory order and tree order disagree.
+  GameObject* a = scene.CreateTemplate("A");
+  GameObject* b = scene.CreateTemplate("B");
+  GameObject* root = scene.CreateTemplate("Root");
+  a->SetParent(root, false);
+  b->SetParent(root, false);
+  AddProbe(b, "b");
+  AddProbe(a, "a");
+  AddProbe(root, "root");
+  scene.FinishLoad();
+  scene.Instantiate(*root, {}, Quat(1, 0, 0, 0));
+  EXPECT_EQ(events, (std::vector<std::string>{"root:Awake", "a:Awake", "b:Awake"}));
+  std::vector<std::string> order;
+  for (Component* c : scene.components()) order.push_back(static_cast<Probe*>(c)->label);
+  EXPECT_EQ(order, (std::vector<std::string>{"root", "a", "b"}));
+}
+
 // A routine that records its steps and waits in between.
 Routine Steps(std::vector<std::string>& log, double wait) {
   log.push_back("before");
