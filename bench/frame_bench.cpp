@@ -1,7 +1,7 @@
 // One headless frame of the driving scene as the console runs it: no window, the player's
 // vehicle a spawned box parked in a job's pickup volume with the job in progress, the ads
-// service ticking. Target: a frame under 100 microseconds. Loading the scene is measured beside
-// it, since every restart and scene change pays it once.
+// service ticking. Target: a frame under 100 microseconds. Beside it: loading the scene, which
+// every restart and scene change pays once, and the searches components make every frame.
 //
 //   build/frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -42,13 +42,20 @@ ll::GameObject* SpawnPlayer(ll::Engine& engine) {
   return player;
 }
 
-void BM_HeadlessDrivingFrame(benchmark::State& state) {
+// The driving scene loaded and through its first frame; null (the benchmark skipped) when not.
+std::unique_ptr<ll::Engine> DrivingScene(benchmark::State& state) {
   auto engine = MakeEngine();
   if (!engine->LoadSceneNow(kDrivingScene)) {
     state.SkipWithError("the driving scene did not load");
-    return;
+    return nullptr;
   }
   engine->Frame(kFrame);
+  return engine;
+}
+
+void BM_HeadlessDrivingFrame(benchmark::State& state) {
+  auto engine = DrivingScene(state);
+  if (!engine) return;
   ll::GameObject* player = SpawnPlayer(*engine);
   ll::GameObject* missions = engine->scene()->FindByName("Missions");
   if (!player || !missions || !engine->CallOperation(*missions, "GetMission" + std::to_string(kJob))) {
@@ -79,6 +86,26 @@ void BM_LoadDrivingScene(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadDrivingScene)->Unit(benchmark::kMillisecond);
+
+
+// The searches components make every frame, on the loaded city: the first object with a tag,
+// every object with a tag, and an object by its path.
+void BM_SceneSearches(benchmark::State& state) {
+  auto engine = DrivingScene(state);
+  if (!engine) return;
+  SpawnPlayer(*engine);
+  ll::Scene& scene = *engine->scene();
+  const std::string player = "Player", path = "Canvas/MoneyText";
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(scene.FindWithTag(player));
+    benchmark::DoNotOptimize(scene.FindAllWithTag(player));
+    benchmark::DoNotOptimize(scene.FindByPath(path));
+  }
+  size_t roots = 0;
+  for (auto& o : scene.objects()) roots += o->parent() == nullptr;
+  state.counters["roots"] = double(roots);
+}
+BENCHMARK(BM_SceneSearches);
 
 }  // namespace
 

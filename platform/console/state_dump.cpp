@@ -27,7 +27,7 @@ Json DumpObject(const GameObject& o) {
             {"path", o.Path()},
             {"active", o.activeSelf()},
             {"activeInHierarchy", o.activeInHierarchy()},
-            {"tag", o.tag},
+            {"tag", o.tag.str()},
             {"position", Vec(o.position())},
             {"euler", Json::array({e.pitch, e.heading, e.roll})}};
   Json comps = Json::array();

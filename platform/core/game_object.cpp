@@ -12,6 +12,14 @@ GameObject* ObjectRef::get() const {
   return p && !p->destroyed() ? p.get() : nullptr;
 }
 
+ObjectTag& ObjectTag::operator=(std::string value) {
+  if (value == str()) return *this;
+  std::string old = std::move(static_cast<std::string&>(*this));
+  static_cast<std::string&>(*this) = std::move(value);
+  if (owner_->scene() && !owner_->isTemplate()) owner_->scene()->OnTagChanged(owner_, old);
+  return *this;
+}
+
 GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene) {}
 GameObject::~GameObject() = default;
 

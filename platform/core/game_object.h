@@ -37,6 +37,23 @@ struct RigidBody {
   Vec3 centerOfMass{0, 0, 0};
 };
 
+class GameObject;
+
+// An object's tag: reads and compares as the text it holds; assigning it keeps the scene's
+// index of tags current, so a search by tag costs the tagged objects, not the whole city.
+class ObjectTag : public std::string {
+ public:
+  explicit ObjectTag(GameObject* owner) : owner_(owner) {}
+  ObjectTag(const ObjectTag&) = delete;
+  ObjectTag& operator=(const ObjectTag& other) { return *this = static_cast<const std::string&>(other); }
+  ObjectTag& operator=(std::string value);
+  ObjectTag& operator=(const char* value) { return *this = std::string(value); }
+  const std::string& str() const { return *this; }
+
+ private:
+  GameObject* owner_;
+};
+
 class GameObject : public std::enable_shared_from_this<GameObject> {
  public:
   GameObject(Scene* scene, std::string name);
@@ -45,7 +62,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   GameObject& operator=(const GameObject&) = delete;
 
   std::string name;
-  std::string tag;
+  ObjectTag tag{this};
 
   // Shows (true) or hides (false) the object; a hidden object and its subtree get no calls.
   void SetActive(bool active);

@@ -126,6 +126,9 @@ void Scene::FlushDestroyed() {
       }
     }
   }
+  for (auto& [tag, list] : tagged_)
+    list.erase(std::remove_if(list.begin(), list.end(), [](GameObject* o) { return o->destroyed(); }), list.end());
+  ++structureVersion_;  // the freed objects leave every list kept by version
   auto gone = [](Component* c) { return c->gameObject_->destroyed(); };
   components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
@@ -136,6 +139,9 @@ GameObject* Scene::Instantiate(const GameObject& original, const Vec3& position,
   bool wasLoading = loading_;
   loading_ = true;  // wake the copy only once it is complete
   std::map<const GameObject*, GameObject*> copyOf;
+  // Tree order, so the copy's components are added (and later updated and found) in the
+  // template's own order, not in the order of addresses in memory.
+  std::vector<std::pair<const GameObject*, GameObject*>> inOrder;
   std::function<GameObject*(const GameObject&, GameObject*)> cloneTree = [&](const GameObject& src, GameObject* parent) {
     GameObject* dst = MakeObject(src.name, nullptr, false);
     dst->tag = src.tag;
@@ -152,6 +158,7 @@ GameObject* Scene::Instantiate(const GameObject& original, const Vec3& position,
     if (parent) dst->SetParent(parent, false);
     dst->RefreshActiveInHierarchy();
     copyOf[&src] = dst;
+    inOrder.push_back({&src, dst});
     for (auto* ch : src.children()) cloneTree(*ch, dst);
     return dst;
   };
@@ -160,7 +167,7 @@ GameObject* Scene::Instantiate(const GameObject& original, const Vec3& position,
     auto it = copyOf.find(r.get());
     return it == copyOf.end() ? r : ObjectRef(it->second->shared_from_this());
   };
-  for (auto& [src, dst] : copyOf) {
+  for (auto& [src, dst] : inOrder) {
     if (dst->ui)
       for (auto& a : dst->ui->actions) a.target = remap(a.target);
     for (auto& c : src->components()) {
@@ -181,16 +188,42 @@ GameObject* Scene::Instantiate(const GameObject& original, const Vec3& position,
   return root;
 }
 
+void Scene::OnTagChanged(GameObject* object, const std::string& oldTag) {
+  if (!oldTag.empty()) {
+    auto& list = tagged_[oldTag];
+    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+  }
+  if (object->tag.empty()) return;
+  auto& list = tagged_[object->tag];
+  auto at = std::upper_bound(list.begin(), list.end(), object->serial,
+                             [](unsigned long serial, const GameObject* o) { return serial < o->serial; });
+  list.insert(at, object);
+}
+
 GameObject* Scene::FindWithTag(const std::string& tag) const {
-  for (auto& o : objects_)
-    if (o->tag == tag && o->activeInHierarchy()) return o.get();
+  if (tag.empty()) {
+    for (auto& o : objects_)
+      if (o->tag.empty() && o->activeInHierarchy()) return o.get();
+    return nullptr;
+  }
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return nullptr;
+  for (GameObject* o : it->second)
+    if (o->activeInHierarchy()) return o;
   return nullptr;
 }
 
 std::vector<GameObject*> Scene::FindAllWithTag(const std::string& tag) const {
   std::vector<GameObject*> out;
-  for (auto& o : objects_)
-    if (o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+  if (tag.empty()) {
+    for (auto& o : objects_)
+      if (o->tag.empty() && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+  }
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return out;
+  for (GameObject* o : it->second)
+    if (o->activeInHierarchy()) out.push_back(o);
   return out;
 }
 
@@ -200,19 +233,33 @@ GameObject* Scene::FindByName(const std::string& name) const {
   return nullptr;
 }
 
-static GameObject* FindPathIn(const std::vector<std::shared_ptr<GameObject>>& list, const std::string& path) {
+template <class List, class Get>
+static GameObject* FindPathIn(const List& list, const std::string& path, Get get) {
   size_t slash = path.find('/');
   std::string head = path.substr(0, slash);
-  for (auto& o : list) {
+  for (auto& item : list) {
+    GameObject* o = get(item);
     if (o->parent() || o->name != head || o->destroyed()) continue;
-    if (slash == std::string::npos) return o.get();
+    if (slash == std::string::npos) return o;
     if (auto* found = o->FindChild(path.substr(slash + 1))) return found;
   }
   return nullptr;
 }
 
-GameObject* Scene::FindByPath(const std::string& path) const { return FindPathIn(objects_, path); }
-GameObject* Scene::FindTemplate(const std::string& path) const { return FindPathIn(templates_, path); }
+GameObject* Scene::FindByPath(const std::string& path) const {
+  // Names may change at any time, so only the list of top-level objects is kept, not a map.
+  if (rootsVersion_ != structureVersion_) {
+    roots_.clear();
+    for (auto& o : objects_)
+      if (!o->parent()) roots_.push_back(o.get());
+    rootsVersion_ = structureVersion_;
+  }
+  return FindPathIn(roots_, path, [](GameObject* o) { return o; });
+}
+
+GameObject* Scene::FindTemplate(const std::string& path) const {
+  return FindPathIn(templates_, path, [](const std::shared_ptr<GameObject>& o) { return o.get(); });
+}
 
 Component* Scene::FindFirstOfTypeName(const std::string& typeName) const {
   for (auto* c : components_) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -76,6 +77,8 @@ class Scene {
   void OnActiveChanged(GameObject* object, bool active);
   void OnComponentAdded(Component* component);
   void OnReparented(GameObject*) { ++structureVersion_; }
+  // The object's tag changed from `oldTag`: the tag index follows.
+  void OnTagChanged(GameObject* object, const std::string& oldTag);
 
  private:
   GameObject* MakeObject(std::string name, GameObject* parent, bool isTemplate);
@@ -94,6 +97,12 @@ class Scene {
   RoutineRunner routines_;
   unsigned long structureVersion_ = 0;
   unsigned long nextSerial_ = 1;
+  // Live objects by tag, in creation order, hidden ones included (searches skip them); the
+  // game's components ask for "Player" and the like every frame, among thousands of objects.
+  std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
+  // Top-level live objects in creation order, for paths; rebuilt when the structure changed.
+  mutable std::vector<GameObject*> roots_;
+  mutable unsigned long rootsVersion_ = ~0ul;
 };
 
 template <class T>

@@ -98,6 +98,44 @@ TEST_F(SceneTest, SearchesSkipHiddenDestroyedAndTemplateObjects) {
   EXPECT_EQ(scene.FindByPath("Second"), nullptr);
 }
 
+TEST_F(SceneTest, TagAndPathSearchesFollowRetaggingReparentingAndDestruction) {
+  scene.BeginLoad();
+  GameObject* early = scene.CreateObject("Early");
+  GameObject* late = scene.CreateObject("Late");
+  late->tag = "Player";
+  GameObject* tmpl = scene.CreateTemplate("Car");
+  tmpl->tag = "Player";
+  scene.FinishLoad();
+  EXPECT_EQ(scene.FindWithTag("Player"), late);
+
+  early->tag = "Player";  // an earlier object takes the tag: creation order decides
+  EXPECT_EQ(scene.FindWithTag("Player"), early);
+  EXPECT_EQ(scene.FindAllWithTag("Player"), (std::vector<GameObject*>{early, late}));
+  late->tag = "Cargo";
+  EXPECT_EQ(scene.FindAllWithTag("Player"), std::vector<GameObject*>{early});
+  EXPECT_EQ(scene.FindWithTag("Cargo"), late);
+  EXPECT_EQ(scene.FindWithTag("Untagged"), nullptr);
+  EXPECT_EQ(std::string(early->tag), "Player");
+
+  GameObject* copy = scene.Instantiate(*tmpl, {}, Quat(1, 0, 0, 0));
+  EXPECT_EQ(scene.FindAllWithTag("Player"), (std::vector<GameObject*>{early, copy})) << "a copy carries its tag";
+  early->tag = late->tag;
+  EXPECT_EQ(scene.FindAllWithTag("Cargo"), (std::vector<GameObject*>{early, late}));
+
+  // Paths follow re-parenting and destruction.
+  late->SetParent(early);
+  EXPECT_EQ(scene.FindByPath("Late"), nullptr);
+  EXPECT_EQ(scene.FindByPath("Early/Late"), late);
+  scene.Destroy(early);
+  scene.FlushDestroyed();
+  EXPECT_EQ(scene.FindByPath("Early"), nullptr);
+  EXPECT_EQ(scene.FindWithTag("Cargo"), nullptr);
+  EXPECT_EQ(scene.FindWithTag("Player"), copy);
+  GameObject* again = scene.CreateObject("Early");
+  EXPECT_EQ(scene.FindByPath("Early"), again);
+  EXPECT_EQ(scene.FindWithTag(""), again) << "an empty tag finds untagged objects";
+}
+
 TEST_F(SceneTest, DestructionIsDeferredToTheFlushAndReachesTheSubtreeOnce) {
   scene.BeginLoad();
   GameObject* root = scene.CreateObject("Job");
@@ -185,6 +223,25 @@ TEST_F(SceneTest, TemplateCopiesRemapReferencesIntoTheCopy) {
   EXPECT_NEAR(p.z, 7, 1e-4);
   EXPECT_EQ(scene.FindWithTag("Patient"), copiedPatient);
   EXPECT_EQ(inner->target.get(), patient) << "the template itself is untouched";
+}
+
+TEST_F(SceneTest, ACopyWakesAndListsItsComponentsInTheTemplatesTreeOrder) {
+  scene.BeginLoad();
+  // Children made before their parent, so memory order and tree order disagree.
+  GameObject* a = scene.CreateTemplate("A");
+  GameObject* b = scene.CreateTemplate("B");
+  GameObject* root = scene.CreateTemplate("Root");
+  a->SetParent(root, false);
+  b->SetParent(root, false);
+  AddProbe(b, "b");
+  AddProbe(a, "a");
+  AddProbe(root, "root");
+  scene.FinishLoad();
+  scene.Instantiate(*root, {}, Quat(1, 0, 0, 0));
+  EXPECT_EQ(events, (std::vector<std::string>{"root:Awake", "a:Awake", "b:Awake"}));
+  std::vector<std::string> order;
+  for (Component* c : scene.components()) order.push_back(static_cast<Probe*>(c)->label);
+  EXPECT_EQ(order, (std::vector<std::string>{"root", "a", "b"}));
 }
 
 // A routine that records its steps and waits in between.
