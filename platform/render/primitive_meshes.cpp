@@ -10,8 +10,8 @@ namespace {
 
 // Facets around round meshes: enough to read as round at driving distance, few enough for a
 // software rasteriser drawing a city of them.
-constexpr int kRoundSegments = 16;
-constexpr int kSphereRings = 10;
+constexpr int kRoundSegments = 10;
+constexpr int kSphereRings = 6;
 constexpr float kPi = 3.14159265358979f;
 constexpr float kArrowShaftRadius = 0.12f;
 constexpr float kArrowHeadRadius = 0.35f;

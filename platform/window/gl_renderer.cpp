@@ -42,10 +42,11 @@ float Smooth(float a, float b, float x) {
 }  // namespace
 
 QualitySettings QualityFor(int level) {
-  // Multisampling only at full scale: a multisampled picture resolves only at its own size.
+  // Multisampling only at full scale: a multisampled picture resolves only at its own size. On a
+  // software rasteriser each sample costs nearly a pixel, so the top level takes two, not four.
   if (level <= 0) return {false, 0, 0.75f};
-  if (level == 1) return {false, 2, 1.0f};
-  return {true, 4, 1.0f};
+  if (level == 1) return {false, 0, 1.0f};
+  return {true, 2, 1.0f};
 }
 
 SkyColors SkyFor(const Vec3& sunDirection, float sunIntensity) {

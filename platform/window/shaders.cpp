@@ -56,8 +56,8 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCameraPos;
 uniform int uPointCount;
-uniform vec4 uPointPos[8];    // xyz position, w range
-uniform vec3 uPointColor[8];  // colour times intensity
+uniform vec4 uPointPos[4];    // xyz position, w range (kMaxPointLights)
+uniform vec3 uPointColor[4];  // colour times intensity
 uniform int uUseTexture;
 uniform sampler2D uTexture;
 uniform int uShadowOn;

@@ -12,6 +12,6 @@ enum class ShaderProgramKind { Lit, ShadowDepth };
 std::string ShaderSource(ShaderProgramKind kind, bool vertex, bool es);
 
 // Most point lights a lit draw takes; the nearest to the camera win.
-inline constexpr int kMaxPointLights = 8;
+inline constexpr int kMaxPointLights = 4;
 
 }  // namespace ll

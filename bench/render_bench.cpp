@@ -1,0 +1,85 @@
+// The window backend's cost on this machine's software OpenGL: one frame of the driving scene at
+// 1280x720, quality level 2 (shadow map, 4x multisampling), with the main, mirror and map cameras,
+// the interface and the present; the same frame at quality 0; and the time from nothing to the
+// first frame of the menu on screen. Targets: a frame under 16.7 ms, the first frame under 1 s.
+//
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/render_bench
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "game/register_game_types.h"
+#include "platform/catalog/platform_types.h"
+#include "platform/engine/engine.h"
+#include "platform/window/window_app.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int kMenuScene = 0, kDrivingScene = 1;
+constexpr int kVehicleSlot = 1;
+constexpr int kSettleFrames = 30;
+
+std::unique_ptr<ll::Engine> MakeEngine() {
+  ll::EngineOptions options;
+  options.dataDir = LL_DATA_DIR;
+  options.seed = 1;
+  options.echoLog = false;
+  options.headless = false;
+  return std::make_unique<ll::Engine>(options, [](ll::Registry& r) {
+    ll::RegisterPlatformTypes(r);
+    ll::RegisterGameTypes(r);
+  });
+}
+
+ll::WindowOptions BenchWindow(int scene) {
+  ll::WindowOptions w;
+  w.width = 1280, w.height = 720;
+  w.vsync = false;  // measure the work, not the display's rate
+  w.sound = false;
+  w.scene = scene;
+  w.dataDir = LL_DATA_DIR;
+  return w;
+}
+
+void DrivingFrame(benchmark::State& state) {
+  auto engine = MakeEngine();
+  engine->store().SetInt("carsel", kVehicleSlot);
+  ll::GameWindow window(*engine);
+  if (std::string e = window.Open(BenchWindow(kDrivingScene)); !e.empty()) {
+    state.SkipWithError(e.c_str());
+    return;
+  }
+  engine->SetQualityLevel(int(state.range(0)));
+  for (int i = 0; i < kSettleFrames; ++i) window.Step(kFrame);
+  for (auto _ : state) {
+    window.Step(kFrame);
+    glFinish();  // the software rasteriser works on its own threads: count the whole picture
+  }
+  state.counters["draws"] = window.renderer().drawCalls();
+  state.counters["objects"] = window.renderer().drawnObjects();
+}
+BENCHMARK(DrivingFrame)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+void StartToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    auto engine = MakeEngine();
+    auto window = std::make_unique<ll::GameWindow>(*engine);
+    if (std::string e = window->Open(BenchWindow(kMenuScene)); !e.empty()) {
+      state.SkipWithError(e.c_str());
+      return;
+    }
+    window->Step(kFrame);
+    glFinish();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    window.reset();
+    engine.reset();
+  }
+}
+BENCHMARK(StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,73 @@
+// The primitive meshes and frustum culling, without a window: every mesh faces outward (the
+// renderer culls back faces, so a turned triangle would vanish) and fits the unit cube the
+// renderer's bounding sphere assumes; the frustum keeps what a camera sees.
+#include <gtest/gtest.h>
+
+#include "platform/render/frustum.h"
+#include "platform/render/primitive_meshes.h"
+
+namespace ll {
+
+TEST(PrimitiveMeshes, EveryMeshFitsTheUnitCubeAndFacesOutward) {
+  for (const std::string& name : PrimitiveMeshNames()) {
+    SCOPED_TRACE(name);
+    MeshData m = BuildPrimitiveMesh(name);
+    ASSERT_FALSE(m.indices.empty());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    Vec3 centroid(0);
+    for (const auto& v : m.vertices) {
+      EXPECT_LE(glm::max(glm::abs(v.position.x), glm::max(glm::abs(v.position.y), glm::abs(v.position.z))), 0.5f + 1e-4f);
+      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
+      centroid += v.position;
+    }
+    centroid /= float(m.vertices.size());
+    int inward = 0;
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+      Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+           c = m.vertices[m.indices[i + 2]].position;
+      Vec3 n = glm::cross(b - a, c - a);
+      if (glm::length(n) < 1e-6f) continue;  // a pole's sliver
+      // The winding's normal agrees with the stored normals (the shading and culling agree) ...
+      Vec3 stored = m.vertices[m.indices[i]].normal + m.vertices[m.indices[i + 1]].normal + m.vertices[m.indices[i + 2]].normal;
+      EXPECT_GT(glm::dot(n, stored), 0) << "triangle " << i / 3;
+      // ... and, for the closed convex meshes, points away from the middle.
+      if (name != "arrow" && name != "plane" && glm::dot(n, (a + b + c) / 3.0f - centroid) <= 0) ++inward;
+    }
+    EXPECT_EQ(inward, 0);
+  }
+}
+
+TEST(PrimitiveMeshes, AnUnknownNameDrawsTheBox) {
+  EXPECT_EQ(BuildPrimitiveMesh("teapot").indices.size(), BuildPrimitiveMesh("box").indices.size());
+}
+
+TEST(Frustum, KeepsWhatTheCameraSeesAndDropsWhatIsBehindOrBeside) {
+  Mat4 view = glm::lookAt(Vec3(0, 0, 0), Vec3(0, 0, -1), Vec3(0, 1, 0));
+  Frustum f(glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 100.0f) * view);
+  struct Case {
+    Vec3 centre;
+    float radius;
+    bool seen;
+  };
+  const Case cases[] = {
+      {{0, 0, -10}, 1, true},     // straight ahead
+      {{0, 0, 10}, 1, false},     // behind
+      {{0, 0, -150}, 1, false},   // past the far plane
+      {{40, 0, -10}, 1, false},   // far to the side
+      {{9, 0, -10}, 5, true},     // outside the side plane's centre but overlapping it
+      {{0, 0, 0.5f}, 1, true},    // round the eye: overlaps the near plane
+  };
+  for (const Case& c : cases) EXPECT_EQ(f.MayContain(c.centre, c.radius), c.seen) << c.centre.x << " " << c.centre.z;
+}
+
+TEST(Frustum, TheBoundingSphereCoversAScaledAndMovedMesh) {
+  Mat4 model = glm::translate(Mat4(1), Vec3(5, 1, -3)) * glm::scale(Mat4(1), Vec3(4, 1, 2));
+  Vec3 centre;
+  float radius;
+  BoundingSphere(model, centre, radius);
+  EXPECT_EQ(centre, Vec3(5, 1, -3));
+  for (const auto& v : BuildPrimitiveMesh("box").vertices)
+    EXPECT_LE(glm::length(Vec3(model * Vec4(v.position, 1)) - centre), radius + 1e-4f);
+}
+
+}  // namespace ll

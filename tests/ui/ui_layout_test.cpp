@@ -1,0 +1,79 @@
+// Anchored layout of interface elements and the pointer's hit test, without a window.
+#include <gtest/gtest.h>
+
+#include "platform/core/scene.h"
+#include "platform/ui/ui_layout.h"
+
+namespace ll {
+
+namespace {
+
+UiElement Element(UiKind kind, Vec2 anchor, Vec2 offset, Vec2 size, int order = 0) {
+  UiElement e;
+  e.kind = kind, e.anchor = anchor, e.offset = offset, e.size = size, e.order = order;
+  return e;
+}
+
+}  // namespace
+
+TEST(UiLayout, AnchorsFollowTheWindowEdgesAndSizesTheReferenceScale) {
+  struct Case {
+    Vec2 window, anchor, offset;
+    UiRect expected;
+  };
+  const Case cases[] = {
+      // The reference size: offsets and sizes in plain pixels.
+      {{1280, 720}, {1, 0}, {-120, 40}, {1060, 15, 200, 50}},
+      {{1280, 720}, {0.5f, 0.5f}, {0, 0}, {540, 335, 200, 50}},
+      // Twice the reference: everything doubles, the top-right corner stays the corner.
+      {{2560, 1440}, {1, 0}, {-120, 40}, {2120, 30, 400, 100}},
+      // A wider window: scale by height, the right anchor moves out with the edge.
+      {{1920, 720}, {1, 0}, {-120, 40}, {1700, 15, 200, 50}},
+      {{1920, 720}, {0, 1}, {110, -40}, {10, 655, 200, 50}},
+  };
+  for (const Case& c : cases) {
+    UiRect r = PlaceElement(Element(UiKind::Text, c.anchor, c.offset, {200, 50}), {0, 0, c.window.x, c.window.y},
+                            UiScale(c.window));
+    EXPECT_NEAR(r.x, c.expected.x, 0.01f) << c.window.x << "x" << c.window.y;
+    EXPECT_NEAR(r.y, c.expected.y, 0.01f);
+    EXPECT_NEAR(r.width, c.expected.width, 0.01f);
+    EXPECT_NEAR(r.height, c.expected.height, 0.01f);
+  }
+}
+
+TEST(UiLayout, ChildrenSitInTheirParentAndHiddenParentsHideThem) {
+  Scene scene(nullptr, "ui", 0);
+  GameObject* canvas = scene.CreateObject("Canvas");  // no element: its children use the screen
+  GameObject* panel = scene.CreateObject("Panel", canvas);
+  panel->ui = Element(UiKind::Panel, {0.5f, 0.5f}, {0, 0}, {400, 300});
+  GameObject* button = scene.CreateObject("Button", panel);
+  button->ui = Element(UiKind::Button, {0, 0}, {50, 25}, {100, 50});
+  auto placed = LayOutInterface(scene, {1280, 720});
+  ASSERT_EQ(placed.size(), 2u);
+  EXPECT_EQ(placed[1].object, button);
+  EXPECT_NEAR(placed[1].rect.x, 440, 0.01f);  // the panel's left edge (440) plus 50 less half of 100
+  EXPECT_NEAR(placed[1].rect.y, 210, 0.01f);
+  panel->SetActive(false);
+  EXPECT_TRUE(LayOutInterface(scene, {1280, 720}).empty());
+}
+
+TEST(UiLayout, TheHigherOrderTakesThePointerAndTextsLetItThrough) {
+  Scene scene(nullptr, "ui", 0);
+  // Made first but ordered above: the order decides, not the creation.
+  GameObject* small = scene.CreateObject("Small");
+  small->ui = Element(UiKind::Button, {0.5f, 0.5f}, {0, 0}, {100, 100}, 2);
+  GameObject* big = scene.CreateObject("Big");
+  big->ui = Element(UiKind::Button, {0.5f, 0.5f}, {0, 0}, {200, 200}, 1);
+  GameObject* label = scene.CreateObject("Label");
+  label->ui = Element(UiKind::Text, {0.5f, 0.5f}, {0, 0}, {300, 300}, 3);
+  auto placed = LayOutInterface(scene, {1280, 720});
+  const PlacedElement* hit = HitTest(placed, {640, 360});
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->object, small);
+  hit = HitTest(placed, {640 + 80, 360});  // outside the small one, inside the big one
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->object, big);
+  EXPECT_EQ(HitTest(placed, {640 + 140, 360}), nullptr);  // only the text is there
+}
+
+}  // namespace ll
