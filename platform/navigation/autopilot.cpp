@@ -2,6 +2,8 @@
 // and writes pedals and steering into the vehicle's input fields once per physics step.
 #include "platform/navigation/autopilot.h"
 
+#include <algorithm>
+
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
@@ -10,11 +12,22 @@
 
 namespace ll {
 
-void Autopilot::Plan(const VehicleController& vehicle, const GameObject& goal) {
+bool CarriesLooseLoad(const GameObject& vehicle) {
+  for (const GameObject* child : vehicle.children())
+    if (child->activeInHierarchy() && ((child->rigidBody && !child->rigidBody->kinematic) || CarriesLooseLoad(*child)))
+      return true;
+  return false;
+}
+
+FollowerTuning Autopilot::Tuning(bool careful) const {
+  FollowerTuning tuning = careful ? CarefulTuning() : FollowerTuning{};
+  tuning.cruiseKmh = std::min(tuning.cruiseKmh, cruiseKmh);
+  return tuning;
+}
+
+void Autopilot::Plan(const VehicleController& vehicle, const GameObject& goal, bool careful) {
   const GameObject& self = *gameObject();
-  FollowerTuning tuning;
-  tuning.cruiseKmh = cruiseKmh;
-  follower_ = RouteFollower(tuning, SteeringOf(vehicle.dynamics()->tuning()));
+  follower_ = RouteFollower(Tuning(careful), SteeringOf(vehicle.dynamics()->tuning()));
   RoadGraph graph = BuildRoadGraph(scene());
   Vec3 setOff = self.forward();
   EdgePoint road = graph.NearestOnEdge(self.position());
@@ -26,6 +39,7 @@ void Autopilot::Plan(const VehicleController& vehicle, const GameObject& goal) {
   follower_.SetRoute(route);
   plannedFor_ = &goal;
   plannedGoal_ = goal.position();
+  plannedCareful_ = careful;
 }
 
 void Autopilot::FixedUpdate() {
@@ -33,9 +47,14 @@ void Autopilot::FixedUpdate() {
   VehicleController* vehicle = self.GetComponent<VehicleController>();
   const GameObject* goal = target.get();
   if (!vehicle || !vehicle->dynamics() || !goal) return;
+  const bool careful = CarriesLooseLoad(self);
   if (goal != plannedFor_ || FlatDistance(goal->position(), plannedGoal_) > kReplanMove ||
-      (!follower_.arrived() && follower_.lostAt(kReplanOffPath)))
-    Plan(*vehicle, *goal);
+      (!follower_.arrived() && follower_.lostAt(kReplanOffPath))) {
+    Plan(*vehicle, *goal, careful);
+  } else if (careful != plannedCareful_) {
+    follower_.SetTuning(Tuning(careful));  // a load put on or taken off on the way
+    plannedCareful_ = careful;
+  }
   DriveCommand c = follower_.Step(self.position(), self.forward(), self.right(), vehicle->dynamics()->forwardSpeedKmh(),
                                   engine().time().fixedDeltaTime);
   vehicle->throttleInput = c.throttle;

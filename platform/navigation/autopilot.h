@@ -1,7 +1,8 @@
 // The autopilot: put on a vehicle with a VehicleController and given a target, it drives the
 // vehicle along the road graph of the scene (its RoadNode objects) to the target and holds it
 // there, by setting only the vehicle's input fields, so the physics drives as it would for a
-// player. Without a target it leaves the input fields alone.
+// player. With a loose load on board (a free rigid body among the vehicle's children: cargo on
+// the roof rack) it drives carefully. Without a target it leaves the input fields alone.
 #pragma once
 
 #include "platform/core/component.h"
@@ -42,11 +43,16 @@ class Autopilot : public Component {
   static void Register(Registry& registry);
 
  private:
-  void Plan(const VehicleController& vehicle, const GameObject& goal);
+  void Plan(const VehicleController& vehicle, const GameObject& goal, bool careful);
+  FollowerTuning Tuning(bool careful) const;
 
   RouteFollower follower_;
   const GameObject* plannedFor_ = nullptr;
   Vec3 plannedGoal_{0, 0, 0};
+  bool plannedCareful_ = false;
 };
+
+// Whether anything under `vehicle` is a free rigid body riding along: a loose load.
+bool CarriesLooseLoad(const GameObject& vehicle);
 
 }  // namespace ll

@@ -16,6 +16,7 @@ constexpr float kDegPerRad = 57.2957795f;
 constexpr float kMinPointGap = 0.5f;      // path corners closer than this are merged
 constexpr float kSpeedHorizon = 120;      // metres of path ahead that can slow the vehicle
 constexpr float kUTurnCos = -0.5f;        // stretches meeting sharper than this turn back
+constexpr float kAccelSmoothing = 0.3f;   // share of a new acceleration reading taken each step
 constexpr float kCornerExit = 6;          // metres past a corner still driven at its speed
 
 Vec3 FlatDir(const Vec3& from, const Vec3& to) {
@@ -36,6 +37,23 @@ float ProjectOpen(const Vec3& a, const Vec3& b, const Vec3& p) {
 }
 
 }  // namespace
+
+FollowerTuning CarefulTuning() {
+  FollowerTuning t;
+  t.cruiseKmh = 28;
+  t.cornerKmh = 9;
+  t.turnBackKmh = 6;
+  t.decel = 0.9f;
+  t.maxAccel = 0.7f;
+  t.brakeDecel = 1.2f;
+  t.maxBrake = 0.25f;
+  t.reverseOutKmh = 4;
+  // Nothing is to be dropped on a loaded vehicle, and what it carries must reach the middle of
+  // the bay soon after the vehicle's nose does.
+  t.finalKmh = 10;
+  t.finalLength = 6;
+  return t;
+}
 
 SteeringGeometry SteeringOf(const VehicleTuning& tuning) {
   SteeringGeometry g;
@@ -126,6 +144,7 @@ RouteFollower::RouteFollower(FollowerTuning tuning, SteeringGeometry geometry) :
 
 void RouteFollower::SetRoute(const std::vector<RoutePoint>& route) {
   Clear();
+  route_ = route;
   path_ = LanePath(route, tuning_);
   cumulative_.assign(path_.size(), 0);
   for (size_t i = 1; i < path_.size(); ++i)
@@ -133,7 +152,15 @@ void RouteFollower::SetRoute(const std::vector<RoutePoint>& route) {
   remaining_ = cumulative_.empty() ? 0 : cumulative_.back();
 }
 
+void RouteFollower::SetTuning(const FollowerTuning& tuning) {
+  tuning_ = tuning;
+  std::vector<PathPoint> again = LanePath(route_, tuning_);
+  if (again.size() != path_.size()) return;
+  for (size_t i = 0; i < path_.size(); ++i) path_[i].speedLimit = again[i].speedLimit;
+}
+
 void RouteFollower::Clear() {
+  route_.clear();
   path_.clear();
   cumulative_.clear();
   segment_ = 0;
@@ -145,6 +172,7 @@ void RouteFollower::Clear() {
   setOff_ = false;
   reversingOut_ = false;
   joined_ = false;
+  throttle_ = brake_ = accel_ = lastSpeed_ = 0;
 }
 
 bool RouteFollower::ReverseOut(const Vec3& position, const Vec3& forward, float speed, DriveCommand& cmd) {
@@ -181,6 +209,9 @@ float RouteFollower::SpeedTarget(float along, float speed) const {
     if (d > kSpeedHorizon) break;
     v = std::min(v, std::sqrt(path_[j].speedLimit * path_[j].speedLimit + 2 * tuning_.decel * d));
   }
+  const float toGoal = std::max(0.0f, cumulative_.back() - along - reach - tuning_.finalLength);
+  const float final = tuning_.finalKmh / kKmhPerMs;
+  v = std::min(v, std::sqrt(final * final + 2 * tuning_.decel * toGoal));
   return std::max(v, tuning_.crawl);
 }
 
@@ -273,12 +304,20 @@ DriveCommand RouteFollower::Step(const Vec3& position, const Vec3& forward, cons
     cmd.steer = -steer;
     return cmd;
   }
-  float err = want - speed;
-  if (err > 0) {
-    cmd.throttle = std::clamp(tuning_.throttleBase + tuning_.throttleGain * err, 0.0f, 1.0f);
-  } else if (-err > tuning_.brakeDeadband) {
-    cmd.brake = std::clamp(tuning_.brakeGain * -err, 0.0f, tuning_.maxBrake);
+  // Pedals: ask for an acceleration in proportion to the speed error, within the limits, and
+  // ease each pedal towards whatever gives it.
+  if (dt > 0) accel_ += ((speed - lastSpeed_) / dt - accel_) * kAccelSmoothing;
+  lastSpeed_ = speed;
+  float aWant = std::clamp(tuning_.speedGain * (want - speed), -tuning_.brakeDecel, tuning_.maxAccel);
+  if (aWant > -tuning_.coastDecel) {
+    brake_ = 0;
+    throttle_ = std::clamp(throttle_ + tuning_.throttleRate * (aWant - accel_) * dt, 0.0f, 1.0f);
+  } else {
+    throttle_ = 0;
+    brake_ = std::clamp(brake_ + tuning_.brakeRate * (accel_ - aWant) * dt, 0.0f, tuning_.maxBrake);
   }
+  cmd.throttle = throttle_;
+  cmd.brake = brake_;
   cmd.steer = steer;
   if (cmd.throttle > 0.3f && std::fabs(speed) < 0.3f) {
     stuckTime_ += dt;

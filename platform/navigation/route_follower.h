@@ -43,20 +43,24 @@ struct FollowerTuning {
   float laneOffset = 2.5f;     // from the road's centre line to the middle of the right lane
   float departLength = 10;     // joining the road: aim this far along it, not square onto it
   float approachLength = 12;   // leaving the road: turn off this far before the goal
-  float decel = 2.5f;          // m/s^2 planned for braking, gentle enough for cargo on the back
-  float crawl = 1.6f;          // m/s kept up until the goal is reached
+  float decel = 2.5f;          // m/s^2 planned for braking before corners and the goal
+  float maxAccel = 2.5f;       // m/s^2 at most when speeding up
+  float brakeDecel = 4;        // m/s^2 at most when slowing down
+  float speedGain = 2.0f;      // m/s^2 asked for per m/s off the wanted speed
+  float coastDecel = 0.4f;     // m/s^2 the vehicle loses rolling: less than this needs no brake
+  float throttleRate = 0.8f;   // pedal travel per second per m/s^2 short of the wanted acceleration
+  float brakeRate = 1.5f;      // the same for the brake
+  float maxBrake = 0.7f;
+  float crawl = 1.2f;          // m/s kept up until the goal is reached
+  float finalKmh = 5;          // the last metres into a bay at walking pace: a load dropped on the
+  float finalLength = 9;       // back then lands on the vehicle, not behind it
   float lookaheadMin = 4.5f;   // metres ahead the steering aims at, at a standstill
   float lookaheadPerMs = 0.55f;  // and this much more per m/s
   float lookaheadMax = 12;
   float arriveRadius = 2.0f;   // close enough to the goal
   float rejoinDistance = 3;    // this far off the path, drive at turning speed until back on it
   float holdKmh = 3;           // below this, the handbrake holds the vehicle (the brake would reverse it)
-  float throttleBase = 0.2f;
-  float throttleGain = 0.35f;  // per m/s too slow
   float reaction = 0.4f;       // seconds between seeing a corner and the brakes biting
-  float brakeGain = 0.5f;      // per m/s too fast
-  float brakeDeadband = 0.3f;  // m/s too fast before the brake comes on
-  float maxBrake = 0.7f;
   float reverseOutDeg = 60;    // setting off with the path this far round: back out first (a bay, nose in)
   float reverseOutKmh = 7;     // top speed backing out
   float reverseOutMax = 14;    // metres backed out at most
@@ -65,6 +69,10 @@ struct FollowerTuning {
   float reverseSeconds = 2.0f;  // then back off this long, steering the other way
 };
 
+// Driving with a loose load on board (cargo on the roof rack holds on by friction alone, about
+// 2 m/s^2): every change of speed and every turn stays well below that.
+FollowerTuning CarefulTuning();
+
 class RouteFollower {
  public:
   explicit RouteFollower(FollowerTuning tuning = {}, SteeringGeometry geometry = {});
@@ -72,6 +80,9 @@ class RouteFollower {
   // Takes a new route (as RoadGraph::Route gives it) and builds the lane path; an empty route
   // leaves nothing to follow.
   void SetRoute(const std::vector<RoutePoint>& route);
+  // Drives on along the same route with other tunables (the lane path keeps its corners; only
+  // the speeds change).
+  void SetTuning(const FollowerTuning& tuning);
   void Clear();
 
   // The command for the coming moment, from the vehicle's pose (position on the ground, forward
@@ -98,6 +109,7 @@ class RouteFollower {
 
   FollowerTuning tuning_;
   SteeringGeometry geometry_;
+  std::vector<RoutePoint> route_;
   std::vector<PathPoint> path_;
   std::vector<float> cumulative_;  // path length up to each point
   size_t segment_ = 0;              // driving from path_[segment_] to path_[segment_ + 1]
@@ -106,6 +118,9 @@ class RouteFollower {
   float offPath_ = 0;
   float stuckTime_ = 0;
   float reverseTime_ = 0;
+  float throttle_ = 0, brake_ = 0;  // the pedals, eased towards the wanted acceleration
+  float accel_ = 0;                 // measured, smoothed
+  float lastSpeed_ = 0;
   bool setOff_ = false;       // the first Step of this route has looked at how to set off
   bool reversingOut_ = false;
   bool joined_ = false;       // has been on its path (the start in a bay is off it)

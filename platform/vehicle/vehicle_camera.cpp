@@ -36,15 +36,13 @@ GameObject* VehicleCamera::Target() const {
 }
 
 bool VehicleCamera::ViewAvailable(int view) const {
-  // The in-cab, wheel, fixed and cinematic cameras are mounted on or set up round the vehicle,
-  // so they exist only while there is a vehicle to follow; the top view needs none.
-  const bool mounted = Target() != nullptr;
+  const GameObject* vehicle = Target();
   switch (view) {
     case kChase: return true;
-    case kInCab: return useHoodView && mounted;
-    case kWheel: return useWheelView && mounted;
-    case kFixed: return useFixedView && mounted;
-    case kCinematic: return useCinematicView && mounted;
+    case kInCab: return useHoodView && vehicle && Mount(*vehicle, kInCab);
+    case kWheel: return useWheelView && vehicle && Mount(*vehicle, kWheel);
+    case kFixed: return useFixedView && vehicle;
+    case kCinematic: return useCinematicView && vehicle;
     case kTop: return useTopView;
     default: return false;
   }
@@ -157,15 +155,10 @@ void VehicleCamera::LateUpdate() {
   if (vehicle) PlaceCamera(*vehicle, dt);
 }
 
-Vec3 VehicleCamera::HoodMount(const GameObject& vehicle) {
-  if (GameObject* mount = vehicle.FindChild(kHoodCameraName)) return mount->localPosition();
-  GameObject* windshield = vehicle.FindChild(kWindshieldName);
-  if (!windshield) return kHoodOffset;
-  Vec3 eye = windshield->localPosition() - Vec3(0, kEyeBelowWindshield, kEyeBehindWindshield);
-  eye.x = kHoodOffset.x;
-  for (GameObject* part : vehicle.children())
-    if (part->tag == kDriverTag) eye.x = part->localPosition().x;
-  return eye;
+GameObject* VehicleCamera::Mount(const GameObject& vehicle, int view) {
+  if (view == kInCab) return vehicle.FindChild(kHoodCameraName);
+  if (view == kWheel) return vehicle.FindChild(kWheelCameraName);
+  return nullptr;
 }
 
 void VehicleCamera::PlaceFixedPost(const GameObject& vehicle) {
@@ -179,10 +172,12 @@ void VehicleCamera::PlaceCamera(GameObject& vehicle, float dt) {
   switch (cameraMode) {
     case kInCab:
     case kWheel: {
-      // Mounted cameras ride with the body.
-      Vec3 mount = cameraMode == kInCab ? HoodMount(vehicle) : kWheelOffset;
-      self.SetPosition(vehicle.position() + vehicle.rotation() * mount);
-      self.SetRotation(vehicle.rotation());
+      // Mounted cameras ride with the body. A mount gone since the view was chosen (another
+      // vehicle without one) leaves the camera where it is until the next switch.
+      if (GameObject* mount = Mount(vehicle, cameraMode)) {
+        self.SetPosition(mount->position());
+        self.SetRotation(mount->rotation());
+      }
       break;
     }
     case kFixed: {

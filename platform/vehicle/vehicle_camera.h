@@ -38,18 +38,10 @@ class VehicleCamera : public Component {
   static constexpr float kOrbitSwingBackRate = 2.0f;
   // Chase view: how quickly the camera closes on its place behind the vehicle (per second).
   static constexpr float kChaseFollowRate = 6.0f;
-  // In-cab view: a child of the vehicle named kHoodCameraName is the mount; else the driver's eye,
-  // level with the windshield (kWindshieldName), kEyeBehindWindshield behind it, on the side of
-  // the driver figure (tagged kDriverTag); else kHoodOffset. Offsets are in the vehicle's own
-  // frame (x right, y up, z ahead).
+  // The in-cab and wheel cameras are mounts on the vehicle: children of these names, whose pose
+  // the camera takes.
   static constexpr const char* kHoodCameraName = "HoodCamera";
-  static constexpr const char* kWindshieldName = "Windshield";
-  static constexpr const char* kDriverTag = "paramedic";
-  static constexpr float kEyeBehindWindshield = 0.9f;
-  static constexpr float kEyeBelowWindshield = 0.05f;
-  static constexpr Vec3 kHoodOffset{-0.35f, 1.55f, 0.6f};
-  // Wheel view: beside the front right wheel, looking ahead.
-  static constexpr Vec3 kWheelOffset{1.35f, 0.55f, 1.6f};
+  static constexpr const char* kWheelCameraName = "WheelCamera";
   // Fixed view: where the post is set up ahead of the vehicle, and how far the vehicle may get
   // before the post is moved ahead again.
   static constexpr Vec3 kFixedPostOffset{6.0f, 2.2f, 18.0f};
@@ -120,7 +112,9 @@ class VehicleCamera : public Component {
   // Starts the routine that holds the menu angle for kResetHoldSeconds, then lowers the flag.
   void resettheorbit();
 
-  // Whether the view could be selected now: enabled and, where it needs one, with a camera mount.
+  // Whether the view could be selected now: enabled and, where it needs one, with its camera (a
+  // mount on the vehicle for the in-cab and wheel views, a vehicle to set up round for the fixed
+  // and cinematic views).
   bool ViewAvailable(int view) const;
   // The vehicle followed this frame, or null.
   GameObject* Target() const;
@@ -138,8 +132,8 @@ class VehicleCamera : public Component {
   Routine ResetTheOrbit();
   void PlaceCamera(GameObject& vehicle, float dt);
   void PlaceFixedPost(const GameObject& vehicle);
-  // The in-cab camera's place in the vehicle's own frame.
-  static Vec3 HoodMount(const GameObject& vehicle);
+  // The vehicle's mount for a mounted view (in-cab, wheel), or null.
+  static GameObject* Mount(const GameObject& vehicle, int view);
 
   Quat orbitRotation_{1, 0, 0, 0};
   Vec3 fixedPost_{0, 0, 0};

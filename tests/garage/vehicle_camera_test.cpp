@@ -17,7 +17,9 @@ float AngleBetween(float a, float b) {
   return d > 180 ? 360 - d : d;
 }
 
-constexpr const char* kVehicle = R"({"name": "Car", "tag": "Player", "position": [0, 0, 0]})";
+constexpr const char* kVehicle = R"({"name": "Car", "tag": "Player", "position": [0, 0, 0], "children": [
+  {"name": "HoodCamera", "position": [-0.4, 1.8, 1.2]}, {"name": "WheelCamera", "position": [-1.2, 0.5, 1.0]}]})";
+constexpr const char* kBareVehicle = R"({"name": "Car", "tag": "Player", "position": [0, 0, 0]})";
 
 std::string CameraWith(const std::string& fields) {
   return R"({"name": "Cam", "camera": {}, "components": [{"type": "VehicleCamera", "fields": {)" + fields + "}}]}";
@@ -26,7 +28,7 @@ std::string CameraWith(const std::string& fields) {
 struct CycleCase {
   const char* name;
   const char* fields;
-  bool withVehicle;
+  const char* vehicle;  // null: none
   // Per switch: the view selected and "cam" afterwards.
   std::vector<std::pair<int, int>> steps;
 };
@@ -36,7 +38,7 @@ class ViewCycleTest : public GarageSceneTest, public ::testing::WithParamInterfa
 TEST_P(ViewCycleTest, EachSwitchSelectsAndStoresByTheCounterRule) {
   const CycleCase& c = GetParam();
   std::string objects = CameraWith(c.fields);
-  if (c.withVehicle) objects += std::string(", ") + kVehicle;
+  if (c.vehicle) objects += std::string(", ") + c.vehicle;
   Load(1, objects);
   auto& cam = Get<VehicleCamera>("Cam");
   for (size_t i = 0; i < c.steps.size(); ++i) {
@@ -49,20 +51,22 @@ TEST_P(ViewCycleTest, EachSwitchSelectsAndStoresByTheCounterRule) {
 INSTANTIATE_TEST_SUITE_P(
     Views, ViewCycleTest,
     ::testing::Values(
-        CycleCase{"AllViews", "", true, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {0, 2}, {1, 1}}},
+        CycleCase{"AllViews", "", kVehicle, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {0, 2}, {1, 1}}},
         CycleCase{"InCabOnly",
                   R"("useWheelView": false, "useFixedView": false, "useCinematicView": false, "useTopView": false)",
-                  true,
+                  kVehicle,
                   {{1, 1}, {0, 2}, {1, 1}, {0, 2}}},
         // Without the in-cab view the key is written only on the return to the chase view.
-        CycleCase{"NoInCab", R"("useHoodView": false)", true, {{2, 0}, {3, 0}, {4, 0}, {5, 0}, {0, 2}, {2, 2}}},
+        CycleCase{"NoInCab", R"("useHoodView": false)", kVehicle, {{2, 0}, {3, 0}, {4, 0}, {5, 0}, {0, 2}, {2, 2}}},
         CycleCase{"ChaseOnly",
                   R"("useHoodView": false, "useWheelView": false, "useFixedView": false, "useCinematicView": false,
                      "useTopView": false)",
-                  true,
+                  kVehicle,
                   {{0, 2}, {0, 2}}},
-        // Nothing to mount the vehicle cameras on: only the top view and the chase view remain.
-        CycleCase{"NoVehicle", "", false, {{5, 0}, {0, 2}, {5, 2}}}),
+        // A vehicle without hood and wheel cameras: enabled or not, those views are skipped.
+        CycleCase{"NoMounts", "", kBareVehicle, {{3, 0}, {4, 0}, {5, 0}, {0, 2}, {3, 2}}},
+        // Nothing to follow: only the top view and the chase view remain.
+        CycleCase{"NoVehicle", "", nullptr, {{5, 0}, {0, 2}, {5, 2}}}),
     [](const ::testing::TestParamInfo<CycleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GarageSceneTest, SelectingAViewByNumberStoresNothingAndKeepsTheCounter) {
@@ -87,33 +91,34 @@ TEST_F(GarageSceneTest, ViewsPlaceTheCameraRoundTheVehicle) {
   EXPECT_LT(self.position().z, -5.0f);
   EXPECT_GT(self.position().y, 1.0f);
   EXPECT_GT(glm::dot(self.forward(), glm::normalize(car.position() - self.position())), 0.95f);
-  cam.SelectView(VehicleCamera::kInCab);
+  // Fixed: a post ahead of the vehicle, turned to watch it.
+  cam.SelectView(VehicleCamera::kFixed);
   engine_->Frame(kFrame);
-  EXPECT_LT(glm::distance(self.position(), car.position()), 2.0f);
-  EXPECT_GT(self.forward().z, 0.99f);
+  EXPECT_GT(self.position().z, 10.0f);
+  EXPECT_GT(glm::dot(self.forward(), glm::normalize(car.position() - self.position())), 0.95f);
   cam.SelectView(VehicleCamera::kTop);
   engine_->Frame(kFrame);
   EXPECT_NEAR(self.position().y, VehicleCamera::kTopHeight, 0.01f);
   EXPECT_LT(self.forward().y, -0.99f);
 }
 
-TEST_F(GarageSceneTest, InCabViewSitsAtTheDriversEyeOrOnTheHoodCamera) {
+TEST_F(GarageSceneTest, MountedViewsRideOnTheirMounts) {
   // Facing +x (heading 90), so the vehicle's frame differs from the world's.
-  constexpr const char* kCab = R"({"name": "Van", "tag": "Player", "position": [10, 0, 5], "euler": [0, 90, 0],
-    "children": [{"name": "Windshield", "position": [0, 2.0, 1.5]},
-                 {"name": "Driver", "tag": "paramedic", "position": [-0.4, 1.4, 0.8]}]})";
-  Load(1, CameraWith(R"("cameraMode": 1)") + ", " + kCab);
+  constexpr const char* kVan = R"({"name": "Van", "tag": "Player", "position": [10, 0, 5], "euler": [0, 90, 0],
+    "children": [{"name": "HoodCamera", "position": [-0.4, 1.9, 1.5]}, {"name": "WheelCamera", "position": [-1.2, 0.5, 1]}]})";
+  Load(1, CameraWith(R"("cameraMode": 1)") + ", " + kVan);
   GameObject& self = Object("Cam");
   engine_->Frame(kFrame);
-  // Eye in the van's frame (-0.4, 1.95, 0.6): x right is world -z, z ahead is world +x.
-  EXPECT_NEAR(glm::distance(self.position(), Vec3(10.6f, 1.95f, 5.4f)), 0, 0.01f);
+  // In the van's frame x right is world -z and z ahead is world +x.
+  EXPECT_NEAR(glm::distance(self.position(), Vec3(11.5f, 1.9f, 5.4f)), 0, 0.01f);
   EXPECT_GT(self.forward().x, 0.99f);
-
-  // A mount of its own wins.
-  GameObject* mount = engine_->scene()->CreateObject("HoodCamera", &Object("Van"));
-  mount->SetLocalPosition(Vec3(0, 3, 0));
+  Get<VehicleCamera>("Cam").SelectView(VehicleCamera::kWheel);
   engine_->Frame(kFrame);
-  EXPECT_NEAR(glm::distance(self.position(), Vec3(10, 3, 5)), 0, 0.01f);
+  EXPECT_NEAR(glm::distance(self.position(), Vec3(11, 0.5f, 6.2f)), 0, 0.01f);
+  // The van drives on; the camera rides along.
+  Object("Van").SetPosition(Vec3(20, 0, 5));
+  engine_->Frame(kFrame);
+  EXPECT_NEAR(glm::distance(self.position(), Vec3(21, 0.5f, 6.2f)), 0, 0.01f);
 }
 
 TEST_F(GarageSceneTest, KeyboardAndTimerSwitchViewsByTheSameRule) {
@@ -193,7 +198,8 @@ TEST_F(GarageSceneTest, ResetOverridesDragsForATenthOfASecondThenEasesBack) {
   EXPECT_FLOAT_EQ(cam.orbitX, VehicleCamera::kMenuOrbitX);
   // The camera's object carries the eased rotation, looking at the vehicle.
   GameObject& self = Object("Cam");
-  EXPECT_GT(glm::dot(self.forward(), glm::normalize(Object("Car").position() + Vec3(0, VehicleCamera::kLookHeight, 0) - self.position())),
+  EXPECT_GT(glm::dot(self.forward(), glm::normalize(Object("Car").position() + Vec3(0, VehicleCamera::kLookHeight, 0) -
+                                                    self.position())),
             0.999f);
 }
 

@@ -1,6 +1,6 @@
 // The demo as a player would watch it: the game binary plays scenes/demo.script headless on a
-// fresh store, the autopilot driving every metre, and must finish within five minutes of game
-// time.
+// fresh store, the autopilot driving every metre, and must finish its patient job and its cargo
+// delivery within five minutes of game time.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -39,6 +39,7 @@ TEST(DemoTest, DeliversAPatientAndACargoWithinFiveMinutesOfGameTime) {
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find(" 0 failed"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Patient delivered"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Cargo delivered"), std::string::npos) << run.output;
 
   // Every leg is driven by the autopilot, none is skipped by moving the vehicle.
   std::regex leg(R"(drive \S+ to \S+: arrived in [0-9.]+ s \(game time ([0-9.]+) s\))");
@@ -48,7 +49,7 @@ TEST(DemoTest, DeliversAPatientAndACargoWithinFiveMinutesOfGameTime) {
     ++legs;
     gameTime = std::stod((*it)[1].str());
   }
-  EXPECT_GE(legs, 3) << run.output;
+  EXPECT_GE(legs, 5) << run.output;
   EXPECT_GT(gameTime, 0);
   EXPECT_LT(gameTime, kGameTimeLimit) << run.output;
 }
@@ -64,7 +65,7 @@ TEST(DemoTest, MovesTheVehicleOnlyByDriving) {
     EXPECT_NE(line.rfind("spawn ", 0), 0u) << line;
     drives += line.rfind("drive ", 0) == 0;
   }
-  EXPECT_GE(drives, 3);
+  EXPECT_GE(drives, 5);
 }
 
 }  // namespace

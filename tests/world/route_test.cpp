@@ -254,10 +254,10 @@ TEST(RouteFollowerTest, BacksOffWhenPushingWithoutMoving) {
   f.SetRoute({{Vec3(0, 0, 0), false}, {Vec3(0, 0, 30), true}, {Vec3(0, 0, 60), true}, {Vec3(0, 0, 80), false}});
   DriveCommand c;
   float t = 0;
-  for (; t < 2.4f; t += kStep) c = f.Step(Vec3(0), Vec3(0, 0, 1), Vec3(1, 0, 0), 0, kStep);
-  EXPECT_GT(c.throttle, 0.3f);
+  for (; t < 2; t += kStep) c = f.Step(Vec3(0), Vec3(0, 0, 1), Vec3(1, 0, 0), 0, kStep);
+  EXPECT_GT(c.throttle, 0.3f);  // pushing harder and harder
   EXPECT_EQ(c.brake, 0);
-  for (; t < 2.6f; t += kStep) c = f.Step(Vec3(0), Vec3(0, 0, 1), Vec3(1, 0, 0), 0, kStep);
+  for (; t < 3.5f; t += kStep) c = f.Step(Vec3(0), Vec3(0, 0, 1), Vec3(1, 0, 0), 0, kStep);
   EXPECT_EQ(c.throttle, 0);
   EXPECT_EQ(c.brake, 1);  // at a standstill the brake pedal reverses
 }
