@@ -28,6 +28,14 @@ void VehicleEnterExit::Awake() {
 
 Routine VehicleEnterExit::TurnOnExitRule() {
   co_await WaitSeconds(kExitRuleDelay);
+  // A vehicle that woke while the control was hidden (swapped in at speed) takes it now, hidden
+  // or not, so the driver is never left without a way out.
+  if (!exitControl.get())
+    for (const auto& o : scene().objects())
+      if (!o->destroyed() && !o->isTemplate() && o->tag == exitControlTag) {
+        exitControl = ObjectRef(o);
+        break;
+      }
   exitRuleOn = true;
 }
 

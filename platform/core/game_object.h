@@ -41,6 +41,7 @@ class GameObject;
 
 // An object's tag: reads and compares as the text it holds; assigning it keeps the scene's
 // index of tags current, so a search by tag costs the tagged objects, not the whole city.
+// Change a tag by assigning it (`o->tag = "Player"`), not through the text's own editing calls.
 class ObjectTag : public std::string {
  public:
   explicit ObjectTag(GameObject* owner) : owner_(owner) {}

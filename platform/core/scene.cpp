@@ -208,8 +208,9 @@ GameObject* Scene::FindWithTag(const std::string& tag) const {
   }
   auto it = tagged_.find(tag);
   if (it == tagged_.end()) return nullptr;
+  // The tag is compared again: a tag changed in place (not assigned) must not match its old self.
   for (GameObject* o : it->second)
-    if (o->activeInHierarchy()) return o;
+    if (o->activeInHierarchy() && o->tag == tag) return o;
   return nullptr;
 }
 
@@ -223,7 +224,7 @@ std::vector<GameObject*> Scene::FindAllWithTag(const std::string& tag) const {
   auto it = tagged_.find(tag);
   if (it == tagged_.end()) return out;
   for (GameObject* o : it->second)
-    if (o->activeInHierarchy()) out.push_back(o);
+    if (o->activeInHierarchy() && o->tag == tag) out.push_back(o);
   return out;
 }
 

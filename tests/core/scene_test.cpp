@@ -134,6 +134,8 @@ TEST_F(SceneTest, TagAndPathSearchesFollowRetaggingReparentingAndDestruction) {
   GameObject* again = scene.CreateObject("Early");
   EXPECT_EQ(scene.FindByPath("Early"), again);
   EXPECT_EQ(scene.FindWithTag(""), again) << "an empty tag finds untagged objects";
+  copy->tag.clear();  // edited in place, not assigned: it must still not match its old tag
+  EXPECT_EQ(scene.FindWithTag("Player"), nullptr);
 }
 
 TEST_F(SceneTest, DestructionIsDeferredToTheFlushAndReachesTheSubtreeOnce) {
