@@ -241,6 +241,9 @@ void Console::Expect(const ScriptCommand& c) {
     float v = engine_.store().GetFloat(a[1]);
     double tol = a.size() > 3 ? std::stod(a[3]) : 1e-6;
     Check(c, std::fabs(v - std::stod(a[2])) <= tol, a[1] + " = " + a[2], std::to_string(v));
+  } else if (w == "stored") {
+    bool want = a[2] == "yes", has = engine_.store().Has(a[1]);
+    Check(c, has == want, a[1] + (want ? " written" : " never written"), has ? "written" : "never written");
   } else if (w == "active" || w == "inactive") {
     GameObject* o = Ref(c, a[1]);
     bool want = w == "active";

@@ -95,6 +95,7 @@ std::string Check(const std::string& verb, const std::vector<std::string>& a) {
     const std::string& w = a[0];
     if (w == "int") return need(n == 3 && IsInt(a[2]), "expect int KEY V");
     if (w == "float") return need((n == 3 || n == 4) && IsNumber(a[2]) && (n == 3 || IsNumber(a[3])), "expect float KEY V [TOL]");
+    if (w == "stored") return need(n == 3 && (a[2] == "yes" || a[2] == "no"), "expect stored KEY yes|no");
     if (w == "active" || w == "inactive") return need(n == 2, "expect active|inactive REF");
     if (w == "gone") return need(n == 2, "expect gone NAME");
     if (w == "count") return need(n == 3 && a[1].size() > 1 && a[1][0] == '#' && IsInt(a[2]), "expect count #TAG N");

@@ -92,6 +92,8 @@ TEST_F(ConsoleTest, ErrorsAndFailuresAreReportedByLineWithTheirExitCode) {
        {"line 2", "line 3", "hidden"}},
       {"press on a missing object", "scene 1\npress LaunchButton\n", 1, "1 passed, 1 failed",
        {"line 2", "no such object"}},
+      {"a key written with 0 is stored", "set int Cash 0\nexpect stored Cash no\nexpect stored mission no\n", 1,
+       "1 passed, 1 failed", {"line 2: expected Cash never written, found written"}},
       {"log expectation", "scene 1\nexpect log error \"Nothing went wrong.\"\n", 1, "1 passed, 1 failed",
        {"line 2", "error line \"Nothing went wrong.\"", "Interstitial ad not ready"}},
   };
