@@ -1,5 +1,8 @@
 // The cargo loop with parts of the scene missing or empty: nothing happens that could lock the
 // delivery up or lose a piece the player has carried, and the game keeps running.
+#include <map>
+#include <vector>
+
 #include "game/cargo/activate_arrow.h"
 #include "game/cargo/arrow_look_at.h"
 #include "game/cargo/load_finish.h"
@@ -21,18 +24,39 @@ std::string LoadPoints(const std::string& unloadIcons) {
          unloadIcons + R"(], "LoadIcon_East": "LoadIcon_East", "LoadIcon_Center": "LoadIcon_Center", "LoadIcon_West": "LoadIcon_West",
          "LoadIcon_North": "LoadIcon_North", "LoadIcon_South": "LoadIcon_South"}}]})";
   }
-  return s + R"(, {"name": "UnloadEast", "tag": "Unload", "active": false}, {"name": "Truck"})";
+  return s + R"(, {"name": "Truck"})";
+}
+
+TEST_F(CargoEdgesTest, EachOfFiveUnloadPointsIsChosenAboutOneTimeInFive) {
+  std::string points;
+  for (const char* where : {"East", "Center", "West", "North", "South"})
+    points += std::string(R"(, {"name": "Unload)") + where + R"(", "tag": "Unload", "active": false})";
+  Load(LoadPoints(R"("UnloadEast", "UnloadCenter", "UnloadWest", "UnloadNorth", "UnloadSouth")") + points);
+  constexpr int kLoads = 5000;
+  std::map<std::string, int> chosen;
+  auto& load = *Object("LoadIcon_South").GetComponent<LoadWest>();
+  for (int i = 0; i < kLoads; ++i) {
+    Object("LoadIcon_South").SetActive(true);
+    load.OnTriggerEnter(Object("Truck"));
+    std::vector<GameObject*> shown = engine_->scene()->FindAllWithTag("Unload");
+    ASSERT_EQ(shown.size(), 1u) << "one unload point per load";
+    ++chosen[shown[0]->name];
+    shown[0]->SetActive(false);
+  }
+  ASSERT_EQ(chosen.size(), 5u);
+  // 1000 expected each; 4.5 standard deviations either side.
+  for (auto& [name, n] : chosen) EXPECT_NEAR(n, kLoads / 5, 130) << name;
 }
 
 TEST_F(CargoEdgesTest, NoUnloadPointsToChooseFromLeavesTheLoadPointsReady) {
-  Load(LoadPoints(""));
+  Load(LoadPoints("") + R"(, {"name": "UnloadEast", "tag": "Unload", "active": false})");
   Object("LoadIcon_East").GetComponent<LoadWest>()->OnTriggerEnter(Object("Truck"));
   for (const char* icon : {"LoadIcon_East", "LoadIcon_Center", "LoadIcon_West", "LoadIcon_North", "LoadIcon_South"})
     EXPECT_TRUE(Object(icon).activeInHierarchy()) << icon;
 }
 
 TEST_F(CargoEdgesTest, LoadingWithNoTruckNoArrowAndNoCargoStillStartsTheDelivery) {
-  Load(LoadPoints(R"("UnloadEast")") + R"(, {"name": "Loader", "components": [{"type": "LoadInTruck", "fields": {"SpawnPoint": "Truck"}}]})");
+  Load(LoadPoints(R"("UnloadEast")") + R"(, {"name": "UnloadEast", "tag": "Unload", "active": false}, {"name": "Loader", "components": [{"type": "LoadInTruck", "fields": {"SpawnPoint": "Truck"}}]})");
   Object("LoadIcon_West").GetComponent<LoadWest>()->OnTriggerEnter(Object("Truck"));
   EXPECT_TRUE(Object("UnloadEast").activeInHierarchy());
   EXPECT_FALSE(Object("LoadIcon_West").activeInHierarchy());
