@@ -24,7 +24,9 @@
 namespace ll::reliability {
 namespace {
 
-constexpr int kKills = 300;
+// 300 kills in all, in three runs of their own (own store, own seed) that ctest can run side by side.
+constexpr int kShards = 3;
+constexpr int kKills = 100;
 constexpr unsigned kSeed = 20261222;
 // Most kills land while the child is writing: once it has confirmed a random number of writes up
 // to this many, after a further random pause of up to kMaxPauseMs (so, at any point of a write).
@@ -171,10 +173,13 @@ std::string IntegrityCheck(const std::string& path) {
   return result;
 }
 
-TEST(StoreCrashLoop, EveryReturnedWriteSurvivesSigkill) {
+class StoreCrashLoop : public ::testing::TestWithParam<int> {};
+
+TEST_P(StoreCrashLoop, EveryReturnedWriteSurvivesSigkill) {
   TempDir dir;
   const std::string path = dir / "progress.db";
-  std::mt19937 rng(kSeed);
+  const unsigned seed = kSeed + 1000u * static_cast<unsigned>(GetParam());
+  std::mt19937 rng(seed);
   std::map<std::string, Written> durable;  // what the file must hold, carried across kills
   int kills = 0, killedMidWrite = 0, inFlightLanded = 0, totalCommits = 0, startupKills = 0;
   double readyMs = 200;  // how long the child takes to start, measured as we go
@@ -187,7 +192,7 @@ TEST(StoreCrashLoop, EveryReturnedWriteSurvivesSigkill) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       close(fds[0]);
-      PlayUntilKilled(path, kSeed + static_cast<unsigned>(round), fds[1]);
+      PlayUntilKilled(path, seed + static_cast<unsigned>(round), fds[1]);
     }
     close(fds[1]);
 
@@ -271,10 +276,12 @@ TEST(StoreCrashLoop, EveryReturnedWriteSurvivesSigkill) {
   EXPECT_GT(totalCommits, kKills) << "the kills landed too early to test anything";
   EXPECT_LT(killedMidWrite, kKills) << "every kill landed inside a write: the writes did not come through";
   EXPECT_GT(killedMidWrite, 0) << "no kill landed inside a write";
-  std::printf("crash loop: %d kills survived (%d while starting, %d inside a write, %d of those had committed), "
+  std::printf("crash loop %d of %d: %d kills survived (%d while starting, %d inside a write, %d of those had committed), "
               "%d writes confirmed\n",
-              kills, startupKills, killedMidWrite, inFlightLanded, totalCommits);
+              GetParam() + 1, kShards, kills, startupKills, killedMidWrite, inFlightLanded, totalCommits);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, StoreCrashLoop, ::testing::Range(0, kShards));
 
 }  // namespace
 }  // namespace ll::reliability
