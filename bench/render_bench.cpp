@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 #include "game/register_game_types.h"
@@ -53,10 +54,16 @@ void DrivingFrame(benchmark::State& state) {
   }
   engine->SetQualityLevel(int(state.range(0)));
   for (int i = 0; i < kSettleFrames; ++i) window.Step(kFrame);
+  timespec cpuStart{}, cpuEnd{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
   for (auto _ : state) {
     window.Step(kFrame);
     glFinish();  // the software rasteriser works on its own threads: count the whole picture
   }
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuEnd);
+  // The rasteriser's threads too: on a loaded machine the wall time waits for cores, this does not.
+  double cpu = double(cpuEnd.tv_sec - cpuStart.tv_sec) + double(cpuEnd.tv_nsec - cpuStart.tv_nsec) * 1e-9;
+  state.counters["cpu_ms_all_threads"] = state.iterations() ? cpu * 1000 / double(state.iterations()) : 0;
   state.counters["draws"] = window.renderer().drawCalls();
   state.counters["objects"] = window.renderer().drawnObjects();
 }

@@ -34,6 +34,8 @@ class InputState {
   bool pointerDown = false;
   bool uiCaptured = false;
 
+  // The window's on-screen controls hold the keys "W", "S", "A", "D", "Space" and the axes "LeftX",
+  // "LeftY" and the tilt, as the keyboard and the pad would.
   // The device tilt for tilt steering, -1..1 (a phone's accelerometer; a controller stick on desktop).
   float tilt = 0;
 

@@ -19,7 +19,7 @@ const Color kAccent(0.95f, 0.55f, 0.1f, 1);
 const Color kCloseBack(0.2f, 0.2f, 0.25f, 0.9f);
 const Color kWhite(1, 1, 1, 1);
 const Color kBanner(0.12f, 0.12f, 0.18f, 0.95f);
-constexpr float kBannerWidth = 640, kBannerHeight = 60;
+constexpr float kBannerWidth = 640, kBannerHeight = 50;
 constexpr float kCloseSize = 64;
 
 // Where the banner sits for each of the service's positions, as an anchor on the screen.
@@ -44,7 +44,7 @@ bool DrawAdOverlay(const PaintContext& p, SimulatedAds& ads, const AdOverlayInpu
     Vec2 offset((0.5f - anchor.x) * kBannerWidth, (0.5f - anchor.y) * kBannerHeight);
     UiRect r = AnchoredRect(p, anchor, offset, {kBannerWidth, kBannerHeight});
     FillRect(p, r, kBanner, 4 * p.scale);
-    DrawTextCentred(p, r, "Advertisement  \xc2\xb7  Lifeline Rescue Gear", 24 * p.scale, kWhite);
+    DrawTextCentred(p, r, "Advertisement  \xc2\xb7  Lifeline Rescue Gear", 22 * p.scale, kWhite);
   }
   auto show = ads.CurrentShow();
   if (!show) return false;

@@ -336,10 +336,11 @@ void GlRenderer::GatherLights(const Scene& scene, const Vec3& eye) {
   }
 }
 
-void GlRenderer::DrawItems(const Mat4& viewProj, bool lit, bool shadowPass) {
+void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, bool lit, bool shadowPass) {
   Frustum frustum(viewProj);
   struct Entry {
     uint64_t key;
+    float order;  // nearest first for solid things (hidden fragments are skipped early), farthest first for see-through
     size_t item;
   };
   std::vector<Entry> visible;
@@ -350,9 +351,11 @@ void GlRenderer::DrawItems(const Mat4& viewProj, bool lit, bool shadowPass) {
     if (!frustum.MayContain(it.centre, it.radius)) continue;
     uint64_t texture = lit && it.material ? TextureFor(it.material->texture) : 0;
     bool transparent = lit && it.material && it.material->color.a < 0.999f;
-    visible.push_back({(uint64_t(transparent) << 48) | (texture << 8) | uint64_t(it.mesh), i});
+    float distance = glm::length(it.centre - eye) - it.radius;
+    visible.push_back({(uint64_t(transparent) << 48) | (texture << 8) | uint64_t(it.mesh), transparent ? -distance : distance, i});
   }
-  std::sort(visible.begin(), visible.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  std::sort(visible.begin(), visible.end(),
+            [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.order < b.order; });
   instanceData_.resize(visible.size() * kInstanceFloats);
   for (size_t n = 0; n < visible.size(); ++n) {
     const Item& it = items_[visible[n].item];
@@ -426,7 +429,7 @@ void GlRenderer::RenderShadowMap(const Scene& scene, const GameObject& camera) {
   glFrontFace(GL_CCW);
   gl::UseProgram(depthProgram_);
   gl::UniformMatrix4fv(depthViewProj_, 1, GL_FALSE, &lightViewProj_[0][0]);
-  DrawItems(lightViewProj_, false, true);
+  DrawItems(lightViewProj_, centre, false, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
   shadowDrawn_ = true;
 }
@@ -468,6 +471,7 @@ void GlRenderer::RenderCamera(const Scene& scene, const GameObject& cameraObject
   glFrontFace(invertCulling ? GL_CCW : GL_CW);
 
   Mat4 viewProj = cam.projection * cam.worldToCamera;
+  Vec3 eye = cameraObject.position();
   gl::UseProgram(litProgram_);
   auto u = [&](const char* name) { return litUniforms_[name]; };
   gl::UniformMatrix4fv(u("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
@@ -477,7 +481,6 @@ void GlRenderer::RenderCamera(const Scene& scene, const GameObject& cameraObject
   gl::Uniform3fv(u("uAmbient"), 1, &lighting_.sky.ambient[0]);
   gl::Uniform3fv(u("uFogColor"), 1, &lighting_.sky.fog[0]);
   gl::Uniform1f(u("uFogDensity"), cam.orthographic ? 0.0f : kFogDensity);
-  Vec3 eye = cameraObject.position();
   gl::Uniform3fv(u("uCameraPos"), 1, &eye[0]);
   gl::Uniform1i(u("uPointCount"), int(lighting_.pointPos.size()));
   if (!lighting_.pointPos.empty()) {
@@ -490,7 +493,7 @@ void GlRenderer::RenderCamera(const Scene& scene, const GameObject& cameraObject
   gl::Uniform1f(u("uShadowTexel"), 1.0f / kShadowMapSize);
   gl::ActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow_.depth);
-  DrawItems(viewProj, true, false);
+  DrawItems(viewProj, eye, true, false);
   gl::ActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   gl::ActiveTexture(GL_TEXTURE0);

@@ -85,8 +85,9 @@ class GlRenderer : public RenderBackend {
   void GatherItems(const Scene& scene);
   void GatherLights(const Scene& scene, const Vec3& eye);
   void RenderShadowMap(const Scene& scene, const GameObject& camera);
-  // Draws `items` through `viewProj` with the program bound; `lit` sets material textures.
-  void DrawItems(const Mat4& viewProj, bool lit, bool shadowPass);
+  // Draws the gathered items `viewProj` can see, from `eye`, with the program bound; `lit` sets
+  // material textures and blending.
+  void DrawItems(const Mat4& viewProj, const Vec3& eye, bool lit, bool shadowPass);
   Target& TargetFor(const std::string& name);
   void ResizeTarget(Target& t, int width, int height, int samples, bool isTexture);
   void FreeTarget(Target& t);

@@ -82,7 +82,7 @@ void InterfacePainter::DrawPictures(const PaintContext& p, GlRenderer& renderer)
     p.list->AddImage(ImTextureID(intptr_t(id)), ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ImVec2(0, 1), ImVec2(1, 0));
   };
   picture("mirror", {0.5f, 0}, kMirrorOffset, kMirrorSize);
-  picture("minimap", {1, 0.5f}, kMinimapOffset, kMinimapSize);
+  picture("minimap", {0, 0.5f}, kMinimapOffset, kMinimapSize);
 }
 
 InterfacePainter::Result InterfacePainter::Draw(Engine& engine, GlRenderer& renderer, const SdlInput& input, Vec2 windowSize) {

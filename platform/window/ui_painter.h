@@ -20,8 +20,8 @@ class Engine;
 class GlRenderer;
 
 // Where the two camera pictures are shown, in reference pixels.
-inline constexpr Vec2 kMirrorOffset{0, 95}, kMirrorSize{420, 131};   // top centre, below the banner
-inline constexpr Vec2 kMinimapOffset{-130, 30}, kMinimapSize{220, 220};  // right edge, below the wallet
+inline constexpr Vec2 kMirrorOffset{0, 130}, kMirrorSize{420, 131};  // top centre, below the banner
+inline constexpr Vec2 kMinimapOffset{130, -20}, kMinimapSize{220, 220};  // left edge, between pause and dashboard
 
 class InterfacePainter {
  public:
