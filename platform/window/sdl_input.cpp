@@ -13,6 +13,7 @@ namespace {
 // Tilt from Q and E swings this far per second, and eases back as fast when they are let go.
 constexpr float kKeyTiltRate = 2.5f;
 constexpr long long kMouseId = -1;
+constexpr float kGravity = 9.81f;  // m/s², what the accelerometer reads along a vertical axis
 
 struct PadName {
   SDL_GameControllerAxis axis;
@@ -53,6 +54,21 @@ std::string KeyName(SDL_Keycode key) {
     case SDLK_TAB: return "Tab";
     default: return "";
   }
+}
+
+SdlInput::~SdlInput() { CloseDevices(); }
+
+void SdlInput::CloseDevices() {
+  for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);
+  controllers_.clear();
+  if (accelerometer_) SDL_SensorClose(accelerometer_);
+  accelerometer_ = nullptr;
+}
+
+void SdlInput::OpenDevices() {
+  // Desktops mostly have none; phones and some tablets tilt-steer with it.
+  for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i)
+    if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
 }
 
 void SdlInput::OpenController(int deviceIndex) {
@@ -125,6 +141,11 @@ void SdlInput::Handle(const SDL_Event& e, Vec2 windowSize) {
     case SDL_FINGERUP:
       SetPointer(e.tfinger.fingerId, {e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y}, e.type != SDL_FINGERUP);
       break;
+    case SDL_SENSORUPDATE:
+      // A phone held landscape leans left and right about its long axis: gravity along x.
+      if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(accelerometer_))
+        deviceTilt_ = std::clamp(e.sensor.data[0] / kGravity, -1.0f, 1.0f);
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
       break;
@@ -160,7 +181,7 @@ void SdlInput::Apply(InputState& input, const OnScreenOutput& onScreen, bool uiC
     input.SetAxis(a.name, v);
   }
   input.controllerConnected = !controllers_.empty();
-  input.tilt = onScreen.hasTilt ? onScreen.tilt : keyTilt_;
+  input.tilt = onScreen.hasTilt ? onScreen.tilt : accelerometer_ ? deviceTilt_ : keyTilt_;
   input.uiCaptured = uiCaptured;
   if (uiCaptured) {
     input.pointerDown = false;

@@ -36,6 +36,14 @@ std::string KeyName(SDL_Keycode key);
 
 class SdlInput {
  public:
+  SdlInput() = default;
+  ~SdlInput();
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+  // Opens the accelerometer if the device has one (after SDL's sensor system started).
+  void OpenDevices();
+  // Closes the controllers and the accelerometer (before SDL itself is shut down).
+  void CloseDevices();
   // Feeds one event; the window size turns finger positions into points.
   void Handle(const SDL_Event& event, Vec2 windowSize);
   // Writes this frame's state. With `uiCaptured` the pointer goes to the interface, not the game;
@@ -65,6 +73,8 @@ class SdlInput {
   Vec2 pointer_{0, 0};
   bool pointerDown_ = false, released_ = false;
   float keyTilt_ = 0;  // Q and E lean the stand-in tilt
+  SDL_Sensor* accelerometer_ = nullptr;
+  float deviceTilt_ = 0;
 };
 
 }  // namespace ll

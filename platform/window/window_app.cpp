@@ -37,6 +37,7 @@ GameWindow::~GameWindow() {
   renderer_.reset();  // its GL objects go while the context still stands
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
+  input_.CloseDevices();
   SDL_Quit();
 }
 
@@ -45,6 +46,7 @@ std::string GameWindow::Open(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
     return std::string("cannot start SDL video: ") + SDL_GetError();
+  if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) input_.OpenDevices();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
