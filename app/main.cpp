@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
@@ -40,7 +41,8 @@ void RegisterAllTypes(ll::Registry& registry) {
   ll::RegisterGameTypes(registry);
 }
 
-int RunScript(ll::Engine& engine, const std::string& file) {
+// Runs a console script; `runFrame`, when given, runs each of its frames (a window's step).
+int RunScript(ll::Engine& engine, const std::string& file, std::function<void(float)> runFrame = nullptr) {
   std::ifstream in(file);
   if (!in) {
     std::cerr << file << ": cannot open the script\n";
@@ -55,8 +57,29 @@ int RunScript(ll::Engine& engine, const std::string& file) {
     return 2;
   }
   ll::Console console(engine, std::cout, std::cerr);
+  if (runFrame) console.SetFrameRunner(std::move(runFrame));
   return console.Run(script.commands);
 }
+
+#ifdef LL_HAVE_WINDOW
+// The demo in a window: the console plays the demo script, and every frame is drawn and shown
+// (at the display's pace), so a player can watch the autopilot drive. Closing the window ends it.
+int RunDemoInWindow(ll::Engine& engine, const ll::Flags& flags, const std::string& dataDir, const std::string& script) {
+  ll::GameWindow window(engine);
+  ll::WindowOptions options;
+  options.width = flags.windowWidth;
+  options.height = flags.windowHeight;
+  options.fullscreen = flags.fullscreen;
+  options.dataDir = dataDir;
+  if (std::string e = window.Open(options); !e.empty()) {
+    std::cerr << "lifeline: " << e << "\n";
+    return 2;
+  }
+  return RunScript(engine, script, [&](float seconds) {
+    if (!window.Step(seconds)) engine.Quit();
+  });
+}
+#endif
 
 }  // namespace
 
@@ -73,10 +96,13 @@ int main(int argc, char** argv) {
   }
   bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 #ifdef LL_HAVE_WINDOW
-  // The demo plays headless even where there is a display: it is the console's demo script.
+  // The game itself in a window; the demo is the console's demo script, shown in a window when
+  // asked for with --demo where there is a display.
   bool windowed = !flags.headless && !flags.demo && hasDisplay;
+  bool demoInWindow = flags.demo && !flags.headless && hasDisplay && flags.script.empty();
 #else
   bool windowed = false;
+  bool demoInWindow = false;
 #endif
   bool demo = !windowed && flags.script.empty();
   if (demo && !flags.headless && !flags.demo) std::cout << "No window here: playing the headless demo.\n";
@@ -86,11 +112,14 @@ int main(int argc, char** argv) {
   bool scratch = demo || !flags.screenshot.empty();
   options.storePath = !flags.storePath.empty() ? flags.storePath : scratch ? "" : ll::DefaultStorePath();
   options.seed = flags.seed;
-  options.headless = !windowed;
+  options.headless = !windowed && !demoInWindow;
   try {
     ll::Engine engine(options, RegisterAllTypes);
     if (!windowed) {
       std::string script = demo ? options.dataDir + "/demo.script" : flags.script;
+#ifdef LL_HAVE_WINDOW
+      if (demoInWindow) return RunDemoInWindow(engine, flags, options.dataDir, script);
+#endif
       return RunScript(engine, script);
     }
 #ifdef LL_HAVE_WINDOW

@@ -71,7 +71,7 @@ GameObject* Console::Ref(const ScriptCommand& c, const std::string& ref, bool re
 }
 
 void Console::RunFrames(int count, float dt) {
-  for (int i = 0; i < count && !engine_.quitRequested(); ++i) engine_.Frame(dt);
+  for (int i = 0; i < count && !engine_.quitRequested(); ++i) frameRunner_ ? frameRunner_(dt) : engine_.Frame(dt);
 }
 
 void Console::Check(const ScriptCommand& c, bool ok, const std::string& expected, const std::string& found) {
@@ -92,7 +92,7 @@ void Console::Execute(const ScriptCommand& c) {
     bool ok = engine_.LoadSceneNow(index);
     Check(c, ok, "scene " + a[0] + " to load",
           ok ? "" : (engine_.log().total() > before ? engine_.log().lines().back().text : "an error"));
-    if (ok) engine_.Frame(kFrame);
+    if (ok) RunFrames(1, kFrame);
   } else if (c.verb == "frames") {
     RunFrames(std::stoi(a[0]), a.size() > 1 ? std::stof(a[1]) : kFrame);
   } else if (c.verb == "wait") {

@@ -2,6 +2,7 @@
 // expectations and reports "N passed, M failed".
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -21,6 +22,10 @@ class Console {
   int passed() const { return passed_; }
   int failed() const { return failed_; }
 
+  // Runs every frame of the script through `runFrame` rather than the engine's own Frame, so a
+  // window can draw and show each one (the demo in a window).
+  void SetFrameRunner(std::function<void(float)> runFrame) { frameRunner_ = std::move(runFrame); }
+
  private:
   struct ScriptError {
     std::string message;
@@ -38,6 +43,7 @@ class Console {
   Engine& engine_;
   std::ostream& out_;
   std::ostream& err_;
+  std::function<void(float)> frameRunner_;
   size_t logCursor_ = 0;  // log lines before this one were covered by an expectation
   int passed_ = 0;
   int failed_ = 0;
