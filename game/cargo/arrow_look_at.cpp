@@ -18,7 +18,9 @@ void ArrowLookAt::Update() {
 }
 
 void ArrowLookAt::Register(Registry& registry) {
-  registry.Add<ArrowLookAt>("ArrowLookAt").Field("LoadIcon", &ArrowLookAt::LoadIcon).Op("GetLoadIcon", &ArrowLookAt::GetLoadIcon);
+  registry.Add<ArrowLookAt>("ArrowLookAt")
+      .Field("LoadIcon", &ArrowLookAt::LoadIcon)
+      .Op("GetLoadIcon", &ArrowLookAt::GetLoadIcon);
 }
 
 }  // namespace ll

@@ -9,7 +9,7 @@ namespace ll {
 namespace {
 
 // The body materials in field order: the order in which they are cleared.
-constexpr std::array<Material* CarGetsDirty::*, CarGetsDirty::kModels> kMaterials = {
+constexpr std::array<Material * CarGetsDirty::*, CarGetsDirty::kModels> kMaterials = {
     &CarGetsDirty::T1mat,         &CarGetsDirty::T5mat,          &CarGetsDirty::Sprintermat,
     &CarGetsDirty::IvecoDailymat, &CarGetsDirty::FordTransitmat, &CarGetsDirty::UAZmat};
 

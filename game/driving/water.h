@@ -10,7 +10,7 @@ class Registry;
 
 class Water : public Component {
  public:
-  float fallSpeed = 6;  // scene units per second
+  float fallSpeed = 6;   // scene units per second
   float fallHeight = 3;  // from the nozzles (local y = 0) down to the floor
 
   void Update() override;

@@ -20,8 +20,9 @@ std::string LoadPoints(const std::string& unloadIcons) {
   std::string s;
   for (const char* where : {"East", "Center", "West", "North", "South"}) {
     if (!s.empty()) s += ", ";
-    s += std::string(R"({"name": "LoadIcon_)") + where + R"(", "components": [{"type": "LoadWest", "fields": {"UnloadIcons": [)" +
-         unloadIcons + R"(], "LoadIcon_East": "LoadIcon_East", "LoadIcon_Center": "LoadIcon_Center", "LoadIcon_West": "LoadIcon_West",
+    s += std::string(R"({"name": "LoadIcon_)") + where +
+         R"(", "components": [{"type": "LoadWest", "fields": {"UnloadIcons": [)" + unloadIcons +
+         R"(], "LoadIcon_East": "LoadIcon_East", "LoadIcon_Center": "LoadIcon_Center", "LoadIcon_West": "LoadIcon_West",
          "LoadIcon_North": "LoadIcon_North", "LoadIcon_South": "LoadIcon_South"}}]})";
   }
   return s + R"(, {"name": "Truck"})";
@@ -56,7 +57,9 @@ TEST_F(CargoEdgesTest, NoUnloadPointsToChooseFromLeavesTheLoadPointsReady) {
 }
 
 TEST_F(CargoEdgesTest, LoadingWithNoTruckNoArrowAndNoCargoStillStartsTheDelivery) {
-  Load(LoadPoints(R"("UnloadEast")") + R"(, {"name": "UnloadEast", "tag": "Unload", "active": false}, {"name": "Loader", "components": [{"type": "LoadInTruck", "fields": {"SpawnPoint": "Truck"}}]})");
+  Load(
+      LoadPoints(R"("UnloadEast")") +
+      R"(, {"name": "UnloadEast", "tag": "Unload", "active": false}, {"name": "Loader", "components": [{"type": "LoadInTruck", "fields": {"SpawnPoint": "Truck"}}]})");
   Object("LoadIcon_West").GetComponent<LoadWest>()->OnTriggerEnter(Object("Truck"));
   EXPECT_TRUE(Object("UnloadEast").activeInHierarchy());
   EXPECT_FALSE(Object("LoadIcon_West").activeInHierarchy());

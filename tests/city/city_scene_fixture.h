@@ -22,13 +22,13 @@ class CitySceneTest : public ::testing::Test {
 
   // `objects`: the scene's objects as a JSON list body; `templates` likewise.
   void Load(const std::string& objects, const std::string& templates = "") {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ll_city_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("ll_city_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     std::ofstream(dir_ / "config.json") << R"({"scenes": ["test.json"], "gameId1": "1111111", "gameId2": "2222222"})";
     std::ofstream(dir_ / "test.json") << R"({"name": "test", "materials": {"T1Body": {}, "UAZBody": {}},
-      "textures": {"Dirt": {"file": "textures/dirt.png"}}, "templates": [)" << templates << R"(], "objects": [)"
-                                      << objects << "]}";
+      "textures": {"Dirt": {"file": "textures/dirt.png"}}, "templates": [)"
+                                      << templates << R"(], "objects": [)" << objects << "]}";
     EngineOptions options;
     options.dataDir = dir_.string();
     options.seed = 1;

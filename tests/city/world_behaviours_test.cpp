@@ -36,8 +36,8 @@ TEST(MapCameraBlendTest, AngleBlendTakesTheShortWayAndDoesNotWrap) {
 TEST(SunTest, IntensityRampsAtSunriseAndSunset) {
   struct Case {
     float t, k;
-  } cases[] = {{0, 0},    {0.2f, 0},  {0.23f, 0}, {0.235f, 0.25f}, {0.24f, 0.5f}, {0.25f, 1}, {0.3f, 1}, {0.5f, 1},
-               {0.7f, 1}, {0.73f, 1}, {0.74f, 0.5f}, {0.745f, 0.25f}, {0.75f, 0}, {0.9f, 0}, {0.999f, 0}};
+  } cases[] = {{0, 0},    {0.2f, 0},  {0.23f, 0},    {0.235f, 0.25f}, {0.24f, 0.5f}, {0.25f, 1}, {0.3f, 1},  {0.5f, 1},
+               {0.7f, 1}, {0.73f, 1}, {0.74f, 0.5f}, {0.745f, 0.25f}, {0.75f, 0},    {0.9f, 0},  {0.999f, 0}};
   for (const Case& c : cases) EXPECT_NEAR(TimeController::IntensityFactor(c.t), c.k, 1e-3f) << "at " << c.t;
 }
 
@@ -72,7 +72,8 @@ TEST_F(WorldBehavioursTest, ADayOfNoLengthStandsStillInsteadOfFailing) {
 }
 
 TEST_F(WorldBehavioursTest, DirtWithUnwiredMaterialsAndWashWithNoVehicleKeepTheGameRunning) {
-  Load(R"({"name": "Van", "components": [{"type": "CarGetsDirty", "fields": {"UAZ": true, "Dirt": "Dirt", "T1mat": "T1Body"}}]},
+  Load(
+      R"({"name": "Van", "components": [{"type": "CarGetsDirty", "fields": {"UAZ": true, "Dirt": "Dirt", "T1mat": "T1Body"}}]},
           {"name": "Wash", "components": [{"type": "CarWash"}]})");
   auto& dirt = Component<CarGetsDirty>("Van");
   Run(CarGetsDirty::kDirtDelaySeconds + 1);  // the UAZ routine fires on a material that is not there
