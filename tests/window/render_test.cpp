@@ -21,13 +21,6 @@ size_t DistinctColours(const Picture& p) {
   return seen.size();
 }
 
-// The screen point of a world point through a camera, in window pixels from the top left.
-Vec2 ToScreen(const Camera& cam, Vec3 world, Vec2 size) {
-  Vec4 clip = cam.projection * cam.worldToCamera * Vec4(world, 1);
-  Vec3 ndc = Vec3(clip) / clip.w;
-  return {(ndc.x * 0.5f + 0.5f) * size.x, (0.5f - ndc.y * 0.5f) * size.y};
-}
-
 // A camera on the screen when the scene brings none of its own: behind and above `target`.
 GameObject* ScreenCamera(Scene& scene, Vec3 target) {
   for (auto& o : scene.objects())

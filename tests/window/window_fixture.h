@@ -14,6 +14,13 @@
 
 namespace ll {
 
+// The screen point of a world point through a camera, in window pixels from the top left.
+inline Vec2 ToScreen(const Camera& cam, Vec3 world, Vec2 size) {
+  Vec4 clip = cam.projection * cam.worldToCamera * Vec4(world, 1);
+  Vec3 ndc = Vec3(clip) / clip.w;
+  return {(ndc.x * 0.5f + 0.5f) * size.x, (0.5f - ndc.y * 0.5f) * size.y};
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60;
