@@ -1,10 +1,5 @@
 // The mirror camera's picture at the top centre: with the projection flipped left to right and
 // culling inverted, as the mirror does, a marker on the camera's right shows on the picture's left.
-#include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
-
 #include "platform/core/scene.h"
 #include "platform/window/ui_painter.h"
 #include "tests/window/window_fixture.h"
@@ -15,16 +10,12 @@ namespace {
 
 // A dark world with one red marker 4 m to the right of a camera looking along +z.
 std::string MirrorData() {
-  auto dir = std::filesystem::temp_directory_path() / ("ll_window_mirror_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "config.json") << R"({"scenes": ["mirror.json"], "gameId1": "1111111", "gameId2": "2222222"})";
-  std::ofstream(dir / "mirror.json") << R"({"name": "mirror",
+  return WriteSceneData("mirror", R"({"name": "mirror",
     "materials": {"Red": {"color": [1, 0, 0, 1], "emission": [0.8, 0, 0, 1]}},
     "objects": [
       {"name": "MirrorCam", "camera": {"target": "mirror", "fov": 60}},
       {"name": "Marker", "position": [4, 0, 12], "mesh": {"mesh": "box", "size": [2, 2, 2], "material": "Red"}}
-    ]})";
-  return dir.string();
+    ]})");
 }
 
 struct Halves {

@@ -1,10 +1,5 @@
 // The sun's shadow map: at quality level 2 a renderer with shadow mode 1 darkens the ground where
 // its shadow falls; with mode 0, or at a lower level, the ground there stays lit.
-#include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
-
 #include "platform/core/scene.h"
 #include "tests/window/window_fixture.h"
 
@@ -14,18 +9,14 @@ namespace {
 
 // A white ground, a sun slanting towards +z at 60 degrees, a block 6 m up and a camera straight above.
 std::string ShadowData() {
-  auto dir = std::filesystem::temp_directory_path() / ("ll_window_shadow_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "config.json") << R"({"scenes": ["shadow.json"], "gameId1": "1111111", "gameId2": "2222222"})";
-  std::ofstream(dir / "shadow.json") << R"({"name": "shadow",
+  return WriteSceneData("shadow", R"({"name": "shadow",
     "materials": {"White": {"color": [1, 1, 1, 1]}, "Grey": {"color": [0.5, 0.5, 0.5, 1]}},
     "objects": [
       {"name": "Sun", "euler": [60, 0, 0], "light": {"type": "directional", "intensity": 1}},
       {"name": "Ground", "position": [0, -0.5, 0], "mesh": {"mesh": "box", "size": [100, 1, 100], "material": "White"}},
       {"name": "Block", "position": [0, 6, 0], "mesh": {"mesh": "box", "size": [2, 2, 2], "material": "Grey"}},
       {"name": "Eye", "position": [0, 40, 0], "euler": [90, 0, 0], "camera": {"fov": 40}}
-    ]})";
-  return dir.string();
+    ]})");
 }
 
 }  // namespace

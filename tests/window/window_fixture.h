@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -19,6 +23,15 @@ inline Vec2 ToScreen(const Camera& cam, Vec3 world, Vec2 size) {
   Vec4 clip = cam.projection * cam.worldToCamera * Vec4(world, 1);
   Vec3 ndc = Vec3(clip) / clip.w;
   return {(ndc.x * 0.5f + 0.5f) * size.x, (0.5f - ndc.y * 0.5f) * size.y};
+}
+
+// A data folder of one scene for a window test: `sceneJson` as its build index 0.
+inline std::string WriteSceneData(const std::string& name, const std::string& sceneJson) {
+  auto dir = std::filesystem::temp_directory_path() / ("ll_window_" + name + "_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "config.json") << R"({"scenes": ["scene.json"], "gameId1": "1111111", "gameId2": "2222222"})";
+  std::ofstream(dir / "scene.json") << sceneJson;
+  return dir.string();
 }
 
 class WindowTest : public ::testing::Test {

@@ -10,6 +10,9 @@
 #include <regex>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "tests/common/run_program.h"
 
 namespace {
@@ -53,6 +56,31 @@ TEST(DemoTest, DeliversAPatientAndACargoWithinFiveMinutesOfGameTime) {
   EXPECT_GE(legs, 5) << run.output;
   EXPECT_GT(gameTime, 0);
   EXPECT_LT(gameTime, kGameTimeLimit) << run.output;
+}
+
+// The console's drive command: a failed expectation when the vehicle is not there in time, a
+// script error for a malformed line or an unknown place.
+TEST(DriveCommandTest, FailsWhenTheVehicleIsNotThereInTime) {
+  struct Case {
+    const char* what;
+    const char* drive;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"in time", "drive #Player to JobBoard 60", 0, "drive #Player to JobBoard: arrived in "},
+      {"too far for the limit", "drive #Player to UnloadWest 5", 1, "expected #Player at UnloadWest within 5.0 s"},
+      {"no limit word", "drive #Player JobBoard", 2, "usage: drive REF to REF2 [SECONDS]"},
+      {"nowhere", "drive #Player to Nowhere", 2, "unknown REF \"Nowhere\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto file = std::filesystem::temp_directory_path() / ("lifeline_drive_" + std::to_string(::getpid()) + ".script");
+    std::ofstream(file) << "set int carsel 1\nscene 1\nframes 30\n" << c.drive << "\n";
+    PlayResult run = Play(file.string());
+    std::filesystem::remove(file);
+    EXPECT_EQ(WEXITSTATUS(run.status), c.status) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+  }
 }
 
 // No teleports: the demo never places the vehicle by hand.
