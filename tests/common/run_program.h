@@ -15,7 +15,8 @@ namespace ll::testing_support {
 
 // Runs argv[0] with its arguments and waits for it. Its standard output and error go to the
 // files named (created or truncated; "" leaves the test's own, and one path for both merges
-// them). Returns the exit code, or -1 when it could not start or was ended by a signal.
+// them). Returns its wait status as system() would (WIFEXITED, WEXITSTATUS apply), or -1 when
+// it could not be started.
 inline int RunProgram(const std::vector<std::string>& args, const std::string& outPath = "",
                       const std::string& errPath = "") {
   posix_spawn_file_actions_t actions;
@@ -35,7 +36,7 @@ inline int RunProgram(const std::vector<std::string>& args, const std::string& o
   if (rc != 0) return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return status;
 }
 
 }  // namespace ll::testing_support

@@ -38,10 +38,11 @@ class ConsoleTest : public ::testing::Test {
     static int n = 0;
     std::string base = dir_ + "/run" + std::to_string(++n);
     std::ofstream(base + ".script") << text;
-    Outcome r;
-    r.exitCode = testing_support::RunProgram(
+    int status = testing_support::RunProgram(
         {LL_BINARY, "--headless", "--seed", "1", "--script", base + ".script", "--store", base + ".db"}, base + ".out",
         base + ".err");
+    Outcome r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = Slurp(base + ".out");
     r.err = Slurp(base + ".err");
     return r;
