@@ -46,6 +46,9 @@ class Routine {
 // Suspends the routine for that many seconds of game time (frame time, which follows the time
 // scale: at time scale 0 the wait never ends).
 struct WaitSeconds {
+  // Spelled out so that `WaitSeconds(0.5)` also builds with compilers that lack C++20's
+  // parenthesised aggregate initialisation (clang 14, used for the fuzz build).
+  constexpr explicit WaitSeconds(double s) noexcept : seconds(s) {}
   double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;

@@ -372,7 +372,11 @@ class Loader {
       const Json& fields = cj["fields"];
       if (!fields.is_object()) Fail(at, type + ".fields", "expected an object of field values");
       const TypeInfo* info = TypeOf(*raw);
-      for (auto& [name, value] : fields.items()) {
+      for (auto& item : fields.items()) {
+        // Named copies, not a structured binding: the wiring lambda keeps them (clang 14 cannot
+        // capture bindings).
+        const std::string name = item.key();
+        const Json& value = item.value();
         const FieldInfo* fi = info->FindField(name);
         if (!fi) Fail(at, type + "." + name, "\"" + type + "\" has no field \"" + name + "\"");
         wiring_.push_back([this, at, type, name, value, fi, raw] {

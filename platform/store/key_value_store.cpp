@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -100,6 +101,7 @@ struct Attempt {
   std::string reason;
   std::vector<LoadedEntry> entries;
   size_t skippedRows = 0;
+  int code = SQLITE_OK;  // the SQLite result that made it fail, if one did
 };
 
 Outcome OutcomeOf(int rc) {
@@ -111,6 +113,7 @@ Outcome OutcomeOf(int rc) {
 // Fills `attempt` from the last error on `db` and returns false (for `return Fail(...)`).
 bool Fail(Attempt& attempt, sqlite3* db, int rc, const std::string& what) {
   attempt.outcome = OutcomeOf(rc);
+  attempt.code = rc;
   attempt.reason = what + ": " + sqlite3_errmsg(db) + " (SQLite code " + std::to_string(rc) + ")";
   return false;
 }
@@ -245,8 +248,26 @@ bool LoadEntries(sqlite3* db, Attempt& attempt) {
   return true;
 }
 
-// Opens, checks and loads the store file; on Outcome::Ok `out` holds the open connection.
-Attempt TryOpen(const std::string& path, Connection& out) {
+// "file:<path>?immutable=1", the path percent-encoded: SQLite reads the file as it stands, without
+// the write-ahead log's index file (which a read-only folder cannot hold).
+std::string ImmutableUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xf];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+// Opens, checks and loads the store file; on Outcome::Ok `out` holds the open connection. With
+// `immutable` the file is only read, as it stands (Outcome::ReadOnly at best).
+Attempt TryOpen(const std::string& path, Connection& out, bool immutable = false) {
   Attempt attempt;
   store_files::FileKind kind = store_files::KindOf(path);
   if (kind == store_files::FileKind::Other) {
@@ -266,7 +287,8 @@ Attempt TryOpen(const std::string& path, Connection& out) {
 
   Connection db;
   errno = 0;
-  int rc = sqlite3_open_v2(sqlitePath.c_str(), &db.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = immutable ? sqlite3_open_v2(ImmutableUri(path).c_str(), &db.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                     : sqlite3_open_v2(sqlitePath.c_str(), &db.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     int err = db.db ? sqlite3_system_errno(db.db) : 0;
     Fail(attempt, db.db, rc, existed ? "cannot be opened" : "cannot be created");
@@ -376,6 +398,14 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, Log&
 
   auto db = std::make_unique<Db>();
   Attempt attempt = TryOpen(path, *db);
+  // A healthy store in a folder that became read-only cannot be opened the usual way, since its
+  // write-ahead log needs an index file beside it. Read it as it stands, so the player still has
+  // their progress this run - unless a log with changes not yet in the file lies beside it.
+  if (attempt.outcome == Outcome::Unavailable && (attempt.code & 0xff) == SQLITE_READONLY &&
+      store_files::KindOf(path) == store_files::FileKind::Regular && !store_files::IsNonEmptyFile(path + "-wal")) {
+    Attempt readOnly = TryOpen(path, *db, /*immutable=*/true);
+    if (readOnly.outcome == Outcome::ReadOnly) attempt = std::move(readOnly);
+  }
   if (attempt.outcome == Outcome::Corrupt) {
     std::string moveError;
     std::string aside = store_files::MoveAside(path, static_cast<int64_t>(std::time(nullptr)), &moveError);
@@ -456,6 +486,8 @@ void KeyValueStore::Set(const std::string& key, const Value& value) {
   }
   if (!db_) return;
 
+  const Entry entry{key, value.isFloat, value.isFloat ? 0 : value.intValue, value.isFloat ? value.floatValue : 0.0f};
+  if (observer_) observer_(entry, false);
   sqlite3_stmt* stmt = db_->upsert;
   sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_int(stmt, 2, value.isFloat ? kKindFloat : kKindInt);
@@ -470,6 +502,7 @@ void KeyValueStore::Set(const std::string& key, const Value& value) {
   if (rc == SQLITE_DONE) {
     sqlite3_reset(stmt);
     it->second.saved = true;
+    if (observer_) observer_(entry, true);
     return;
   }
   std::string message = sqlite3_errmsg(db_->db);

@@ -58,6 +58,12 @@ class KeyValueStore {
   // Whether sets reach a file on disk (false for InMemory and for the in-memory fallback).
   bool persistent() const { return db_ != nullptr; }
 
+  // For tests that watch durability from another process: called with an entry just before its
+  // write goes to the file (`committed` false) and again once that write has committed
+  // (`committed` true). Sets that change nothing or keep to memory are not reported.
+  using WriteObserver = std::function<void(const Entry& entry, bool committed)>;
+  void SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
+
  private:
   struct Db;  // The SQLite connection and prepared statements (key_value_store.cpp).
   struct Value {
@@ -79,6 +85,7 @@ class KeyValueStore {
   Log& log_;
   Map values_;
   std::unique_ptr<Db> db_;
+  WriteObserver observer_;
 };
 
 // $XDG_DATA_HOME/lifeline/progress.db, or ~/.local/share/lifeline/progress.db when XDG_DATA_HOME

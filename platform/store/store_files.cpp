@@ -71,6 +71,11 @@ FileKind KindOf(const std::string& path) {
   return S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::Other;
 }
 
+bool IsNonEmptyFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
 bool HasSqliteHeader(const std::string& path) {
   static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);

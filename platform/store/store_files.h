@@ -18,6 +18,9 @@ enum class FileKind { Missing, Regular, Other, Unknown };
 // What `path` names (Unknown when it cannot be looked at, e.g. a folder we may not search).
 FileKind KindOf(const std::string& path);
 
+// Whether `path` is a regular file holding at least one byte.
+bool IsNonEmptyFile(const std::string& path);
+
 // False when `path` is a non-empty file that does not start with the SQLite header
 // ("SQLite format 3\0"); true for an empty file and for one that cannot be read (SQLite decides).
 bool HasSqliteHeader(const std::string& path);

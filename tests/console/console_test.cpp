@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/run_program.h"
+
 namespace ll {
 namespace {
 
@@ -36,9 +38,9 @@ class ConsoleTest : public ::testing::Test {
     static int n = 0;
     std::string base = dir_ + "/run" + std::to_string(++n);
     std::ofstream(base + ".script") << text;
-    std::string cmd = std::string(LL_BINARY) + " --headless --seed 1 --script " + base + ".script --store " + base +
-                      ".db >" + base + ".out 2>" + base + ".err";
-    int status = std::system(cmd.c_str());
+    int status = testing_support::RunProgram(
+        {LL_BINARY, "--headless", "--seed", "1", "--script", base + ".script", "--store", base + ".db"}, base + ".out",
+        base + ".err");
     Outcome r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = Slurp(base + ".out");

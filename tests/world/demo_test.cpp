@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/common/run_program.h"
+
 namespace {
 
 constexpr double kGameTimeLimit = 300;  // five minutes of game time for the whole demo
@@ -25,14 +27,13 @@ struct PlayResult {
 PlayResult Play(const std::string& script) {
   auto dir = std::filesystem::temp_directory_path() / ("lifeline_demo_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  std::string cmd = std::string(LL_BINARY) + " --headless --seed 1 --store " + (dir / "progress.db").string() +
-                    " --script " + script + " 2>&1";
+  const std::string outPath = (dir / "output.txt").string();
   PlayResult run;
-  if (FILE* p = ::popen(cmd.c_str(), "r")) {
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) run.output += buf;
-    run.status = ::pclose(p);
-  }
+  run.status = ll::testing_support::RunProgram(
+      {LL_BINARY, "--headless", "--seed", "1", "--store", (dir / "progress.db").string(), "--script", script}, outPath,
+      outPath);
+  std::ifstream out(outPath);
+  run.output.assign(std::istreambuf_iterator<char>(out), {});
   std::filesystem::remove_all(dir);
   return run;
 }

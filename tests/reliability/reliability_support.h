@@ -1,0 +1,118 @@
+// Shared pieces of the reliability tests: scratch folders, a headless engine over the real scenes,
+// console snippets run against it, and a reader of the process's own memory figures.
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/register_game_types.h"
+#include "platform/catalog/platform_types.h"
+#include "platform/console/console.h"
+#include "platform/console/script.h"
+#include "platform/engine/engine.h"
+
+namespace ll::reliability {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under $TMPDIR (or /tmp), removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/ll-reliability-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr) {
+      ADD_FAILURE() << "mkdtemp failed: " << std::strerror(errno);
+    } else {
+      path_ = buffer.data();
+    }
+  }
+  ~TempDir() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+inline void RegisterAllTypes(Registry& registry) {
+  RegisterPlatformTypes(registry);
+  RegisterGameTypes(registry);
+}
+
+// A headless engine over the game's own scene data; an empty store path keeps progress in memory.
+inline std::unique_ptr<Engine> MakeEngine(const std::string& storePath, unsigned seed = 1) {
+  EngineOptions options;
+  options.dataDir = LL_DATA_DIR;
+  options.storePath = storePath;
+  options.seed = seed;
+  options.headless = true;
+  options.echoLog = false;
+  auto engine = std::make_unique<Engine>(options, RegisterAllTypes);
+  engine->log().SetEcho(false);
+  return engine;
+}
+
+// Runs console lines against `engine`; returns "" when every line ran and every expectation
+// held, else the console's own report.
+inline std::string RunLines(Engine& engine, const std::string& lines) {
+  ParsedScript script = ParseScript(lines);
+  if (!script.error.empty()) return "script: " + script.error;
+  std::ostringstream out, err;
+  Console console(engine, out, err);
+  int rc = console.Run(script.commands);
+  return rc == 0 ? std::string() : out.str() + err.str();
+}
+
+// Files in `dir` whose name starts with `prefix`.
+inline std::vector<std::string> FilesStartingWith(const std::string& dir, const std::string& prefix) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path().string());
+  return found;
+}
+
+// Error lines of the engine's log, one per line, for failure messages.
+inline std::string ErrorLines(const Log& log) {
+  std::string text;
+  for (const auto& l : log.lines())
+    if (l.level == LogLevel::Error) text += l.text + "\n";
+  return text;
+}
+
+// A "Vm..." figure of /proc/self/status in kilobytes (VmRSS: resident now, VmHWM: resident peak).
+inline long ProcStatusKb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(in, line))
+    if (line.rfind(prefix, 0) == 0) return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+  return -1;
+}
+
+}  // namespace ll::reliability
