@@ -20,7 +20,8 @@
 #endif
 #endif
 #ifdef LL_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the AddressSanitizer runtime (its header does not come with every compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace ll::reliability {
