@@ -1,8 +1,9 @@
-// Showroom wheels and the frame-rate label: what a script cannot read back.
+// Showroom wheels, the frame-rate label and the pause key: what a script cannot reach.
 #include <gtest/gtest.h>
 
 #include "game/garage/fps_display.h"
 #include "game/garage/menu_wheels.h"
+#include "game/garage/pause_script.h"
 #include "garage_scene_fixture.h"
 
 namespace ll {
@@ -73,6 +74,45 @@ TEST_F(GarageSceneTest, FrameRateLabelSettlesAtSixtyAndIgnoresThePause) {
   EXPECT_EQ(label.fontSize, n);
   EXPECT_EQ(label.rect, Vec4(0, 0, engine_->gui().screenSize.x, n));
   EXPECT_EQ(label.color, Color(0, 0, 0.5f, 1));
+}
+
+// The pause key works whichever control is on screen, so the buttons and the key never disagree.
+TEST_F(GarageSceneTest, PauseKeyPressesTheControlOnScreen) {
+  Load(1, R"({"name": "Pause", "components": [{"type": "PauseScript",
+                "fields": {"pauseButton": "Pause/PauseButton", "resumeButton": "Pause/ResumeButton"}}],
+              "children": [
+                {"name": "PauseButton", "ui": {"kind": "button", "actions": [
+                  {"target": "Pause", "op": "Paused"},
+                  {"target": "Pause/PauseButton", "op": "SetActive", "arg": 0},
+                  {"target": "Pause/ResumeButton", "op": "SetActive", "arg": 1}]}},
+                {"name": "ResumeButton", "active": false, "ui": {"kind": "button", "actions": [
+                  {"target": "Pause", "op": "Resumed"},
+                  {"target": "Pause/ResumeButton", "op": "SetActive", "arg": 0},
+                  {"target": "Pause/PauseButton", "op": "SetActive", "arg": 1}]}}]})");
+  bool escapeDown = false;
+  engine_->onInput = [&] { engine_->input().SetKey("Escape", escapeDown); };
+  auto tap = [&] {
+    escapeDown = true;
+    engine_->Frame(kFrame);
+    escapeDown = false;
+    engine_->Frame(kFrame);
+  };
+
+  tap();
+  EXPECT_EQ(engine_->timeScale(), PauseScript::kPausedScale);
+  EXPECT_TRUE(Object("ResumeButton").activeInHierarchy());
+  EXPECT_FALSE(Object("PauseButton").activeInHierarchy());
+
+  escapeDown = true;  // held down: one press, not one a frame
+  Run(0.2f);
+  EXPECT_EQ(engine_->timeScale(), PauseScript::kRunningScale);
+  EXPECT_TRUE(Object("PauseButton").activeInHierarchy());
+  escapeDown = false;
+  engine_->Frame(kFrame);
+
+  tap();
+  EXPECT_EQ(engine_->timeScale(), PauseScript::kPausedScale);
+  EXPECT_FALSE(Object("PauseButton").activeInHierarchy());
 }
 
 }  // namespace
