@@ -48,13 +48,15 @@ TEST_F(ShowroomTest, StartChangesTheTemplateNotTheFirstCopy) {
 
   // A later copy of vehicle 1 carries the change.
   auto& menu = Get<CarSelectMenu>("Garage");
+  // Held weakly: the first copy is freed at the end of the frame that destroys it.
+  std::weak_ptr<GameObject> firstCopy = first->shared_from_this();
   menu.NextVehicle(2);
   menu.BackVehicle(1);
   engine_->Frame(kFrame);
   GameObject* again = Shown();
   ASSERT_NE(again, nullptr);
-  EXPECT_NE(again, first);
-  EXPECT_TRUE(first->destroyed());
+  EXPECT_TRUE(firstCopy.expired() || firstCopy.lock()->destroyed());
+  EXPECT_NE(again, firstCopy.lock().get());
   EXPECT_TRUE(again->rigidBody->kinematic);  // every copy on display is held
   EXPECT_TRUE(again->GetComponent<VehicleController>()->enabled);
   EXPECT_EQ(engine_->scene()->FindAllWithTag("Player").size(), 1u);
