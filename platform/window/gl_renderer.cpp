@@ -348,6 +348,20 @@ void GlRenderer::GatherLights(const Scene& scene, const Vec3& eye) {
   }
 }
 
+int GlRenderer::PointLightsReaching(const Item& item) const {
+  // The point lights whose range reaches the thing, packed for the shader: the count in the low two
+  // bits (0-3 stands for 1-4 when any), then two bits per light index. Most of a city at any moment
+  // lies beyond every lamp and pays for none of them.
+  int count = 0, packed = 0;
+  for (size_t i = 0; i < lighting_.pointPos.size(); ++i) {
+    const Vec4& p = lighting_.pointPos[i];
+    if (glm::length(Vec3(p) - item.centre) >= p.w + item.radius) continue;
+    packed |= int(i) << (2 + 2 * count);
+    ++count;
+  }
+  return count == 0 ? 0 : ((packed | (count - 1)) << 1) | 1;
+}
+
 void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, bool lit, bool shadowPass) {
   Frustum frustum(viewProj);
   struct Entry {
@@ -378,6 +392,7 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, bool lit, bool
     Color emission = it.material ? it.material->emission : Color(0, 0, 0, 1);
     std::copy(&color[0], &color[0] + 4, d + 16);
     std::copy(&emission[0], &emission[0] + 4, d + 20);
+    if (lit) d[23] = float(PointLightsReaching(it));
   }
   drawnObjects_ += int(visible.size());
   if (visible.empty()) return;

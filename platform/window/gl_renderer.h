@@ -88,6 +88,7 @@ class GlRenderer : public RenderBackend {
   // Draws the gathered items `viewProj` can see, from `eye`, with the program bound; `lit` sets
   // material textures and blending.
   void DrawItems(const Mat4& viewProj, const Vec3& eye, bool lit, bool shadowPass);
+  int PointLightsReaching(const Item& item) const;
   Target& TargetFor(const std::string& name);
   void ResizeTarget(Target& t, int width, int height, int samples, bool isTexture);
   void FreeTarget(Target& t);

@@ -27,6 +27,7 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vEmission;
 out vec4 vLightPos;
+flat out int vLights;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -36,6 +37,7 @@ void main() {
   vUv = aUv;
   vColor = aColor;
   vEmission = aEmission.rgb;
+  vLights = int(aEmission.a + 0.5);  // the point lights that reach this thing (see the renderer)
   vLightPos = uLightViewProj * world;
   gl_Position = uViewProj * world;
 }
@@ -48,6 +50,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vEmission;
 in vec4 vLightPos;
+flat in int vLights;  // bit 0: any; bits 1-2: count - 1; then two bits per light index
 out vec4 fragColor;
 uniform vec3 uSunDir;      // the way the sunlight travels
 uniform vec3 uSunColor;    // colour times intensity
@@ -82,7 +85,9 @@ void main() {
   if (uUseTexture != 0) base *= texture(uTexture, vUv);
   vec3 n = normalize(vNormal);
   vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0) * SunVisibility(n);
-  for (int i = 0; i < uPointCount; ++i) {
+  int count = (vLights & 1) == 0 ? 0 : ((vLights >> 1) & 3) + 1;
+  for (int j = 0; j < count; ++j) {
+    int i = (vLights >> (3 + 2 * j)) & 3;
     vec3 d = uPointPos[i].xyz - vWorld;
     float dist = length(d);
     float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
