@@ -13,7 +13,7 @@ struct Flags {
   std::string script;
   std::string storePath;
   std::string dataDir;
-  std::string screenshot;
+  std::string screenshot;  // with --script: the picture after the script, played in a window
   unsigned seed = 0;
   int scene = 0;   // build index the window opens on
   int frames = 1;  // frames rendered before a screenshot is written

@@ -62,22 +62,38 @@ int RunScript(ll::Engine& engine, const std::string& file, std::function<void(fl
 }
 
 #ifdef LL_HAVE_WINDOW
-// The demo in a window: the console plays the demo script, and every frame is drawn and shown
-// (at the display's pace), so a player can watch the autopilot drive. Closing the window ends it.
-int RunDemoInWindow(ll::Engine& engine, const ll::Flags& flags, const std::string& dataDir, const std::string& script) {
+// A script in a window: the console plays it and every frame is drawn and shown, so a player can
+// watch the demo's autopilot drive. With --screenshot the last frame is written to a PNG, which is
+// how the pictures of a scene set up by a script (night, the siren, the car wash) are made.
+// Closing the window ends the run.
+int RunScriptInWindow(ll::Engine& engine, const ll::Flags& flags, const std::string& dataDir,
+                      const std::string& script) {
   ll::GameWindow window(engine);
   ll::WindowOptions options;
   options.width = flags.windowWidth;
   options.height = flags.windowHeight;
   options.fullscreen = flags.fullscreen;
   options.dataDir = dataDir;
+  bool shot = !flags.screenshot.empty();
+  if (shot) {
+    options.vsync = false;
+    options.sound = false;
+    window.KeepPictures(true);
+  }
   if (std::string e = window.Open(options); !e.empty()) {
     std::cerr << "lifeline: " << e << "\n";
     return 2;
   }
-  return RunScript(engine, script, [&](float seconds) {
+  int result = RunScript(engine, script, [&](float seconds) {
     if (!window.Step(seconds)) engine.Quit();
   });
+  if (shot) {
+    if (std::string e = window.SaveScreenshot(flags.screenshot); !e.empty()) {
+      std::cerr << "lifeline: " << e << "\n";
+      return 2;
+    }
+  }
+  return result;
 }
 #endif
 
@@ -97,12 +113,14 @@ int main(int argc, char** argv) {
   bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 #ifdef LL_HAVE_WINDOW
   // The game itself in a window; the demo is the console's demo script, shown in a window when
-  // asked for with --demo where there is a display.
+  // asked for with --demo where there is a display; a script with --screenshot plays in a window
+  // too (a picture needs one), although --script alone runs headless.
+  bool scriptShot = !flags.script.empty() && !flags.screenshot.empty();
   bool windowed = !flags.headless && !flags.demo && hasDisplay;
-  bool demoInWindow = flags.demo && !flags.headless && hasDisplay && flags.script.empty();
+  bool scriptInWindow = hasDisplay && ((flags.demo && !flags.headless && flags.script.empty()) || scriptShot);
 #else
   bool windowed = false;
-  bool demoInWindow = false;
+  bool scriptInWindow = false;
 #endif
   bool demo = !windowed && flags.script.empty();
   if (demo && !flags.headless && !flags.demo) std::cout << "No window here: playing the headless demo.\n";
@@ -112,13 +130,13 @@ int main(int argc, char** argv) {
   bool scratch = demo || !flags.screenshot.empty();
   options.storePath = !flags.storePath.empty() ? flags.storePath : scratch ? "" : ll::DefaultStorePath();
   options.seed = flags.seed;
-  options.headless = !windowed && !demoInWindow;
+  options.headless = !windowed && !scriptInWindow;
   try {
     ll::Engine engine(options, RegisterAllTypes);
     if (!windowed) {
       std::string script = demo ? options.dataDir + "/demo.script" : flags.script;
 #ifdef LL_HAVE_WINDOW
-      if (demoInWindow) return RunDemoInWindow(engine, flags, options.dataDir, script);
+      if (scriptInWindow) return RunScriptInWindow(engine, flags, options.dataDir, script);
 #endif
       return RunScript(engine, script);
     }

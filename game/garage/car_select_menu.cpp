@@ -44,22 +44,31 @@ void CarSelectMenu::Start() {
   for (int slot = kFirstBoughtSlot; slot <= kSlots; ++slot)
     if (OwnedFlag(slot) == kOwned) Hide(BuyPanel(slot));
   GameObject* first = Vehicle[0].get();
-  if (GameObject* at = SpawnPos.get(); first && at)
-    obj = ObjectRef(scene().Instantiate(*first, at->position(), at->rotation())->shared_from_this());
-  // The template itself, not the copy: copies of vehicle 1 placed by a later back move drive
-  // and fall like the others, the first one keeps the template's own settings.
+  if (first) PlaceCopy(*first);
+  // The template itself, not the copy: copies of vehicle 1 placed by a later back move have
+  // their controller on like the others, the first one keeps the template's own settings.
   if (first) {
     if (auto* controller = first->GetComponent<VehicleController>()) controller->enabled = true;
     if (first->rigidBody) first->rigidBody->kinematic = false;
   }
 }
 
+void CarSelectMenu::PlaceCopy(GameObject& source) {
+  GameObject* at = SpawnPos.get();
+  if (!at) return;
+  // Held from its first moment: a copy on display stands still, so physics never re-poses the
+  // wheels the showroom turned for show. The template is held only while it is copied.
+  const bool templateHeld = source.rigidBody && source.rigidBody->kinematic;
+  if (source.rigidBody) source.rigidBody->kinematic = true;
+  GameObject* copy = scene().Instantiate(source, at->position(), at->rotation());
+  if (source.rigidBody) source.rigidBody->kinematic = templateHeld;
+  obj = ObjectRef(copy->shared_from_this());
+}
+
 void CarSelectMenu::MoveTo(int slot) {
   if (GameObject* shown = obj.get()) scene().Destroy(shown);
   obj = nullptr;
-  GameObject* source = Vehicle[slot - 1].get();
-  if (GameObject* at = SpawnPos.get(); source && at)
-    obj = ObjectRef(scene().Instantiate(*source, at->position(), at->rotation())->shared_from_this());
+  if (GameObject* source = Vehicle[slot - 1].get()) PlaceCopy(*source);
   if (GameObject* cam = ShowroomCam.get())
     if (auto* camera = cam->GetComponent<VehicleCamera>()) camera->resetmenucam();
 }

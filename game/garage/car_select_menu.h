@@ -63,6 +63,8 @@ class CarSelectMenu : public Component {
   GameObject* PaintPanel(int slot) const;
   int& OwnedFlag(int slot) { return locked[slot - kFirstBoughtSlot]; }
 
+  // Puts a held copy of `source` on display at SpawnPos.
+  void PlaceCopy(GameObject& source);
   // Replaces the copy on display by one of the slot's template and resets the camera.
   void MoveTo(int slot);
   // Swaps buy panel and play button after the slot's flag; `showPaint` also shows an owned

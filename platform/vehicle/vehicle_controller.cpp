@@ -52,7 +52,11 @@ void VehicleController::Awake() {
   dynamics_->fuel.useFuelConsumption = useFuelConsumption;
   physics_->AttachExternalBody(&o, dynamics_->chassis(), this);
   SyncHeld();
-  WritePose();
+  // A held body keeps the pose its data gave it, wheels included; a free one is put on its wheels.
+  if (dynamics_->kinematic())
+    syncedPose_ = o.poseVersion;
+  else
+    WritePose();
   o.teleported = false;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/state/cash.h"
 #include "garage_scene_fixture.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -20,7 +22,10 @@ constexpr const char* kShowroom = R"(
 constexpr const char* kTemplates = R"(
   {"name": "Vehicle1", "tag": "Player", "rigidBody": {"mass": 1500, "kinematic": true},
    "components": [{"type": "VehicleController", "enabled": false}]},
-  {"name": "Vehicle2", "tag": "Player", "rigidBody": {"mass": 1500}})";
+  {"name": "Vehicle2", "tag": "Player", "rigidBody": {"mass": 1500},
+   "components": [{"type": "VehicleController", "fields": {"fleetSlot": 2, "wheelFL": "Vehicle2/WheelFL"}}],
+   "children": [{"name": "WheelFL", "position": [-0.9, 0.4, 1.5],
+                 "components": [{"type": "MenuWheels", "fields": {"leftwheel": true}}]}]})";
 
 class ShowroomTest : public GarageSceneTest {
  protected:
@@ -52,9 +57,26 @@ TEST_F(ShowroomTest, StartChangesTheTemplateNotTheFirstCopy) {
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(firstCopy.expired() || firstCopy.lock()->destroyed());
   EXPECT_NE(again, firstCopy.lock().get());
-  EXPECT_FALSE(again->rigidBody->kinematic);
+  EXPECT_TRUE(again->rigidBody->kinematic);  // every copy on display is held
   EXPECT_TRUE(again->GetComponent<VehicleController>()->enabled);
   EXPECT_EQ(engine_->scene()->FindAllWithTag("Player").size(), 1u);
+}
+
+TEST_F(ShowroomTest, ACopyOnDisplayKeepsItsTurnedWheel) {
+  auto& menu = Get<CarSelectMenu>("Garage");
+  menu.NextVehicle(2);
+  Run(1);
+  GameObject* shown = Shown();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->rigidBody->kinematic);
+  GameObject* wheel = shown->FindChild("WheelFL");
+  ASSERT_NE(wheel, nullptr);
+  // The wheel keeps the menu's 10-degree turn against the body, where it was put, and the body
+  // stands where the showroom placed it.
+  const float turn = wheel->euler().heading - shown->euler().heading;
+  EXPECT_NEAR(std::remainder(turn, 360.0f), 10, 0.5f);
+  EXPECT_NEAR(glm::distance(wheel->localPosition(), Vec3(-0.9f, 0.4f, 1.5f)), 0, 0.01f);
+  EXPECT_NEAR(glm::distance(shown->position(), Vec3(2, 0.05f, 3)), 0, 0.01f);
 }
 
 TEST_F(GarageSceneTest, PurchaseConfirmsWithTheShowroomOnTheWalletsOwnObjectOnly) {
