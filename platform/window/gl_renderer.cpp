@@ -17,14 +17,20 @@ namespace ll {
 
 namespace {
 
-// Picture sizes in pixels by name; other pictures get kDefaultPicture.
+// Picture sizes in pixels by name; other pictures get kDefaultPicture and are drawn every frame.
+// The mirror and the map are redrawn every other frame, on alternate frames, so a frame pays for
+// one of them: at 60 frames a second the eye does not see them a frame behind.
 struct PictureSize {
   const char* name;
   int width, height;
+  unsigned long refreshFrames, phase;
 };
-constexpr PictureSize kPictures[] = {{"mirror", 512, 160}, {"minimap", 320, 320}};
+constexpr PictureSize kPictures[] = {{"mirror", 512, 160, 2, 0}, {"minimap", 320, 320, 2, 1}};
 constexpr int kDefaultPicture = 512;
 constexpr int kShadowMapSize = 1024;
+// The sun's shadow map is redrawn every other frame: it follows the vehicle, which moves a few
+// centimetres a frame, less than one of the map's texels (about 12 cm).
+constexpr unsigned long kShadowRefreshFrames = 2;
 constexpr float kShadowHalfExtent = 60;  // metres around the player covered by the shadow map
 constexpr float kShadowDepth = 300;
 constexpr float kFogDensity = 0.0035f;
@@ -33,6 +39,12 @@ constexpr GLuint kFirstInstanceAttribute = 3;
 
 const Vec3 kDaySky(0.55f, 0.72f, 0.95f), kNightSky(0.02f, 0.03f, 0.08f), kDuskSky(0.85f, 0.5f, 0.35f);
 const Vec3 kDayAmbient(0.38f, 0.40f, 0.45f), kNightAmbient(0.07f, 0.08f, 0.13f);
+
+const PictureSize* PictureFor(const std::string& target) {
+  for (const auto& p : kPictures)
+    if (target == p.name) return &p;
+  return nullptr;
+}
 
 float Smooth(float a, float b, float x) {
   float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
@@ -436,11 +448,22 @@ void GlRenderer::RenderShadowMap(const Scene& scene, const GameObject& camera) {
 
 void GlRenderer::RenderCamera(const Scene& scene, const GameObject& cameraObject, bool invertCulling) {
   const Camera& cam = *cameraObject.camera;
+  if (const PictureSize* p = PictureFor(cam.target)) {
+    auto it = targets_.find(cam.target);
+    // Not its turn, and last turn's picture is still fresh: it stands.
+    if (it != targets_.end() && it->second.drawnFrame != frame_ && frame_ - it->second.drawnFrame < p->refreshFrames &&
+        (frame_ + p->phase) % p->refreshFrames != 0)
+      return;
+  }
   if (gatheredFrame_ != frame_) GatherItems(scene);
   GatherLights(scene, cameraObject.position());
   if (quality_.shadows && !shadowReady_) {
-    shadowDrawn_ = false;
-    RenderShadowMap(scene, cameraObject);
+    if (!shadowDrawn_ || frame_ - shadowFrame_ >= kShadowRefreshFrames) {
+      shadowDrawn_ = false;
+      shadowFrame_ = frame_;
+      RenderShadowMap(scene, cameraObject);
+    }
+    shadowReady_ = true;
   }
   bool shadows = quality_.shadows && shadowDrawn_;
 
@@ -526,7 +549,10 @@ void GlRenderer::EndFrame() {
 
 unsigned GlRenderer::PictureTexture(const std::string& name) const {
   auto it = targets_.find(name);
-  if (it == targets_.end() || name == "screen" || it->second.drawnFrame != frame_) return 0;
+  if (it == targets_.end() || name == "screen" || it->second.drawnFrame == 0) return 0;
+  const PictureSize* p = PictureFor(name);
+  // A picture no camera has drawn lately is gone (its camera was switched off).
+  if (frame_ - it->second.drawnFrame >= (p ? p->refreshFrames : 1)) return 0;
   return it->second.color;
 }
 

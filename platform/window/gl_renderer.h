@@ -109,6 +109,7 @@ class GlRenderer : public RenderBackend {
   Mat4 lightViewProj_{1};
   bool shadowReady_ = false;   // the shadow pass ran this frame
   bool shadowDrawn_ = false;   // and drew a sun's shadows
+  unsigned long shadowFrame_ = 0;  // the frame the shadow map was last drawn in
   bool shadowSupported_ = true;
 
   std::vector<Item> items_;

@@ -59,4 +59,22 @@ TEST_F(WindowTest, AMarkerOnTheRightShowsOnTheLeftOfTheFlippedMirrorOnlyWhenFlip
   }
 }
 
+// The mirror is redrawn every other frame: on the frames between, the last picture stays on screen,
+// and once its camera is switched off the picture goes within a frame or two.
+TEST_F(WindowTest, TheMirrorPictureStaysBetweenRedrawsAndGoesWithItsCamera) {
+  ASSERT_NO_FATAL_FAILURE(Open(0, MirrorData()));
+  GameObject* cam = engine_->scene()->FindByName("MirrorCam");
+  ASSERT_NE(cam, nullptr);
+  Frames(1);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    Frames(1);
+    EXPECT_NE(window_->renderer().PictureTexture("mirror"), 0u);
+    EXPECT_GT(RedInMirror(picture(), UiScale(window_->size())).right, 200);
+  }
+  cam->SetActive(false);
+  Frames(2);
+  EXPECT_EQ(window_->renderer().PictureTexture("mirror"), 0u);
+}
+
 }  // namespace ll
