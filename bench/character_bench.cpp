@@ -7,15 +7,13 @@
 
 #include <memory>
 
-#include "game/register_game_types.h"
-#include "platform/catalog/platform_types.h"
 #include "platform/character/enter_exit_manager.h"
 #include "platform/character/player_character.h"
-#include "platform/engine/engine.h"
+#include "bench_engine.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using ll::bench::kFrame;
 constexpr int kDrivingScene = 1;
 constexpr int kVehicleSlot = 1;
 // Past this distance from where it got out the character is put back.
@@ -24,17 +22,9 @@ constexpr float kLeash = 30;
 // The driving scene with the player stepped out of the placed vehicle, walking in a wide circle.
 struct WalkingScene {
   WalkingScene() {
-    ll::EngineOptions options;
-    options.dataDir = LL_DATA_DIR;
-    options.seed = 1;
-    options.echoLog = false;
-    engine = std::make_unique<ll::Engine>(options, [](ll::Registry& r) {
-      ll::RegisterPlatformTypes(r);
-      ll::RegisterGameTypes(r);
-    });
+    engine = ll::bench::MakeEngine();
     engine->store().SetInt("carsel", kVehicleSlot);
-    if (!engine->LoadSceneNow(kDrivingScene)) return;
-    for (int i = 0; i < 90; ++i) engine->Frame(kFrame);
+    if (!ll::bench::LoadAndSettle(*engine, kDrivingScene, 90)) return;
     manager = ll::EnterExitManager::Of(*engine->scene());
     character = manager ? manager->Character() : nullptr;
     if (!character) return;

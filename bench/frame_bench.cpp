@@ -8,26 +8,15 @@
 
 #include <memory>
 
-#include "game/register_game_types.h"
-#include "platform/catalog/platform_types.h"
-#include "platform/engine/engine.h"
+#include "bench_engine.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using ll::bench::kFrame;
 constexpr int kDrivingScene = 1;
 constexpr int kJob = 4;
 
-std::unique_ptr<ll::Engine> MakeEngine() {
-  ll::EngineOptions options;
-  options.dataDir = LL_DATA_DIR;
-  options.seed = 1;
-  options.echoLog = false;
-  return std::make_unique<ll::Engine>(options, [](ll::Registry& r) {
-    ll::RegisterPlatformTypes(r);
-    ll::RegisterGameTypes(r);
-  });
-}
+using ll::bench::MakeEngine;
 
 // What the console's `spawn Player Player at SpawnPos` makes.
 ll::GameObject* SpawnPlayer(ll::Engine& engine) {

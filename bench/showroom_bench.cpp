@@ -8,28 +8,18 @@
 #include <memory>
 
 #include "game/garage/car_select_menu.h"
-#include "game/register_game_types.h"
-#include "platform/catalog/platform_types.h"
-#include "platform/engine/engine.h"
 #include "platform/vehicle/vehicle_camera.h"
+#include "bench_engine.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using ll::bench::kFrame;
 constexpr int kMenuScene = 0;
 
 struct MenuScene {
   MenuScene() {
-    ll::EngineOptions options;
-    options.dataDir = LL_DATA_DIR;
-    options.seed = 1;
-    options.echoLog = false;
-    engine = std::make_unique<ll::Engine>(options, [](ll::Registry& r) {
-      ll::RegisterPlatformTypes(r);
-      ll::RegisterGameTypes(r);
-    });
-    if (!engine->LoadSceneNow(kMenuScene)) return;
-    for (int i = 0; i < 30; ++i) engine->Frame(kFrame);
+    engine = ll::bench::MakeEngine();
+    if (!ll::bench::LoadAndSettle(*engine, kMenuScene, 30)) return;
     menu = engine->scene()->FindFirstOfType<ll::CarSelectMenu>();
     // The player drags the whole time, so the orbit does its full step every frame.
     engine->onInput = [this] {

@@ -7,15 +7,13 @@
 
 #include <memory>
 
-#include "game/register_game_types.h"
-#include "platform/catalog/platform_types.h"
-#include "platform/engine/engine.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
+#include "bench_engine.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using ll::bench::kFrame;
 constexpr int kDrivingScene = 1;
 constexpr int kVehicleSlot = 2;
 // Past this distance from the start point the vehicle is put back, so it never sits at a wall.
@@ -24,17 +22,9 @@ constexpr float kLeash = 120;
 // The driving scene with the chosen vehicle placed and driving off at part throttle.
 struct DrivingScene {
   DrivingScene() {
-    ll::EngineOptions options;
-    options.dataDir = LL_DATA_DIR;
-    options.seed = 1;
-    options.echoLog = false;
-    engine = std::make_unique<ll::Engine>(options, [](ll::Registry& r) {
-      ll::RegisterPlatformTypes(r);
-      ll::RegisterGameTypes(r);
-    });
+    engine = ll::bench::MakeEngine();
     engine->store().SetInt("carsel", kVehicleSlot);
-    if (!engine->LoadSceneNow(kDrivingScene)) return;
-    for (int i = 0; i < 60; ++i) engine->Frame(kFrame);
+    if (!ll::bench::LoadAndSettle(*engine, kDrivingScene, 60)) return;
     auto* manager = ll::VehicleSceneManager::Of(*engine->scene());
     vehicle = manager ? manager->ActivePlayerController() : nullptr;
     start = engine->scene()->FindByName("SpawnPos");

@@ -118,11 +118,8 @@ void DriveDemo::Spawn() {
   auto* manager = VehicleSceneManager::Of(scene());
   if (!manager) return;
   // Checked before anything changes: an index outside the list would otherwise leave the player
-  // on foot with the vehicle gone and nothing in its place.
-  const auto& list = manager->selectableVehicles;
-  GameObject* source = selectedVehicleIndex >= 0 && selectedVehicleIndex < int(list.size())
-                           ? list[size_t(selectedVehicleIndex)].get()
-                           : nullptr;
+  // on foot with the vehicle gone and nothing in its place. The manager logs which index it was.
+  GameObject* source = manager->SelectableVehicle(selectedVehicleIndex);
   if (!source) return;
 
   GameObject* current = manager->ActivePlayerVehicle();

@@ -1,0 +1,33 @@
+// The engine every benchmark runs on: the game's own data folder, a fixed seed, no log echo,
+// and every registered component type; plus the frame step the benchmarks advance by.
+#pragma once
+
+#include <memory>
+
+#include "game/register_game_types.h"
+#include "platform/catalog/platform_types.h"
+#include "platform/engine/engine.h"
+
+namespace ll::bench {
+
+constexpr float kFrame = 1.0f / 60;
+
+inline std::unique_ptr<Engine> MakeEngine() {
+  EngineOptions options;
+  options.dataDir = LL_DATA_DIR;
+  options.seed = 1;
+  options.echoLog = false;
+  return std::make_unique<Engine>(options, [](Registry& r) {
+    RegisterPlatformTypes(r);
+    RegisterGameTypes(r);
+  });
+}
+
+// Loads a scene and runs `frames` frames so it settles; false when the scene did not load.
+inline bool LoadAndSettle(Engine& engine, int sceneIndex, int frames) {
+  if (!engine.LoadSceneNow(sceneIndex)) return false;
+  for (int i = 0; i < frames; ++i) engine.Frame(kFrame);
+  return true;
+}
+
+}  // namespace ll::bench
