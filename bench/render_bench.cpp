@@ -1,5 +1,5 @@
 // The window backend's cost on this machine's software OpenGL: one frame of the driving scene at
-// 1280x720, quality level 2 (shadow map, 4x multisampling), with the main, mirror and map cameras,
+// 1280x720, quality level 2 (shadow map, 2x multisampling), with the main, mirror and map cameras,
 // the interface and the present; the same frame at quality 0; and the time from nothing to the
 // first frame of the menu on screen. Targets: a frame under 16.7 ms, the first frame under 1 s.
 //

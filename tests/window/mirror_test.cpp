@@ -23,8 +23,11 @@ struct Halves {
 };
 
 Halves RedInMirror(const Picture& p, float scale) {
-  UiRect r = PlaceElement(UiElement{.anchor = {0.5f, 0}, .offset = kMirrorOffset, .size = kMirrorSize},
-                          {0, 0, float(p.width), float(p.height)}, scale);
+  UiElement mirror;
+  mirror.anchor = {0.5f, 0};
+  mirror.offset = kMirrorOffset;
+  mirror.size = kMirrorSize;
+  UiRect r = PlaceElement(mirror, {0, 0, float(p.width), float(p.height)}, scale);
   Halves h;
   for (int y = int(r.y); y < int(r.y + r.height); ++y)
     for (int x = int(r.x); x < int(r.x + r.width); ++x) {
