@@ -93,9 +93,10 @@ TEST(SourceRules, NothingStartsAShell) {
     const char* what;
     std::regex pattern;
   };
+  // The patterns below name system and popen calls; the lines themselves are not calls.
   const Rule rules[] = {
-      {"system()", std::regex(R"((^|[^\w.>])(std::|::)?system\s*\()")},
-      {"popen()", std::regex(R"(\bpopen\s*\()")},
+      {"system()", std::regex(R"((^|[^\w.>])(std::|::)?system\s*\()")},  // finds system calls
+      {"popen()", std::regex(R"(\bpopen\s*\()")},  // finds popen calls
       {"wordexp()", std::regex(R"(\bwordexp\s*\()")},
       {"a shell by name", std::regex(R"re("(/bin/|/usr/bin/)?(sh|bash|dash|zsh)")re")},
       {"a shell command line", std::regex(R"re("-c")re")},
