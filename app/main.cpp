@@ -17,7 +17,6 @@
 #include "game/register_game_types.h"
 #include "platform/console/console.h"
 #include "platform/engine/engine.h"
-#include "platform/catalog/platform_types.h"
 
 #ifdef LL_HAVE_WINDOW
 #include "platform/window/window_app.h"
@@ -34,11 +33,6 @@ std::string FindDataDir() {
     if (std::filesystem::exists(candidate / "config.json")) return candidate.string();
   }
   return LL_SOURCE_DATA_DIR;
-}
-
-void RegisterAllTypes(ll::Registry& registry) {
-  ll::RegisterPlatformTypes(registry);
-  ll::RegisterGameTypes(registry);
 }
 
 // Runs a console script; `runFrame`, when given, runs each of its frames (a window's step).
@@ -132,7 +126,7 @@ int main(int argc, char** argv) {
   options.seed = flags.seed;
   options.headless = !windowed && !scriptInWindow;
   try {
-    ll::Engine engine(options, RegisterAllTypes);
+    ll::Engine engine(options, ll::RegisterAllTypes);
     if (!windowed) {
       std::string script = demo ? options.dataDir + "/demo.script" : flags.script;
 #ifdef LL_HAVE_WINDOW

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "game/register_game_types.h"
-#include "platform/catalog/platform_types.h"
 #include "platform/engine/engine.h"
 
 namespace ll::bench {
@@ -17,10 +16,7 @@ inline std::unique_ptr<Engine> MakeEngine() {
   options.dataDir = LL_DATA_DIR;
   options.seed = 1;
   options.echoLog = false;
-  return std::make_unique<Engine>(options, [](Registry& r) {
-    RegisterPlatformTypes(r);
-    RegisterGameTypes(r);
-  });
+  return std::make_unique<Engine>(options, RegisterAllTypes);
 }
 
 // Loads a scene and runs `frames` frames so it settles; false when the scene did not load.

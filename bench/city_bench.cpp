@@ -18,7 +18,6 @@
 #include "game/driving/time_controller.h"
 #include "game/driving/water.h"
 #include "game/register_game_types.h"
-#include "platform/catalog/platform_types.h"
 #include "platform/engine/engine.h"
 
 namespace {
@@ -33,10 +32,7 @@ struct CityScene {
     options.dataDir = LL_DATA_DIR;
     options.seed = 1;
     options.echoLog = false;
-    engine = std::make_unique<ll::Engine>(options, [](ll::Registry& r) {
-      ll::RegisterPlatformTypes(r);
-      ll::RegisterGameTypes(r);
-    });
+    engine = std::make_unique<ll::Engine>(options, ll::RegisterAllTypes);
     engine->store().SetInt("carsel", kVehicleSlot);
     if (!engine->LoadSceneNow(kDrivingScene)) return;
     for (int i = 0; i < 120; ++i) engine->Frame(kFrame);  // settled on the road

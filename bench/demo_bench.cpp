@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "game/register_game_types.h"
-#include "platform/catalog/platform_types.h"
 #include "platform/console/console.h"
 #include "platform/engine/engine.h"
 #include "platform/navigation/road_node.h"
@@ -20,10 +19,7 @@ std::unique_ptr<ll::Engine> MakeEngine() {
   options.dataDir = LL_DATA_DIR;
   options.seed = 1;
   options.echoLog = false;
-  return std::make_unique<ll::Engine>(options, [](ll::Registry& r) {
-    ll::RegisterPlatformTypes(r);
-    ll::RegisterGameTypes(r);
-  });
+  return std::make_unique<ll::Engine>(options, ll::RegisterAllTypes);
 }
 
 void BM_Demo(benchmark::State& state) {

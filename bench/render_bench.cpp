@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "game/register_game_types.h"
-#include "platform/catalog/platform_types.h"
 #include "platform/engine/engine.h"
 #include "platform/window/window_app.h"
 
@@ -28,10 +27,7 @@ std::unique_ptr<ll::Engine> MakeEngine() {
   options.seed = 1;
   options.echoLog = false;
   options.headless = false;
-  return std::make_unique<ll::Engine>(options, [](ll::Registry& r) {
-    ll::RegisterPlatformTypes(r);
-    ll::RegisterGameTypes(r);
-  });
+  return std::make_unique<ll::Engine>(options, ll::RegisterAllTypes);
 }
 
 ll::WindowOptions BenchWindow(int scene) {

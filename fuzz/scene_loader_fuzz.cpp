@@ -10,15 +10,9 @@
 
 #include "fuzz/fuzz_support.h"
 #include "game/register_game_types.h"
-#include "platform/catalog/platform_types.h"
 #include "platform/engine/engine.h"
 
 namespace {
-
-void RegisterAllTypes(ll::Registry& registry) {
-  ll::RegisterPlatformTypes(registry);
-  ll::RegisterGameTypes(registry);
-}
 
 // A data folder that sees the game's own folders and configuration, except that the one scene
 // of the build is the file the input is written to.
@@ -47,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.dataDir = dir;
   options.seed = 1;
   options.echoLog = false;
-  ll::Engine engine(options, RegisterAllTypes);
+  ll::Engine engine(options, ll::RegisterAllTypes);
   const size_t linesBefore = engine.log().total();
   if (engine.LoadSceneNow(0)) {
     Require(engine.scene() != nullptr, "a loaded scene is there");

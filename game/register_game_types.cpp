@@ -41,6 +41,7 @@
 #include "game/missions/show_jobs.h"
 #include "game/state/cash.h"
 #include "game/state/free_cash.h"
+#include "platform/catalog/platform_types.h"
 #include "platform/core/registry.h"
 
 namespace ll {
@@ -87,6 +88,11 @@ void RegisterGameTypes(Registry& registry) {
   Unload::Register(registry);
   ActivateArrow::Register(registry);
   ArrowLookAt::Register(registry);
+}
+
+void RegisterAllTypes(Registry& registry) {
+  RegisterPlatformTypes(registry);
+  RegisterGameTypes(registry);
 }
 
 }  // namespace ll

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "game/register_game_types.h"
-#include "platform/catalog/platform_types.h"
 #include "platform/engine/engine.h"
 
 namespace ll {
@@ -33,10 +32,7 @@ class CitySceneTest : public ::testing::Test {
     options.dataDir = dir_.string();
     options.seed = 1;
     options.echoLog = false;
-    engine_ = std::make_unique<Engine>(options, [](Registry& r) {
-      RegisterPlatformTypes(r);
-      RegisterGameTypes(r);
-    });
+    engine_ = std::make_unique<Engine>(options, RegisterAllTypes);
     ASSERT_TRUE(engine_->LoadSceneNow(0)) << engine_->log().lines().back().text;
     engine_->Frame(kFrame);
   }

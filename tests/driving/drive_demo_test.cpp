@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "game/register_game_types.h"
-#include "platform/catalog/platform_types.h"
 #include "platform/character/enter_exit_manager.h"
 #include "platform/character/player_character.h"
 #include "platform/character/vehicle_enter_exit.h"
@@ -31,10 +30,7 @@ class DriveDemoSwapTest : public ::testing::Test {
     options.dataDir = LL_DATA_DIR;
     options.seed = 1;
     options.echoLog = false;
-    engine_ = std::make_unique<Engine>(options, [](Registry& r) {
-      RegisterPlatformTypes(r);
-      RegisterGameTypes(r);
-    });
+    engine_ = std::make_unique<Engine>(options, RegisterAllTypes);
     engine_->store().SetInt("carsel", 1);
     ASSERT_TRUE(engine_->LoadSceneNow(1));
     for (int i = 0; i < 30; ++i) engine_->Frame(kFrame);

@@ -9,7 +9,6 @@
 #include "game/missions/pick_patient.h"
 #include "game/missions/pickjob.h"
 #include "game/register_game_types.h"
-#include "platform/catalog/platform_types.h"
 #include "platform/engine/engine.h"
 
 namespace ll {
@@ -32,10 +31,7 @@ TEST(DispatchTest, EveryJobPlacesItsOwnTemplateAtItsOwnSite) {
   options.dataDir = LL_DATA_DIR;
   options.echoLog = false;
   options.seed = 1;
-  Engine engine(options, [](Registry& r) {
-    RegisterPlatformTypes(r);
-    RegisterGameTypes(r);
-  });
+  Engine engine(options, RegisterAllTypes);
   ASSERT_TRUE(engine.LoadSceneNow(1)) << engine.log().lines().back().text;
   engine.Frame(1.0f / 60);
   auto* dispatcher = engine.scene()->FindFirstOfType<Pickjob>();

@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "game/register_game_types.h"
-#include "platform/catalog/platform_types.h"
 #include "platform/engine/engine.h"
 
 namespace ll {
@@ -23,10 +22,7 @@ TEST(InterstitialTest, ReadinessIsThatOfTheDefaultPlacementAndTheShowIsOfVideo) 
   options.dataDir = dir;
   options.echoLog = false;
   {
-    Engine engine(options, [](Registry& r) {
-      RegisterPlatformTypes(r);
-      RegisterGameTypes(r);
-    });
+    Engine engine(options, RegisterAllTypes);
     engine.ads().SetReady("video", true);
     engine.ads().SetReady("house", false);
     ASSERT_TRUE(engine.LoadSceneNow(0));

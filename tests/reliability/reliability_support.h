@@ -19,7 +19,6 @@
 
 #include "tests/common/temp_dir.h"
 #include "game/register_game_types.h"
-#include "platform/catalog/platform_types.h"
 #include "platform/console/console.h"
 #include "platform/console/script.h"
 #include "platform/engine/engine.h"
@@ -33,11 +32,6 @@ class TempDir : public testing_support::TempDir {
  public:
   TempDir() : testing_support::TempDir("ll-reliability") {}
 };
-
-inline void RegisterAllTypes(Registry& registry) {
-  RegisterPlatformTypes(registry);
-  RegisterGameTypes(registry);
-}
 
 // A headless engine over the game's own scene data; an empty store path keeps progress in memory.
 inline std::unique_ptr<Engine> MakeEngine(const std::string& storePath, unsigned seed = 1) {

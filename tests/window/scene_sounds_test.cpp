@@ -12,10 +12,7 @@ TEST(SceneSounds, TheSirenAndTheEngineAreHeardAsTheVehicleHasThem) {
   options.dataDir = LL_DATA_DIR;
   options.seed = 1;
   options.echoLog = false;
-  Engine engine(options, [](Registry& r) {
-    RegisterPlatformTypes(r);
-    RegisterGameTypes(r);
-  });
+  Engine engine(options, RegisterAllTypes);
   engine.store().SetInt("carsel", 1);
   ASSERT_TRUE(engine.LoadSceneNow(1));
   for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60);

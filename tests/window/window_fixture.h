@@ -12,7 +12,6 @@
 #include <string>
 
 #include "game/register_game_types.h"
-#include "platform/catalog/platform_types.h"
 #include "platform/engine/engine.h"
 #include "platform/window/window_app.h"
 
@@ -46,10 +45,7 @@ class WindowTest : public ::testing::Test {
     options.seed = 1;
     options.echoLog = false;
     options.headless = false;
-    engine_ = std::make_unique<Engine>(options, [](Registry& r) {
-      RegisterPlatformTypes(r);
-      RegisterGameTypes(r);
-    });
+    engine_ = std::make_unique<Engine>(options, RegisterAllTypes);
     if (beforeLoad) beforeLoad(*engine_);
     window_ = std::make_unique<GameWindow>(*engine_);
     WindowOptions w;

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "game/register_game_types.h"
-#include "platform/catalog/platform_types.h"
 #include "platform/engine/engine.h"
 
 namespace ll {
@@ -22,10 +21,7 @@ class DrivingSceneTest : public ::testing::Test {
     options.dataDir = LL_DATA_DIR;
     options.seed = 1;
     options.echoLog = false;
-    engine_ = std::make_unique<Engine>(options, [](Registry& r) {
-      RegisterPlatformTypes(r);
-      RegisterGameTypes(r);
-    });
+    engine_ = std::make_unique<Engine>(options, RegisterAllTypes);
     engine_->store().SetInt("carsel", 1);
     ASSERT_TRUE(engine_->LoadSceneNow(1)) << engine_->log().lines().back().text;
     Run(0.5f);
