@@ -11,7 +11,6 @@
 #include "platform/core/scene.h"
 #include "platform/render/frustum.h"
 #include "platform/render/primitive_meshes.h"
-#include "platform/window/shaders.h"
 
 namespace ll {
 
@@ -35,6 +34,9 @@ constexpr float kShadowHalfExtent = 60;  // metres around the player covered by 
 constexpr float kShadowDepth = 300;
 constexpr float kFogDensity = 0.0035f;
 constexpr int kInstanceFloats = 24;  // model matrix, colour, emission
+// A batch's sort key, lowest bits first: mesh (8 bits), texture (32), lamps, see-through; the
+// see-through batches come last, farthest first.
+constexpr int kLampsBit = 40, kTransparentBit = 41;
 constexpr GLuint kFirstInstanceAttribute = 3;
 
 const Vec3 kDaySky(0.55f, 0.72f, 0.95f), kNightSky(0.02f, 0.03f, 0.08f), kDuskSky(0.85f, 0.5f, 0.35f);
@@ -74,9 +76,9 @@ SkyColors SkyFor(const Vec3& sunDirection, float sunIntensity) {
 
 // --- Set-up
 
-GLuint GlRenderer::Compile(bool es, int kind) {
+GLuint GlRenderer::Compile(bool es, int kind, int litFeatures) {
   auto stage = [&](GLenum type, bool vertex) -> GLuint {
-    std::string text = ShaderSource(ShaderProgramKind(kind), vertex, es);
+    std::string text = ShaderSource(ShaderProgramKind(kind), vertex, es, litFeatures);
     const char* src = text.c_str();
     GLuint s = gl::CreateShader(type);
     gl::ShaderSource(s, 1, &src, nullptr);
@@ -116,13 +118,19 @@ std::string GlRenderer::Init(const std::string& dataDir, Log* log, bool es) {
   log_ = log;
   dataDir_ = dataDir;
   if (std::string missing = gl::Load(); !missing.empty()) return "the OpenGL context lacks " + missing;
-  litProgram_ = Compile(es, int(ShaderProgramKind::Lit));
-  depthProgram_ = Compile(es, int(ShaderProgramKind::ShadowDepth));
-  if (!litProgram_ || !depthProgram_) return "the shaders did not build (see the log)";
-  for (const char* u : {"uViewProj", "uLightViewProj", "uSunDir", "uSunColor", "uAmbient", "uFogColor", "uFogDensity",
-                        "uCameraPos", "uPointCount", "uPointPos", "uPointColor", "uUseTexture", "uTexture", "uShadowOn",
-                        "uShadowMap", "uShadowTexel"})
-    litUniforms_[u] = gl::GetUniformLocation(litProgram_, u);
+  for (int features = 0; features < kLitVariants; ++features) {
+    LitProgram& p = lit_[features];
+    p.id = Compile(es, int(ShaderProgramKind::Lit), features);
+    if (!p.id) return "the shaders did not build (see the log)";
+    auto at = [&](const char* name) { return gl::GetUniformLocation(p.id, name); };
+    p.viewProj = at("uViewProj"), p.lightViewProj = at("uLightViewProj"), p.sunDir = at("uSunDir");
+    p.sunColor = at("uSunColor"), p.ambient = at("uAmbient"), p.fogColor = at("uFogColor");
+    p.fogDensity = at("uFogDensity"), p.depthRow = at("uDepthRow"), p.pointCount = at("uPointCount");
+    p.pointPos = at("uPointPos");
+    p.pointColor = at("uPointColor"), p.texture = at("uTexture"), p.shadowMap = at("uShadowMap");
+  }
+  depthProgram_ = Compile(es, int(ShaderProgramKind::ShadowDepth), 0);
+  if (!depthProgram_) return "the shaders did not build (see the log)";
   depthViewProj_ = gl::GetUniformLocation(depthProgram_, "uViewProj");
 
   gl::GenBuffers(1, &instanceVbo_);
@@ -154,19 +162,14 @@ std::string GlRenderer::Init(const std::string& dataDir, Log* log, bool es) {
   }
   gl::BindVertexArray(0);
 
-  const unsigned char white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &whiteTexture_);
-  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-
-  // The shadow map: depth only, compared by hand in the shader (nearest filtering, as GLES needs).
+  // The shadow map: depth only, compared as it is sampled, the four nearest texels blended.
   glGenTextures(1, &shadow_.depth);
   glBindTexture(GL_TEXTURE_2D, shadow_.depth);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   gl::GenFramebuffers(1, &shadow_.fbo);
@@ -184,7 +187,7 @@ std::string GlRenderer::Init(const std::string& dataDir, Log* log, bool es) {
 }
 
 GlRenderer::~GlRenderer() {
-  if (!litProgram_) return;  // never initialised: no context to free in
+  if (!lit_[0].id) return;  // never initialised: no context to free in
   for (auto& m : meshes_) {
     gl::DeleteVertexArrays(1, &m.vao);
     gl::DeleteBuffers(1, &m.vbo);
@@ -195,9 +198,9 @@ GlRenderer::~GlRenderer() {
   gl::DeleteFramebuffers(1, &shadow_.fbo);
   glDeleteTextures(1, &shadow_.depth);
   for (auto& [tex, id] : textures_) glDeleteTextures(1, &id);
-  glDeleteTextures(1, &whiteTexture_);
-  gl::DeleteProgram(litProgram_);
-  gl::DeleteProgram(depthProgram_);
+  for (auto& p : lit_)
+    if (p.id) gl::DeleteProgram(p.id);
+  if (depthProgram_) gl::DeleteProgram(depthProgram_);
 }
 
 void GlRenderer::FreeTarget(Target& t) {
@@ -348,21 +351,15 @@ void GlRenderer::GatherLights(const Scene& scene, const Vec3& eye) {
   }
 }
 
-int GlRenderer::PointLightsReaching(const Item& item) const {
-  // The point lights whose range reaches the thing, packed for the shader: the count in the low two
-  // bits (0-3 stands for 1-4 when any), then two bits per light index. Most of a city at any moment
-  // lies beyond every lamp and pays for none of them.
-  int count = 0, packed = 0;
-  for (size_t i = 0; i < lighting_.pointPos.size(); ++i) {
-    const Vec4& p = lighting_.pointPos[i];
-    if (glm::length(Vec3(p) - item.centre) >= p.w + item.radius) continue;
-    packed |= int(i) << (2 + 2 * count);
-    ++count;
-  }
-  return count == 0 ? 0 : ((packed | (count - 1)) << 1) | 1;
+bool GlRenderer::AnyLampReaches(const Item& item) const {
+  // Most of a city at any moment lies beyond every lamp, and is drawn by a program without them.
+  for (const Vec4& p : lighting_.pointPos)
+    if (glm::length(Vec3(p) - item.centre) < p.w + item.radius) return true;
+  return false;
 }
 
-void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, bool lit, bool shadowPass) {
+void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, bool shadowPass, int litFeatures) {
+  const bool lit = !shadowPass;
   Frustum frustum(viewProj);
   struct Entry {
     uint64_t key;
@@ -377,8 +374,10 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, bool lit, bool
     if (!frustum.MayContain(it.centre, it.radius)) continue;
     uint64_t texture = lit && it.material ? TextureFor(it.material->texture) : 0;
     bool transparent = lit && it.material && it.material->color.a < 0.999f;
+    bool lamps = lit && AnyLampReaches(it);
     float distance = glm::length(it.centre - eye) - it.radius;
-    visible.push_back({(uint64_t(transparent) << 48) | (texture << 8) | uint64_t(it.mesh), transparent ? -distance : distance, i});
+    visible.push_back({(uint64_t(transparent) << kTransparentBit) | (uint64_t(lamps) << kLampsBit) | (texture << 8) | uint64_t(it.mesh),
+                       transparent ? -distance : distance, i});
   }
   std::sort(visible.begin(), visible.end(),
             [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.order < b.order; });
@@ -392,7 +391,6 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, bool lit, bool
     Color emission = it.material ? it.material->emission : Color(0, 0, 0, 1);
     std::copy(&color[0], &color[0] + 4, d + 16);
     std::copy(&emission[0], &emission[0] + 4, d + 20);
-    if (lit) d[23] = float(PointLightsReaching(it));
   }
   drawnObjects_ += int(visible.size());
   if (visible.empty()) return;
@@ -404,6 +402,7 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, bool lit, bool
   }
   gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instanceData_.data());
   const GLsizei stride = kInstanceFloats * sizeof(float);
+  GLuint program = 0;
   for (size_t start = 0; start < visible.size();) {
     size_t end = start;
     while (end < visible.size() && visible[end].key == visible[start].key) ++end;
@@ -414,11 +413,16 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, bool lit, bool
       gl::VertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, stride,
                               (void*)((start * kInstanceFloats + a * 4) * sizeof(float)));
     if (lit) {
-      GLuint texture = GLuint((visible[start].key >> 8) & 0xffffffffffull);
-      bool transparent = (visible[start].key >> 48) != 0;
-      gl::ActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
-      gl::Uniform1i(litUniforms_["uUseTexture"], texture ? 1 : 0);
+      uint64_t key = visible[start].key;
+      GLuint texture = GLuint((key >> 8) & 0xffffffffull);
+      bool transparent = (key >> kTransparentBit) & 1;
+      int features = litFeatures | (texture ? kLitTextured : 0) | ((key >> kLampsBit) & 1 ? kLitLamps : 0);
+      GLuint wanted = lit_[features].id;
+      if (wanted != program) gl::UseProgram(program = wanted);
+      if (texture) {
+        gl::ActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+      }
       if (transparent) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -448,6 +452,9 @@ void GlRenderer::RenderShadowMap(const Scene& scene, const GameObject& camera) {
   glViewport(0, 0, kShadowMapSize, kShadowMapSize);
   glDisable(GL_SCISSOR_TEST);
   glClear(GL_DEPTH_BUFFER_BIT);
+  // The outermost texels stay clear: a lookup beyond the square clamps onto them and finds light.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, kShadowMapSize - 2, kShadowMapSize - 2);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
@@ -456,8 +463,9 @@ void GlRenderer::RenderShadowMap(const Scene& scene, const GameObject& camera) {
   glFrontFace(GL_CCW);
   gl::UseProgram(depthProgram_);
   gl::UniformMatrix4fv(depthViewProj_, 1, GL_FALSE, &lightViewProj_[0][0]);
-  DrawItems(lightViewProj_, centre, false, true);
+  DrawItems(lightViewProj_, centre, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
   shadowDrawn_ = true;
 }
 
@@ -510,33 +518,45 @@ void GlRenderer::RenderCamera(const Scene& scene, const GameObject& cameraObject
 
   Mat4 viewProj = cam.projection * cam.worldToCamera;
   Vec3 eye = cameraObject.position();
-  gl::UseProgram(litProgram_);
-  auto u = [&](const char* name) { return litUniforms_[name]; };
-  gl::UniformMatrix4fv(u("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-  gl::UniformMatrix4fv(u("uLightViewProj"), 1, GL_FALSE, &lightViewProj_[0][0]);
-  gl::Uniform3fv(u("uSunDir"), 1, &lighting_.sunDir[0]);
-  gl::Uniform3fv(u("uSunColor"), 1, &lighting_.sunColor[0]);
-  gl::Uniform3fv(u("uAmbient"), 1, &lighting_.sky.ambient[0]);
-  gl::Uniform3fv(u("uFogColor"), 1, &lighting_.sky.fog[0]);
-  gl::Uniform1f(u("uFogDensity"), cam.orthographic ? 0.0f : kFogDensity);
-  gl::Uniform3fv(u("uCameraPos"), 1, &eye[0]);
-  gl::Uniform1i(u("uPointCount"), int(lighting_.pointPos.size()));
-  if (!lighting_.pointPos.empty()) {
-    gl::Uniform4fv(u("uPointPos"), GLsizei(lighting_.pointPos.size()), &lighting_.pointPos[0][0]);
-    gl::Uniform3fv(u("uPointColor"), GLsizei(lighting_.pointColor.size()), &lighting_.pointColor[0][0]);
-  }
-  gl::Uniform1i(u("uTexture"), 0);
-  gl::Uniform1i(u("uShadowMap"), 1);
-  gl::Uniform1i(u("uShadowOn"), shadows ? 1 : 0);
-  gl::Uniform1f(u("uShadowTexel"), 1.0f / kShadowMapSize);
+  int features = shadows ? kLitShadowed : 0;
+  SetLitUniforms(cam, viewProj, features);
   gl::ActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadow_.depth);
-  DrawItems(viewProj, eye, true, false);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadow_.depth : 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+  DrawItems(viewProj, eye, false, features);
   gl::ActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   gl::ActiveTexture(GL_TEXTURE0);
   glFrontFace(GL_CCW);
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::SetLitUniforms(const Camera& cam, const Mat4& viewProj, int litFeatures) {
+  const Lighting& l = lighting_;
+  Vec4 pointPos[kMaxPointLights] = {};
+  Vec3 pointColor[kMaxPointLights] = {};
+  std::copy(l.pointPos.begin(), l.pointPos.end(), pointPos);
+  std::copy(l.pointColor.begin(), l.pointColor.end(), pointColor);
+  // View space looks down -z: minus its z row gives the distance in front of the camera.
+  const Mat4& v = cam.worldToCamera;
+  Vec4 depthRow = -Vec4(v[0][2], v[1][2], v[2][2], v[3][2]);
+  for (int extra : {0, int(kLitTextured), int(kLitLamps), kLitTextured | kLitLamps}) {
+    const LitProgram& p = lit_[litFeatures | extra];
+    gl::UseProgram(p.id);
+    gl::UniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    gl::UniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, &lightViewProj_[0][0]);
+    gl::Uniform3fv(p.sunDir, 1, &l.sunDir[0]);
+    gl::Uniform3fv(p.sunColor, 1, &l.sunColor[0]);
+    gl::Uniform3fv(p.ambient, 1, &l.sky.ambient[0]);
+    gl::Uniform3fv(p.fogColor, 1, &l.sky.fog[0]);
+    gl::Uniform1f(p.fogDensity, cam.orthographic ? 0.0f : kFogDensity);
+    gl::Uniform4fv(p.depthRow, 1, &depthRow[0]);
+    gl::Uniform1i(p.pointCount, int(l.pointPos.size()));
+    gl::Uniform4fv(p.pointPos, kMaxPointLights, &pointPos[0][0]);
+    gl::Uniform3fv(p.pointColor, kMaxPointLights, &pointColor[0][0]);
+    gl::Uniform1i(p.texture, 0);
+    gl::Uniform1i(p.shadowMap, 1);
+  }
 }
 
 void GlRenderer::EndFrame() {

@@ -11,10 +11,12 @@
 #include "platform/core/math.h"
 #include "platform/render/render_backend.h"
 #include "platform/window/gl_api.h"
+#include "platform/window/shaders.h"
 
 namespace ll {
 
 class Log;
+struct Camera;
 struct Material;
 struct Texture;
 
@@ -75,6 +77,11 @@ class GlRenderer : public RenderBackend {
     GLuint resolveFbo = 0, resolveColor = 0;  // multisampled screen pictures resolve here
     unsigned long drawnFrame = 0;
   };
+  struct LitProgram {  // one lit variant and where its uniforms are
+    GLuint id = 0;
+    GLint viewProj = -1, lightViewProj = -1, sunDir = -1, sunColor = -1, ambient = -1, fogColor = -1, fogDensity = -1,
+          depthRow = -1, pointCount = -1, pointPos = -1, pointColor = -1, texture = -1, shadowMap = -1;
+  };
   struct Lighting {
     Vec3 sunDir{0, -1, 0}, sunColor{0};
     SkyColors sky;
@@ -85,14 +92,16 @@ class GlRenderer : public RenderBackend {
   void GatherItems(const Scene& scene);
   void GatherLights(const Scene& scene, const Vec3& eye);
   void RenderShadowMap(const Scene& scene, const GameObject& camera);
-  // Draws the gathered items `viewProj` can see, from `eye`, with the program bound; `lit` sets
-  // material textures and blending.
-  void DrawItems(const Mat4& viewProj, const Vec3& eye, bool lit, bool shadowPass);
-  int PointLightsReaching(const Item& item) const;
+  // Draws the gathered items `viewProj` can see, from `eye`. The shadow pass has its program bound;
+  // otherwise each batch takes the lit variant with `litFeatures` plus its texture, and blending.
+  void DrawItems(const Mat4& viewProj, const Vec3& eye, bool shadowPass, int litFeatures = 0);
+  // Sets the camera's uniforms in the lit variants with `litFeatures`, textured or not.
+  void SetLitUniforms(const Camera& cam, const Mat4& viewProj, int litFeatures);
+  bool AnyLampReaches(const Item& item) const;
   Target& TargetFor(const std::string& name);
   void ResizeTarget(Target& t, int width, int height, int samples, bool isTexture);
   void FreeTarget(Target& t);
-  GLuint Compile(bool es, int kind);
+  GLuint Compile(bool es, int kind, int litFeatures);
 
   Log* log_ = nullptr;
   std::string dataDir_;
@@ -100,10 +109,9 @@ class GlRenderer : public RenderBackend {
   std::map<std::string, int> meshIndex_;
   GLuint instanceVbo_ = 0;
   size_t instanceCapacity_ = 0;
-  GLuint litProgram_ = 0, depthProgram_ = 0;
-  std::map<std::string, GLint> litUniforms_;
+  LitProgram lit_[kLitVariants];
+  GLuint depthProgram_ = 0;
   GLint depthViewProj_ = -1;
-  GLuint whiteTexture_ = 0;
   std::map<const Texture*, GLuint> textures_;
   std::map<std::string, Target> targets_;
   Target shadow_;

@@ -19,83 +19,104 @@ layout(location = 8) in vec4 aEmission;
 uniform mat4 uViewProj;
 )";
 
+// The sun is lit per vertex: exact on the flat faces most of a city is made of, and it leaves the
+// pixels only the shadow lookup and the fog. Things within reach of a lamp light per pixel.
 const char* kLitVertex = R"(
 uniform mat4 uLightViewProj;
+uniform vec3 uSunDir;       // the way the sunlight travels
+uniform vec3 uSunColor;     // colour times intensity
+uniform vec4 uDepthRow;     // world position to distance in front of the camera
+uniform float uFogDensity;
+flat out vec4 vColor;
+flat out vec3 vEmission;
+out vec3 vSun;              // the sunlight the surface takes, before shadows
+out float vFog;             // fog density times distance
+#ifdef LAMPS
 out vec3 vWorld;
 out vec3 vNormal;
+#endif
+#ifdef TEXTURED
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vEmission;
-out vec4 vLightPos;
-flat out int vLights;
+#endif
+#ifdef SHADOWED
+out vec3 vLightPos;
+#endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
   // Right for rotations and for the axis-aligned faces of scaled boxes, which is most of a city.
-  vNormal = mat3(model) * aNormal;
-  vUv = aUv;
+  vec3 n = normalize(mat3(model) * aNormal);
+  float facing = dot(n, -uSunDir);
+  vSun = uSunColor * max(facing, 0.0);
+  vFog = uFogDensity * dot(uDepthRow, world);
   vColor = aColor;
   vEmission = aEmission.rgb;
-  vLights = int(aEmission.a + 0.5);  // the point lights that reach this thing (see the renderer)
-  vLightPos = uLightViewProj * world;
+#ifdef LAMPS
+  vWorld = world.xyz;
+  vNormal = n;
+#endif
+#ifdef TEXTURED
+  vUv = aUv;
+#endif
+#ifdef SHADOWED
+  // The sun's view is orthographic: no division, and straight into the map's 0..1 range, less a
+  // bias that grows as the surface turns from the sun.
+  vLightPos = (uLightViewProj * world).xyz * 0.5 + 0.5;
+  vLightPos.z -= max(0.004 * (1.0 - facing), 0.0015);
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
+// A software rasteriser runs both sides of a branch, so what a draw does not need is left out of
+// its program (see LitFeatures) rather than skipped by a uniform.
 const char* kLitFragment = R"(
+flat in vec4 vColor;
+flat in vec3 vEmission;
+in vec3 vSun;
+in float vFog;
+#ifdef LAMPS
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmission;
-in vec4 vLightPos;
-flat in int vLights;  // bit 0: any; bits 1-2: count - 1; then two bits per light index
-out vec4 fragColor;
-uniform vec3 uSunDir;      // the way the sunlight travels
-uniform vec3 uSunColor;    // colour times intensity
-uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
-uniform vec3 uCameraPos;
 uniform int uPointCount;
 uniform vec4 uPointPos[4];    // xyz position, w range (kMaxPointLights)
 uniform vec3 uPointColor[4];  // colour times intensity
-uniform int uUseTexture;
+#endif
+#ifdef TEXTURED
+in vec2 vUv;
 uniform sampler2D uTexture;
-uniform int uShadowOn;
-uniform highp sampler2D uShadowMap;
-uniform float uShadowTexel;
-
-float SunVisibility(vec3 n) {
-  if (uShadowOn == 0) return 1.0;
-  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float bias = max(0.004 * (1.0 - dot(n, -uSunDir)), 0.0015);
-  float lit = 0.0;
-  for (int i = 0; i < 4; ++i) {
-    vec2 o = vec2(float(i / 2) - 0.5, float(i - (i / 2) * 2) - 0.5) * uShadowTexel;
-    lit += (p.z - bias > texture(uShadowMap, p.xy + o).r) ? 0.0 : 1.0;
-  }
-  return lit * 0.25;
-}
+#endif
+#ifdef SHADOWED
+in vec3 vLightPos;
+uniform highp sampler2DShadow uShadowMap;
+#endif
+out vec4 fragColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
 
 void main() {
   vec4 base = vColor;
-  if (uUseTexture != 0) base *= texture(uTexture, vUv);
+#ifdef TEXTURED
+  base *= texture(uTexture, vUv);
+#endif
+#ifdef SHADOWED
+  // One lookup compares the four nearest texels and blends them: soft edges for one fetch. Beyond
+  // the map's square (its clear border) or depth (1 after the clamp) a point is lit.
+  vec3 light = uAmbient + vSun * texture(uShadowMap, clamp(vLightPos, 0.0, 1.0));
+#else
+  vec3 light = uAmbient + vSun;
+#endif
+#ifdef LAMPS
   vec3 n = normalize(vNormal);
-  vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0) * SunVisibility(n);
-  int count = (vLights & 1) == 0 ? 0 : ((vLights >> 1) & 3) + 1;
-  for (int j = 0; j < count; ++j) {
-    int i = (vLights >> (3 + 2 * j)) & 3;
+  for (int i = 0; i < uPointCount; ++i) {
     vec3 d = uPointPos[i].xyz - vWorld;
     float dist = length(d);
     float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
     light += uPointColor[i] * fall * fall * max(dot(n, d / max(dist, 0.001)), 0.0);
   }
+#endif
   vec3 colour = base.rgb * light + vEmission;
-  float fog = 1.0 - exp(-uFogDensity * length(vWorld - uCameraPos));
-  fragColor = vec4(mix(colour, uFogColor, clamp(fog, 0.0, 1.0)), base.a);
+  fragColor = vec4(mix(colour, uFogColor, 1.0 - exp(-max(vFog, 0.0))), base.a);
 }
 )";
 
@@ -113,9 +134,12 @@ void main() { fragColor = vec4(1.0); }
 
 }  // namespace
 
-std::string ShaderSource(ShaderProgramKind kind, bool vertex, bool es) {
+std::string ShaderSource(ShaderProgramKind kind, bool vertex, bool es, int litFeatures) {
   std::string text = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
   bool lit = kind == ShaderProgramKind::Lit;
+  if (lit && (litFeatures & kLitTextured)) text += "#define TEXTURED\n";
+  if (lit && (litFeatures & kLitShadowed)) text += "#define SHADOWED\n";
+  if (lit && (litFeatures & kLitLamps)) text += "#define LAMPS\n";
   if (vertex) return text + kInstanceInputs + (lit ? kLitVertex : kDepthVertex);
   return text + (lit ? kLitFragment : kDepthFragment);
 }

@@ -8,8 +8,17 @@ namespace ll {
 
 enum class ShaderProgramKind { Lit, ShadowDepth };
 
-// The full text of one stage (vertex when `vertex`, else fragment) for one context kind.
-std::string ShaderSource(ShaderProgramKind kind, bool vertex, bool es);
+// What a lit program does beyond colour, sun, lamps and fog; one program for each combination.
+enum LitFeatures : int {
+  kLitTextured = 1,  // multiplies by the material's texture
+  kLitShadowed = 2,  // looks the sun's shadow map up
+  kLitLamps = 4,     // adds the nearest point lights (for things within reach of one)
+  kLitVariants = 8,
+};
+
+// The full text of one stage (vertex when `vertex`, else fragment) for one context kind; a lit
+// program's `litFeatures` are LitFeatures bits.
+std::string ShaderSource(ShaderProgramKind kind, bool vertex, bool es, int litFeatures = 0);
 
 // Most point lights a lit draw takes; the nearest to the camera win.
 inline constexpr int kMaxPointLights = 4;
