@@ -23,7 +23,10 @@ struct MeshData {
 
 // The mesh names a renderer may ask for, in a fixed order (the window backend's mesh slots).
 const std::vector<std::string>& PrimitiveMeshNames();
+// Round meshes come in two levels of detail: near, and fewer facets for things a few pixels wide.
+enum class MeshDetail { Near, Far };
+
 // The mesh by name; an unknown name gives the box, so a typo still draws something visible.
-MeshData BuildPrimitiveMesh(const std::string& name);
+MeshData BuildPrimitiveMesh(const std::string& name, MeshDetail detail = MeshDetail::Near);
 
 }  // namespace ll

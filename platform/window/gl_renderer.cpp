@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <cstdlib>
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -32,11 +34,18 @@ constexpr int kShadowMapSize = 1024;
 constexpr unsigned long kShadowRefreshFrames = 2;
 constexpr float kShadowHalfExtent = 60;  // metres around the player covered by the shadow map
 constexpr float kShadowDepth = 300;
-constexpr float kFogDensity = 0.0035f;
+constexpr float kFogPerMetre = 0.0025f;  // a quarter of the way to the fog colour at 100 m
 constexpr int kInstanceFloats = 24;  // model matrix, colour, emission
-// A batch's sort key, lowest bits first: mesh (8 bits), texture (32), lamps, see-through; the
-// see-through batches come last, farthest first.
-constexpr int kLampsBit = 40, kTransparentBit = 41;
+// A batch's sort key, lowest bits first: mesh (8 bits), texture (32), lamps, large, see-through.
+// Solid things are drawn nearest first, so that hidden pixels fail the depth test before they are
+// shaded; the large ones (ground, roads, walls: what the rest stands on or in front of) come after
+// them, smallest first, as markings lie on roads and roads on the ground; see-through last,
+// farthest first.
+constexpr int kLampsBit = 40, kLargeBit = 41, kTransparentBit = 42;
+constexpr float kLargeRadius = 40;  // metres of bounding radius
+// Round things take their far mesh when their radius is under this share of their distance: about
+// 25 pixels across the 720-pixel height of a 60-degree view.
+constexpr float kFarDetailRatio = 0.04f;
 constexpr GLuint kFirstInstanceAttribute = 3;
 
 const Vec3 kDaySky(0.55f, 0.72f, 0.95f), kNightSky(0.02f, 0.03f, 0.08f), kDuskSky(0.85f, 0.5f, 0.35f);
@@ -125,7 +134,7 @@ std::string GlRenderer::Init(const std::string& dataDir, Log* log, bool es) {
     auto at = [&](const char* name) { return gl::GetUniformLocation(p.id, name); };
     p.viewProj = at("uViewProj"), p.lightViewProj = at("uLightViewProj"), p.sunDir = at("uSunDir");
     p.sunColor = at("uSunColor"), p.ambient = at("uAmbient"), p.fogColor = at("uFogColor");
-    p.fogDensity = at("uFogDensity"), p.depthRow = at("uDepthRow"), p.pointCount = at("uPointCount");
+    p.fogPerMetre = at("uFogPerMetre"), p.depthRow = at("uDepthRow"), p.pointCount = at("uPointCount");
     p.pointPos = at("uPointPos");
     p.pointColor = at("uPointColor"), p.texture = at("uTexture"), p.shadowMap = at("uShadowMap");
   }
@@ -134,8 +143,10 @@ std::string GlRenderer::Init(const std::string& dataDir, Log* log, bool es) {
   depthViewProj_ = gl::GetUniformLocation(depthProgram_, "uViewProj");
 
   gl::GenBuffers(1, &instanceVbo_);
+  // The near meshes in the names' order, then the far ones in the same order.
+  for (MeshDetail detail : {MeshDetail::Near, MeshDetail::Far})
   for (const std::string& name : PrimitiveMeshNames()) {
-    MeshData data = BuildPrimitiveMesh(name);
+    MeshData data = BuildPrimitiveMesh(name, detail);
     MeshSlot m;
     gl::GenVertexArrays(1, &m.vao);
     gl::BindVertexArray(m.vao);
@@ -157,7 +168,7 @@ std::string GlRenderer::Init(const std::string& dataDir, Log* log, bool es) {
       gl::EnableVertexAttribArray(a);
       gl::VertexAttribDivisor(a, 1);
     }
-    meshIndex_[name] = int(meshes_.size());
+    if (detail == MeshDetail::Near) meshIndex_[name] = int(meshes_.size());
     meshes_.push_back(m);
   }
   gl::BindVertexArray(0);
@@ -363,7 +374,7 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, bool shadowPas
   Frustum frustum(viewProj);
   struct Entry {
     uint64_t key;
-    float order;  // nearest first for solid things (hidden fragments are skipped early), farthest first for see-through
+    float order;  // within a batch (see kLampsBit)
     size_t item;
   };
   std::vector<Entry> visible;
@@ -375,9 +386,13 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, bool shadowPas
     uint64_t texture = lit && it.material ? TextureFor(it.material->texture) : 0;
     bool transparent = lit && it.material && it.material->color.a < 0.999f;
     bool lamps = lit && AnyLampReaches(it);
-    float distance = glm::length(it.centre - eye) - it.radius;
-    visible.push_back({(uint64_t(transparent) << kTransparentBit) | (uint64_t(lamps) << kLampsBit) | (texture << 8) | uint64_t(it.mesh),
-                       transparent ? -distance : distance, i});
+    bool large = !transparent && it.radius > kLargeRadius;
+    float centreDistance = glm::length(it.centre - eye), distance = centreDistance - it.radius;
+    bool far = it.radius < kFarDetailRatio * centreDistance;
+    int mesh = it.mesh + (far ? int(PrimitiveMeshNames().size()) : 0);
+    uint64_t key = (uint64_t(transparent) << kTransparentBit) | (uint64_t(large) << kLargeBit) |
+                   (uint64_t(lamps) << kLampsBit) | (texture << 8) | uint64_t(mesh);
+    visible.push_back({key, transparent ? -distance : large ? it.radius : distance, i});
   }
   std::sort(visible.begin(), visible.end(),
             [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.order < b.order; });
@@ -406,8 +421,7 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, bool shadowPas
   for (size_t start = 0; start < visible.size();) {
     size_t end = start;
     while (end < visible.size() && visible[end].key == visible[start].key) ++end;
-    const Item& first = items_[visible[start].item];
-    const MeshSlot& mesh = meshes_[size_t(first.mesh)];
+    const MeshSlot& mesh = meshes_[size_t(visible[start].key & 0xff)];
     gl::BindVertexArray(mesh.vao);
     for (GLuint a = 0; a < 6; ++a)
       gl::VertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, stride,
@@ -496,16 +510,22 @@ void GlRenderer::RenderCamera(const Scene& scene, const GameObject& cameraObject
   int w = std::max(1, int(cam.viewport.z * float(target.width))), h = std::max(1, int(cam.viewport.w * float(target.height)));
   const Vec3& sky = lighting_.sky.sky;
   glClearColor(sky.r, sky.g, sky.b, 1);
-  if (target.drawnFrame != frame_) {
+  // The first camera on a target this frame clears all of it; one sharing it later clears its own
+  // rectangle. A whole-target clear is nearly free on a software rasteriser, a clipped one is not.
+  bool first = target.drawnFrame != frame_;
+  bool whole = x == 0 && y == 0 && w == target.width && h == target.height;
+  if (first) {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, target.width, target.height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   glViewport(x, y, w, h);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(x, y, w, h);
-  glClear(target.drawnFrame != frame_ ? GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
-  glDisable(GL_SCISSOR_TEST);
+  if (!first || !whole) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glClear(first ? GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  }
   target.drawnFrame = frame_;
 
   glEnable(GL_DEPTH_TEST);
@@ -549,7 +569,7 @@ void GlRenderer::SetLitUniforms(const Camera& cam, const Mat4& viewProj, int lit
     gl::Uniform3fv(p.sunColor, 1, &l.sunColor[0]);
     gl::Uniform3fv(p.ambient, 1, &l.sky.ambient[0]);
     gl::Uniform3fv(p.fogColor, 1, &l.sky.fog[0]);
-    gl::Uniform1f(p.fogDensity, cam.orthographic ? 0.0f : kFogDensity);
+    gl::Uniform1f(p.fogPerMetre, cam.orthographic ? 0.0f : kFogPerMetre);
     gl::Uniform4fv(p.depthRow, 1, &depthRow[0]);
     gl::Uniform1i(p.pointCount, int(l.pointPos.size()));
     gl::Uniform4fv(p.pointPos, kMaxPointLights, &pointPos[0][0]);

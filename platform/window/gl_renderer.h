@@ -79,7 +79,7 @@ class GlRenderer : public RenderBackend {
   };
   struct LitProgram {  // one lit variant and where its uniforms are
     GLuint id = 0;
-    GLint viewProj = -1, lightViewProj = -1, sunDir = -1, sunColor = -1, ambient = -1, fogColor = -1, fogDensity = -1,
+    GLint viewProj = -1, lightViewProj = -1, sunDir = -1, sunColor = -1, ambient = -1, fogColor = -1, fogPerMetre = -1,
           depthRow = -1, pointCount = -1, pointPos = -1, pointColor = -1, texture = -1, shadowMap = -1;
   };
   struct Lighting {

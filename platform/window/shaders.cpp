@@ -26,11 +26,11 @@ uniform mat4 uLightViewProj;
 uniform vec3 uSunDir;       // the way the sunlight travels
 uniform vec3 uSunColor;     // colour times intensity
 uniform vec4 uDepthRow;     // world position to distance in front of the camera
-uniform float uFogDensity;
+uniform float uFogPerMetre;  // the fog rises linearly with distance, so it interpolates exactly
 flat out vec4 vColor;
 flat out vec3 vEmission;
 out vec3 vSun;              // the sunlight the surface takes, before shadows
-out float vFog;             // fog density times distance
+out float vFog;             // the fog's share, before its cap
 #ifdef LAMPS
 out vec3 vWorld;
 out vec3 vNormal;
@@ -48,7 +48,7 @@ void main() {
   vec3 n = normalize(mat3(model) * aNormal);
   float facing = dot(n, -uSunDir);
   vSun = uSunColor * max(facing, 0.0);
-  vFog = uFogDensity * dot(uDepthRow, world);
+  vFog = uFogPerMetre * dot(uDepthRow, world);
   vColor = aColor;
   vEmission = aEmission.rgb;
 #ifdef LAMPS
@@ -93,6 +93,7 @@ uniform highp sampler2DShadow uShadowMap;
 out vec4 fragColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
+const float kMostFog = 0.9;  // the far city stays faintly visible
 
 void main() {
   vec4 base = vColor;
@@ -116,7 +117,7 @@ void main() {
   }
 #endif
   vec3 colour = base.rgb * light + vEmission;
-  fragColor = vec4(mix(colour, uFogColor, 1.0 - exp(-max(vFog, 0.0))), base.a);
+  fragColor = vec4(mix(colour, uFogColor, clamp(vFog, 0.0, kMostFog)), base.a);
 }
 )";
 

@@ -8,10 +8,13 @@
 
 namespace ll {
 
-TEST(PrimitiveMeshes, EveryMeshFitsTheUnitCubeAndFacesOutward) {
+TEST(PrimitiveMeshes, EveryMeshFitsTheUnitCubeAndFacesOutwardAtBothLevelsOfDetail) {
+  for (MeshDetail detail : {MeshDetail::Near, MeshDetail::Far})
   for (const std::string& name : PrimitiveMeshNames()) {
-    SCOPED_TRACE(name);
-    MeshData m = BuildPrimitiveMesh(name);
+    SCOPED_TRACE(name + (detail == MeshDetail::Far ? " (far)" : " (near)"));
+    MeshData m = BuildPrimitiveMesh(name, detail);
+    // The far mesh is the cheaper one.
+    EXPECT_LE(m.indices.size(), BuildPrimitiveMesh(name, MeshDetail::Near).indices.size());
     ASSERT_FALSE(m.indices.empty());
     ASSERT_EQ(m.indices.size() % 3, 0u);
     Vec3 centroid(0);
