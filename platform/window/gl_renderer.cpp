@@ -264,6 +264,12 @@ void GlRenderer::ResizeTarget(Target& t, int width, int height, int samples, boo
 }
 
 GlRenderer::Target& GlRenderer::TargetFor(const std::string& name) {
+  if (name == "screen" && quality_.samples == 0 && quality_.resolutionScale == 1.0f) {
+    // Nothing to resolve or scale: the cameras draw straight into the window.
+    if (auto it = targets_.find(name); it != targets_.end()) FreeTarget(it->second), targets_.erase(it);
+    window_.width = windowWidth_, window_.height = windowHeight_;
+    return window_;
+  }
   Target& t = targets_[name];
   if (name == "screen") {
     int w = std::max(1, int(float(windowWidth_) * quality_.resolutionScale));
@@ -583,12 +589,30 @@ void GlRenderer::EndFrame() {
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, windowWidth_, windowHeight_);
   glDisable(GL_SCISSOR_TEST);
-  glClearColor(0.05f, 0.05f, 0.08f, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (window_.drawnFrame == frame_) return;  // the cameras drew into the window itself
   auto it = targets_.find("screen");
-  if (it == targets_.end() || it->second.drawnFrame != frame_) return;
+  if (it == targets_.end() || it->second.drawnFrame != frame_) {
+    glClearColor(0.05f, 0.05f, 0.08f, 1);  // no camera on screen: only the interface shows
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
   Target& t = it->second;
+  bool sameSize = t.width == windowWidth_ && t.height == windowHeight_;
   GLuint from = t.fbo;
+  if (t.resolveFbo && sameSize && directResolve_) {
+    // A multisampled picture of the window's size resolves straight into it, where the context
+    // allows that (the window's pixel format must match); else through a plain picture.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl::BlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (glGetError() == GL_NO_ERROR) {
+      gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+      return;
+    }
+    directResolve_ = false;
+  }
   if (t.resolveFbo) {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, t.resolveFbo);
@@ -598,7 +622,7 @@ void GlRenderer::EndFrame() {
   gl::BindFramebuffer(GL_READ_FRAMEBUFFER, from);
   gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   gl::BlitFramebuffer(0, 0, t.width, t.height, 0, 0, windowWidth_, windowHeight_, GL_COLOR_BUFFER_BIT,
-                      t.width == windowWidth_ ? GL_NEAREST : GL_LINEAR);
+                      sameSize ? GL_NEAREST : GL_LINEAR);
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

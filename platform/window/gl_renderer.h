@@ -114,6 +114,8 @@ class GlRenderer : public RenderBackend {
   GLint depthViewProj_ = -1;
   std::map<const Texture*, GLuint> textures_;
   std::map<std::string, Target> targets_;
+  Target window_{0, 0, 0, 0, 0, 0, false};  // the window's own framebuffer, when the screen needs no picture
+  bool directResolve_ = true;  // a multisampled screen picture may resolve straight into the window
   Target shadow_;
   Mat4 lightViewProj_{1};
   bool shadowReady_ = false;   // the shadow pass ran this frame

@@ -128,7 +128,8 @@ bool GameWindow::Step(float seconds) {
   renderer_->BeginFrame(dw, dh, engine_.qualityLevel());
   if (Scene* s = engine_.scene()) renderer_->FitCameras(*s);
   engine_.Frame(std::clamp(seconds, 0.0f, kMaxFrameSeconds));
-  renderer_->EndFrame();
+  // The cameras' pictures rasterise on the driver's threads while the interface is laid out.
+  glFlush();
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
@@ -136,6 +137,7 @@ bool GameWindow::Step(float seconds) {
   lastInterface_ = painter_.Draw(engine_, *renderer_, input_, size());
   input_.EndFrame();
   ImGui::Render();
+  renderer_->EndFrame();
   glViewport(0, 0, dw, dh);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   if (keepPicture_) ReadPicture();
