@@ -62,6 +62,7 @@ void DrivingFrame(benchmark::State& state) {
   state.counters["cpu_ms_all_threads"] = state.iterations() ? cpu * 1000 / double(state.iterations()) : 0;
   state.counters["draws"] = window.renderer().drawCalls();
   state.counters["objects"] = window.renderer().drawnObjects();
+  state.counters["triangles"] = window.renderer().drawnTriangles();
 }
 BENCHMARK(DrivingFrame)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 

@@ -29,8 +29,9 @@ struct PictureSize {
 constexpr PictureSize kPictures[] = {{"mirror", 512, 160, 2, 0}, {"minimap", 320, 320, 2, 1}};
 constexpr int kDefaultPicture = 512;
 constexpr int kShadowMapSize = 1024;
-// The sun's shadow map is redrawn every other frame: it follows the vehicle, which moves a few
-// centimetres a frame, less than one of the map's texels (about 12 cm).
+// The sun's shadow map is redrawn every other frame, after the first camera (see RenderCamera): a
+// moving vehicle's shadow is one or two frames old (25 to 50 cm behind at 50 km/h); the still
+// city's shadows stay where they are.
 constexpr unsigned long kShadowRefreshFrames = 2;
 constexpr float kShadowHalfExtent = 60;  // metres around the player covered by the shadow map
 constexpr float kShadowDepth = 300;
@@ -293,7 +294,7 @@ void GlRenderer::BeginFrame(int drawableWidth, int drawableHeight, int qualityLe
   quality_ = QualityFor(qualityLevel);
   if (!shadowSupported_) quality_.shadows = false;
   shadowReady_ = false;
-  drawCalls_ = drawnObjects_ = 0;
+  drawCalls_ = drawnObjects_ = drawnTriangles_ = 0;
 }
 
 void GlRenderer::FitCameras(const Scene& scene) const {
@@ -375,8 +376,9 @@ bool GlRenderer::AnyLampReaches(const Item& item) const {
   return false;
 }
 
-void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, bool shadowPass, int litFeatures) {
-  const bool lit = !shadowPass;
+void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, const DrawPass& pass) {
+  const bool shadowPass = pass.shadow, lit = !pass.shadow;
+  const int litFeatures = pass.litFeatures;
   Frustum frustum(viewProj);
   struct Entry {
     uint64_t key;
@@ -451,6 +453,7 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, bool shadowPas
     }
     gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - start));
     ++drawCalls_;
+    drawnTriangles_ += int(end - start) * mesh.indexCount / 3;
     start = end;
   }
   glDisable(GL_BLEND);
@@ -459,7 +462,6 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, bool shadowPas
 }
 
 void GlRenderer::RenderShadowMap(const Scene& scene, const GameObject& camera) {
-  shadowReady_ = true;
   if (lighting_.sunColor == Vec3(0)) return;  // no sun up, nothing to shade
   const GameObject* player = scene.FindWithTag("Player");
   Vec3 centre = player ? player->position() : camera.position();
@@ -483,7 +485,7 @@ void GlRenderer::RenderShadowMap(const Scene& scene, const GameObject& camera) {
   glFrontFace(GL_CCW);
   gl::UseProgram(depthProgram_);
   gl::UniformMatrix4fv(depthViewProj_, 1, GL_FALSE, &lightViewProj_[0][0]);
-  DrawItems(lightViewProj_, centre, true);
+  DrawItems(lightViewProj_, centre, {.shadow = true});
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_SCISSOR_TEST);
   shadowDrawn_ = true;
@@ -500,15 +502,8 @@ void GlRenderer::RenderCamera(const Scene& scene, const GameObject& cameraObject
   }
   if (gatheredFrame_ != frame_) GatherItems(scene);
   GatherLights(scene, cameraObject.position());
-  if (quality_.shadows && !shadowReady_) {
-    if (!shadowDrawn_ || frame_ - shadowFrame_ >= kShadowRefreshFrames) {
-      shadowDrawn_ = false;
-      shadowFrame_ = frame_;
-      RenderShadowMap(scene, cameraObject);
-    }
-    shadowReady_ = true;
-  }
-  bool shadows = quality_.shadows && shadowDrawn_;
+  // The map the last refresh drew, unless it is older than a refresh (shadows were off meanwhile).
+  bool shadows = quality_.shadows && shadowDrawn_ && frame_ - shadowFrame_ <= kShadowRefreshFrames;
 
   Target& target = TargetFor(cam.target);
   gl::BindFramebuffer(GL_FRAMEBUFFER, target.fbo);
@@ -549,12 +544,24 @@ void GlRenderer::RenderCamera(const Scene& scene, const GameObject& cameraObject
   gl::ActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadow_.depth : 0);
   gl::ActiveTexture(GL_TEXTURE0);
-  DrawItems(viewProj, eye, false, features);
+  DrawItems(viewProj, eye, {.litFeatures = features});
   gl::ActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   gl::ActiveTexture(GL_TEXTURE0);
   glFrontFace(GL_CCW);
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  // The shadow map is redrawn after the frame's first camera, for the cameras after it and the
+  // next frame: the rasteriser finishes this picture while the map is prepared, and it never waits
+  // for the map.
+  if (quality_.shadows && !shadowReady_) {
+    shadowReady_ = true;
+    if (!shadowDrawn_ || frame_ - shadowFrame_ >= kShadowRefreshFrames) {
+      shadowDrawn_ = false;
+      shadowFrame_ = frame_;
+      RenderShadowMap(scene, cameraObject);
+    }
+  }
 }
 
 void GlRenderer::SetLitUniforms(const Camera& cam, const Mat4& viewProj, int litFeatures) {

@@ -56,6 +56,7 @@ class GlRenderer : public RenderBackend {
   // Draw statistics of the last frame, for the benchmark.
   int drawCalls() const { return drawCalls_; }
   int drawnObjects() const { return drawnObjects_; }
+  int drawnTriangles() const { return drawnTriangles_; }
 
  private:
   struct MeshSlot {
@@ -92,9 +93,13 @@ class GlRenderer : public RenderBackend {
   void GatherItems(const Scene& scene);
   void GatherLights(const Scene& scene, const Vec3& eye);
   void RenderShadowMap(const Scene& scene, const GameObject& camera);
-  // Draws the gathered items `viewProj` can see, from `eye`. The shadow pass has its program bound;
-  // otherwise each batch takes the lit variant with `litFeatures` plus its texture, and blending.
-  void DrawItems(const Mat4& viewProj, const Vec3& eye, bool shadowPass, int litFeatures = 0);
+  struct DrawPass {
+    bool shadow = false;    // the sun's depth pass, with its program bound
+    int litFeatures = 0;    // otherwise each batch takes this lit variant plus its texture and lamps
+  };
+  // Draws the gathered items `viewProj` can see, from `eye`, nearest first, far round things with
+  // their far meshes.
+  void DrawItems(const Mat4& viewProj, const Vec3& eye, const DrawPass& pass);
   // Sets the camera's uniforms in the lit variants with `litFeatures`, textured or not.
   void SetLitUniforms(const Camera& cam, const Mat4& viewProj, int litFeatures);
   bool AnyLampReaches(const Item& item) const;
@@ -130,7 +135,7 @@ class GlRenderer : public RenderBackend {
   unsigned long gatheredFrame_ = ~0ul;
   int windowWidth_ = 1280, windowHeight_ = 720;
   QualitySettings quality_{true, 4, 1};
-  int drawCalls_ = 0, drawnObjects_ = 0;
+  int drawCalls_ = 0, drawnObjects_ = 0, drawnTriangles_ = 0;
 };
 
 }  // namespace ll
