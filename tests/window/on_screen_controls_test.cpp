@@ -4,6 +4,7 @@
 #include "platform/ui/ui_layout.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"
+#include "platform/window/on_screen_controls.h"
 #include "tests/window/window_fixture.h"
 
 namespace ll {
@@ -11,13 +12,12 @@ namespace ll {
 TEST_F(WindowTest, OnScreenControlsDriveTheVehicleOnlyWhileHeld) {
   struct Case {
     MobileController scheme;
-    Vec2 fromCorner;  // reference pixels from the control's corner of the window
-    Vec2 dragBy;      // then dragged this far (reference pixels)
-    bool bottomLeft;
+    bool stick;    // the finger goes on the stick, else on the gas button
+    Vec2 dragBy;   // then is dragged this far (reference pixels)
   };
   const Case cases[] = {
-      {MobileController::TouchScreen, {-110, -150}, {0, 0}, false},  // the gas button, bottom right
-      {MobileController::Joystick, {180, -300}, {0, -90}, true},     // the stick pushed up
+      {MobileController::TouchScreen, false, {0, 0}},  // the gas button, bottom right
+      {MobileController::Joystick, true, {0, -90}},    // the stick pushed up
   };
   ASSERT_NO_FATAL_FAILURE(Open(1, LL_DATA_DIR, [](Engine& e) { e.store().SetInt("carsel", 1); }));
   Frames(2);  // the vehicle is placed as the scene starts
@@ -31,9 +31,12 @@ TEST_F(WindowTest, OnScreenControlsDriveTheVehicleOnlyWhileHeld) {
     SCOPED_TRACE(int(c.scheme));
     ASSERT_TRUE(settings.SetMobileController(int(c.scheme)));
     Frames(2);
+    ControlLayout layout = LayOutControls(c.scheme);
+    ASSERT_EQ(std::string(layout.buttons[0].key), "W");
+    const ControlPlace& control = c.stick ? layout.steering.value() : layout.buttons[0].place;
     float s = UiScale(window_->size());
-    Vec2 corner(c.bottomLeft ? 0 : window_->size().x, window_->size().y);
-    Vec2 at = corner + c.fromCorner * s;
+    Vec2 anchor = control.anchor * window_->size();
+    Vec2 at = anchor + control.offset * s;
     PushMouse(SDL_MOUSEMOTION, at);
     PushMouse(SDL_MOUSEBUTTONDOWN, at);
     Frames(1);
