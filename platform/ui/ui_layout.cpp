@@ -18,6 +18,12 @@ UiRect PlaceElement(const UiElement& e, const UiRect& parent, float scale) {
   return {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
 }
 
+void SortForDrawing(std::vector<GameObject*>& siblings) {
+  std::stable_sort(siblings.begin(), siblings.end(), [](GameObject* a, GameObject* b) {
+    return (a->ui ? a->ui->order : 0) < (b->ui ? b->ui->order : 0);
+  });
+}
+
 namespace {
 
 void PlaceTree(GameObject* o, const UiRect& parent, float scale, std::vector<PlacedElement>& out) {
@@ -28,9 +34,7 @@ void PlaceTree(GameObject* o, const UiRect& parent, float scale, std::vector<Pla
     out.push_back({o, here});
   }
   std::vector<GameObject*> kids = o->children();
-  std::stable_sort(kids.begin(), kids.end(), [](GameObject* a, GameObject* b) {
-    return (a->ui ? a->ui->order : 0) < (b->ui ? b->ui->order : 0);
-  });
+  SortForDrawing(kids);
   for (GameObject* k : kids) PlaceTree(k, here, scale, out);
 }
 
@@ -43,9 +47,7 @@ std::vector<PlacedElement> LayOutInterface(const Scene& scene, Vec2 windowSize) 
   std::vector<GameObject*> tops;
   for (auto& o : scene.objects())
     if (!o->parent()) tops.push_back(o.get());
-  std::stable_sort(tops.begin(), tops.end(), [](GameObject* a, GameObject* b) {
-    return (a->ui ? a->ui->order : 0) < (b->ui ? b->ui->order : 0);
-  });
+  SortForDrawing(tops);
   for (GameObject* o : tops) PlaceTree(o, screen, scale, out);
   return out;
 }

@@ -34,6 +34,10 @@ struct PlacedElement {
   UiRect rect;
 };
 
+// Sorts siblings into drawing order: by their elements' `order` (lower first), ties in creation
+// order; objects without an element count as order 0.
+void SortForDrawing(std::vector<GameObject*>& siblings);
+
 // Every shown element of the scene in drawing order: parents before children, siblings by their
 // `order` (lower first), ties in creation order. Later entries draw above and take input first.
 std::vector<PlacedElement> LayOutInterface(const Scene& scene, Vec2 windowSize);

@@ -31,17 +31,10 @@ const Color kIdle(0.1f, 0.1f, 0.15f, 0.55f), kHeld(0.95f, 0.6f, 0.15f, 0.8f), kM
 
 }  // namespace
 
-std::vector<ControlPlace> ControlLayout::Places() const {
-  std::vector<ControlPlace> out;
-  for (const Button& b : buttons) out.push_back(b.place);
-  if (steering) out.push_back(*steering);
-  if (caption) out.push_back(*caption);
-  return out;
-}
-
 ControlLayout LayOutControls(MobileController scheme) {
   ControlLayout l;
-  l.buttons = {{{kRightCorner, kGasButton, kGasSize}, "GAS", "W"}, {{kRightCorner, kBrakeButton, kBrakeSize}, "BRAKE", "S"}};
+  l.buttons = {{{kRightCorner, kGasButton, kGasSize}, "GAS", "W"},
+               {{kRightCorner, kBrakeButton, kBrakeSize}, "BRAKE", "S"}};
   switch (scheme) {
     case MobileController::TouchScreen:
       l.buttons.push_back({{kLeftCorner, kLeftButton, kSteerButtonSize}, "<", "A"});

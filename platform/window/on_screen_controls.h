@@ -34,8 +34,6 @@ struct ControlLayout {
   std::vector<Button> buttons;
   std::optional<ControlPlace> steering;
   std::optional<ControlPlace> caption;
-  // Every rectangle the scheme draws in.
-  std::vector<ControlPlace> Places() const;
 };
 ControlLayout LayOutControls(MobileController scheme);
 
