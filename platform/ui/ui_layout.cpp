@@ -12,6 +12,11 @@ float UiScale(Vec2 windowSize) {
 }
 
 UiRect PlaceElement(const UiElement& e, const UiRect& parent, float scale) {
+  if (e.margins) {
+    Vec4 m = *e.margins * scale;
+    return {parent.x + m.x, parent.y + m.y, std::max(parent.width - m.x - m.z, 0.0f),
+            std::max(parent.height - m.y - m.w, 0.0f)};
+  }
   Vec2 anchor(parent.x + e.anchor.x * parent.width, parent.y + e.anchor.y * parent.height);
   Vec2 centre = anchor + e.offset * scale;
   Vec2 size = e.size * scale;

@@ -1,6 +1,6 @@
-// The driving scene's interface at the 1280x720 reference, with every element in its place whether
-// shown or hidden, the two camera pictures and each scheme's on-screen controls: nothing covers
-// anything that can be on the screen with it.
+// The driving scene's interface at the 1280x720 reference and in a wider and a taller window, with
+// every element in its place whether shown or hidden, the two camera pictures and each scheme's
+// on-screen controls: nothing covers anything that can be on the screen with it.
 //
 // Any element may be open while any other is, except those that take turns in one place, and
 // those share exactly one rectangle (the two job boards, the ten delivery panels, get in and get
@@ -34,8 +34,6 @@ struct Item {
   int sheet = -1;          // the nearest of `chain` with an order above 0, or -1
 };
 
-const UiRect kScreen{0, 0, kReferenceWidth, kReferenceHeight};
-
 bool Overlap(const UiRect& a, const UiRect& b) {
   return std::min(a.x + a.width, b.x + b.width) > std::max(a.x, b.x) &&
          std::min(a.y + a.height, b.y + b.height) > std::max(a.y, b.y);
@@ -58,11 +56,11 @@ std::string Describe(const Item& i) {
 }
 
 // Every element in drawing order, shown or not, as the layout would place it once shown.
-void AddTree(GameObject* o, const UiRect& parent, std::vector<int> chain, std::vector<Item>& out) {
+void AddTree(GameObject* o, const UiRect& parent, float scale, std::vector<int> chain, std::vector<Item>& out) {
   if (o->destroyed()) return;
   UiRect here = parent;
   if (o->ui) {
-    here = PlaceElement(*o->ui, parent, 1);
+    here = PlaceElement(*o->ui, parent, scale);
     chain.insert(chain.begin(), int(out.size()));
     out.push_back({o->Path(), here, o->ui->kind == UiKind::Panel, o->ui->order, chain, -1});
     for (int c : chain)
@@ -73,7 +71,7 @@ void AddTree(GameObject* o, const UiRect& parent, std::vector<int> chain, std::v
   }
   std::vector<GameObject*> kids = o->children();
   SortForDrawing(kids);
-  for (GameObject* k : kids) AddTree(k, here, chain, out);
+  for (GameObject* k : kids) AddTree(k, here, scale, chain, out);
 }
 
 bool Holds(const Item& item, int other) { return std::count(item.chain.begin(), item.chain.end(), other) > 0; }
@@ -111,25 +109,20 @@ std::set<std::string> Overlaps(const std::vector<Item>& items) {
 }
 
 // Something the painter draws beneath the elements (a picture, a control), anchored on the screen.
-Item Beneath(const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
+Item Beneath(const std::string& name, Vec2 window, Vec2 anchor, Vec2 offset, Vec2 size) {
   UiElement e;
   e.anchor = anchor, e.offset = offset, e.size = size;
-  return {name, PlaceElement(e, kScreen, 1), false, 0, {}, -1};
+  return {name, PlaceElement(e, {0, 0, window.x, window.y}, UiScale(window)), false, 0, {}, -1};
 }
 
-}  // namespace
-
-TEST(InterfaceLayout, NothingInTheDrivingSceneCoversWhatCanShowWithIt) {
-  std::unique_ptr<Engine> engine = OpenDrivingScene();
-  ASSERT_TRUE(engine);
-
+// What covers what it must not in `scene` in a window of `size`, under any control scheme.
+std::set<std::string> Overlaps(const Scene& scene, Vec2 window) {
   std::vector<Item> elements;
   std::vector<GameObject*> tops;
-  for (auto& o : engine->scene()->objects())
+  for (auto& o : scene.objects())
     if (!o->parent()) tops.push_back(o.get());
   SortForDrawing(tops);
-  for (GameObject* o : tops) AddTree(o, kScreen, {}, elements);
-  ASSERT_GT(elements.size(), 100u) << "the driving scene's interface did not load";
+  for (GameObject* o : tops) AddTree(o, {0, 0, window.x, window.y}, UiScale(window), {}, elements);
 
   std::set<std::string> found;
   const MobileController schemes[] = {MobileController::TouchScreen, MobileController::Gyro,
@@ -137,12 +130,12 @@ TEST(InterfaceLayout, NothingInTheDrivingSceneCoversWhatCanShowWithIt) {
   for (MobileController scheme : schemes) {
     // Drawn first: the pictures, then the controls, then the elements.
     const Vec2 frame(2 * kPictureFrame);
-    std::vector<Item> items = {Beneath("mirror", {0.5f, 0}, kMirrorOffset, kMirrorSize + frame),
-                               Beneath("minimap", {0, 0.5f}, kMinimapOffset, kMinimapSize + frame)};
+    std::vector<Item> items = {Beneath("mirror", window, {0.5f, 0}, kMirrorOffset, kMirrorSize + frame),
+                               Beneath("minimap", window, {0, 0.5f}, kMinimapOffset, kMinimapSize + frame)};
     ControlLayout controls = LayOutControls(scheme);
     auto control = [&](const std::string& name, const ControlPlace& c) {
-      items.push_back(
-          Beneath("on-screen " + name + " of scheme " + std::to_string(int(scheme)), c.anchor, c.offset, c.size));
+      std::string what = "on-screen " + name + " of scheme " + std::to_string(int(scheme));
+      items.push_back(Beneath(what, window, c.anchor, c.offset, c.size));
     };
     for (const ControlLayout::Button& b : controls.buttons) control(std::string("button ") + b.label, b.place);
     if (controls.steering) control("steering", *controls.steering);
@@ -156,7 +149,21 @@ TEST(InterfaceLayout, NothingInTheDrivingSceneCoversWhatCanShowWithIt) {
     std::set<std::string> here = Overlaps(items);
     found.insert(here.begin(), here.end());
   }
-  for (const std::string& f : found) ADD_FAILURE() << f;
+  return found;
+}
+
+}  // namespace
+
+TEST(InterfaceLayout, NothingInTheDrivingSceneCoversWhatCanShowWithIt) {
+  std::unique_ptr<Engine> engine = OpenDrivingScene();
+  ASSERT_TRUE(engine);
+  size_t elements = std::count_if(engine->scene()->objects().begin(), engine->scene()->objects().end(),
+                                  [](const auto& o) { return o->ui.has_value(); });
+  ASSERT_GT(elements, 100u) << "the driving scene's interface did not load";
+  const Vec2 windows[] = {{kReferenceWidth, kReferenceHeight}, {2400, 1080}, {1024, 768}};
+  for (Vec2 window : windows)
+    for (const std::string& f : Overlaps(*engine->scene(), window))
+      ADD_FAILURE() << window.x << "x" << window.y << ": " << f;
 }
 
 }  // namespace ll
