@@ -1,6 +1,7 @@
 // Where the scene's interface elements sit on a window: every element is anchored in its parent
 // (the nearest ancestor with an element, else the screen), or held at margins from its edges, in a
-// 1280x720 reference, scaled to the window. The window backend draws and hit-tests the list; tests read it without a window.
+// 1280x720 reference, scaled to the window. The window backend draws and hit-tests the list; tests
+// read it without a window.
 #pragma once
 
 #include <vector>
