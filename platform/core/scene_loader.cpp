@@ -296,8 +296,8 @@ class Loader {
   }
 
   void ReadUi(const Json& j, const Place& at, GameObject& o) {
-    CheckKeys(j, {"kind", "text", "anchor", "offset", "size", "color", "textColor", "fontSize", "image", "actions",
-                  "value", "min", "max", "order"},
+    CheckKeys(j, {"kind", "text", "anchor", "offset", "size", "margins", "color", "textColor", "fontSize", "image",
+                  "actions", "value", "min", "max", "order"},
               at, "ui");
     UiElement u;
     std::string kind = j.contains("kind") ? Text(j["kind"], at, "ui.kind") : "panel";
@@ -311,6 +311,11 @@ class Loader {
     if (j.contains("anchor")) u.anchor = Vector<2>(j["anchor"], at, "ui.anchor");
     if (j.contains("offset")) u.offset = Vector<2>(j["offset"], at, "ui.offset");
     if (j.contains("size")) u.size = Vector<2>(j["size"], at, "ui.size");
+    if (j.contains("margins")) {
+      if (j.contains("anchor") || j.contains("offset") || j.contains("size"))
+        Fail(at, "ui.margins", "an element held at margins takes no anchor, offset or size");
+      u.margins = Vector<4>(j["margins"], at, "ui.margins");
+    }
     if (j.contains("color")) u.color = ColorValue(j["color"], at, "ui.color");
     if (j.contains("textColor")) u.textColor = ColorValue(j["textColor"], at, "ui.textColor");
     if (j.contains("fontSize")) u.fontSize = Number(j["fontSize"], at, "ui.fontSize");

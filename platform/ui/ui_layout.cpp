@@ -12,10 +12,21 @@ float UiScale(Vec2 windowSize) {
 }
 
 UiRect PlaceElement(const UiElement& e, const UiRect& parent, float scale) {
+  if (e.margins) {
+    Vec4 m = *e.margins * scale;
+    return {parent.x + m.x, parent.y + m.y, std::max(parent.width - m.x - m.z, 0.0f),
+            std::max(parent.height - m.y - m.w, 0.0f)};
+  }
   Vec2 anchor(parent.x + e.anchor.x * parent.width, parent.y + e.anchor.y * parent.height);
   Vec2 centre = anchor + e.offset * scale;
   Vec2 size = e.size * scale;
   return {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+}
+
+void SortForDrawing(std::vector<GameObject*>& siblings) {
+  std::stable_sort(siblings.begin(), siblings.end(), [](GameObject* a, GameObject* b) {
+    return (a->ui ? a->ui->order : 0) < (b->ui ? b->ui->order : 0);
+  });
 }
 
 namespace {
@@ -28,9 +39,7 @@ void PlaceTree(GameObject* o, const UiRect& parent, float scale, std::vector<Pla
     out.push_back({o, here});
   }
   std::vector<GameObject*> kids = o->children();
-  std::stable_sort(kids.begin(), kids.end(), [](GameObject* a, GameObject* b) {
-    return (a->ui ? a->ui->order : 0) < (b->ui ? b->ui->order : 0);
-  });
+  SortForDrawing(kids);
   for (GameObject* k : kids) PlaceTree(k, here, scale, out);
 }
 
@@ -43,9 +52,7 @@ std::vector<PlacedElement> LayOutInterface(const Scene& scene, Vec2 windowSize) 
   std::vector<GameObject*> tops;
   for (auto& o : scene.objects())
     if (!o->parent()) tops.push_back(o.get());
-  std::stable_sort(tops.begin(), tops.end(), [](GameObject* a, GameObject* b) {
-    return (a->ui ? a->ui->order : 0) < (b->ui ? b->ui->order : 0);
-  });
+  SortForDrawing(tops);
   for (GameObject* o : tops) PlaceTree(o, screen, scale, out);
   return out;
 }

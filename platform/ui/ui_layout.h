@@ -1,6 +1,7 @@
 // Where the scene's interface elements sit on a window: every element is anchored in its parent
-// (the nearest ancestor with an element, else the screen) in a 1280x720 reference, scaled to the
-// window. The window backend draws and hit-tests the list; tests read it without a window.
+// (the nearest ancestor with an element, else the screen), or held at margins from its edges, in a
+// 1280x720 reference, scaled to the window. The window backend draws and hit-tests the list; tests
+// read it without a window.
 #pragma once
 
 #include <vector>
@@ -33,6 +34,10 @@ struct PlacedElement {
   GameObject* object;
   UiRect rect;
 };
+
+// Sorts siblings into drawing order: by their elements' `order` (lower first), ties in creation
+// order; objects without an element count as order 0.
+void SortForDrawing(std::vector<GameObject*>& siblings);
 
 // Every shown element of the scene in drawing order: parents before children, siblings by their
 // `order` (lower first), ties in creation order. Later entries draw above and take input first.

@@ -1,7 +1,9 @@
 // User-interface elements carried by scene objects: text, button, slider, panel, image.
-// Layout is anchored in a 1280x720 reference and scaled to the window by the window backend.
+// Layout is anchored (or held at margins) in a 1280x720 reference and scaled to the window by the
+// window backend.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,10 @@ struct UiElement {
   Vec2 anchor{0.5f, 0.5f};  // 0..1 of the parent rectangle (screen for top-level elements)
   Vec2 offset{0, 0};        // reference pixels from the anchor to the element's centre
   Vec2 size{200, 60};       // reference pixels
+  // Left, top, right and bottom reference pixels in from the parent's edges, in place of the
+  // three above: the element stretches with its parent, so a sheet can cover one side of any
+  // window whole.
+  std::optional<Vec4> margins;
   Color color{0.1f, 0.1f, 0.15f, 0.85f};
   Color textColor{1, 1, 1, 1};
   float fontSize = 24;

@@ -13,27 +13,47 @@ namespace ll {
 
 namespace {
 
-// Layout in reference pixels; the steering side stays above the dashboard in the bottom left.
-constexpr Vec2 kLeftButton{100, -250}, kRightButton{240, -250}, kSteerButtonSize{120, 120};
+// Layout in reference pixels. The left thumb's controls share one centre, between the minimap's
+// bottom (354) and the dashboard's top (585); the right thumb's sit below the siren button (347).
+constexpr Vec2 kLeftCorner{0, 1}, kRightCorner{1, 1};
+constexpr Vec2 kLeftButton{100, -253}, kRightButton{240, -253}, kSteerButtonSize{120, 120};
 constexpr Vec2 kGasButton{-110, -150}, kGasSize{130, 170};
 constexpr Vec2 kBrakeButton{-260, -130}, kBrakeSize{130, 130};
-constexpr Vec2 kHandbrakeButton{-185, -330}, kHandbrakeSize{150, 80};
-constexpr Vec2 kWheelCentre{180, -300};
-constexpr float kWheelRadius = 110;
+constexpr Vec2 kHandbrakeButton{-185, -320}, kHandbrakeSize{150, 80};
+constexpr Vec2 kWheelCentre{170, -253};
+constexpr float kWheelRadius = 100;
 constexpr float kWheelLockDegrees = 120;  // turning the wheel this far is full lock
 constexpr float kStickRadius = 100;
-constexpr Vec2 kTiltBar{0, -50}, kTiltBarSize{460, 54};
+constexpr Vec2 kTiltBar{170, -200}, kTiltBarSize{280, 50};
 constexpr float kPi = 3.14159265f;
 
 const Color kIdle(0.1f, 0.1f, 0.15f, 0.55f), kHeld(0.95f, 0.6f, 0.15f, 0.8f), kMark(1, 1, 1, 0.9f);
 
-struct Button {
-  Vec2 anchor, offset, size;
-  const char* label;
-  const char* key;
-};
-
 }  // namespace
+
+ControlLayout LayOutControls(MobileController scheme) {
+  ControlLayout l;
+  l.buttons = {{{kRightCorner, kGasButton, kGasSize}, "GAS", "W"},
+               {{kRightCorner, kBrakeButton, kBrakeSize}, "BRAKE", "S"}};
+  switch (scheme) {
+    case MobileController::TouchScreen:
+      l.buttons.push_back({{kLeftCorner, kLeftButton, kSteerButtonSize}, "<", "A"});
+      l.buttons.push_back({{kLeftCorner, kRightButton, kSteerButtonSize}, ">", "D"});
+      l.buttons.push_back({{kRightCorner, kHandbrakeButton, kHandbrakeSize}, "HAND", "Space"});
+      break;
+    case MobileController::Gyro:
+      l.steering = ControlPlace{kLeftCorner, kTiltBar, kTiltBarSize};
+      l.caption = ControlPlace{kLeftCorner, kTiltBar - Vec2(0, kTiltBarSize.y), kTiltBarSize};
+      break;
+    case MobileController::SteeringWheel:
+      l.steering = ControlPlace{kLeftCorner, kWheelCentre, Vec2(2 * kWheelRadius)};
+      break;
+    case MobileController::Joystick:
+      l.steering = ControlPlace{kLeftCorner, kWheelCentre, Vec2(2 * kStickRadius)};
+      break;
+  }
+  return l;
+}
 
 bool OnScreenControls::Draw(const PaintContext& p, Engine& engine, const std::vector<Touch>& touches, Vec2 pointer,
                             OnScreenOutput& out) {
@@ -51,14 +71,10 @@ bool OnScreenControls::Draw(const PaintContext& p, Engine& engine, const std::ve
       if (r.Contains(t.position)) return true;
     return false;
   };
-  std::vector<Button> buttons = {{{1, 1}, kGasButton, kGasSize, "GAS", "W"}, {{1, 1}, kBrakeButton, kBrakeSize, "BRAKE", "S"}};
-  if (scheme == MobileController::TouchScreen) {
-    buttons.push_back({{0, 1}, kLeftButton, kSteerButtonSize, "<", "A"});
-    buttons.push_back({{0, 1}, kRightButton, kSteerButtonSize, ">", "D"});
-    buttons.push_back({{1, 1}, kHandbrakeButton, kHandbrakeSize, "HAND", "Space"});
-  }
-  for (const Button& b : buttons) {
-    UiRect r = AnchoredRect(p, b.anchor, b.offset, b.size);
+  const ControlLayout layout = LayOutControls(scheme);
+  auto place = [&](const ControlPlace& c) { return AnchoredRect(p, c.anchor, c.offset, c.size); };
+  for (const ControlLayout::Button& b : layout.buttons) {
+    UiRect r = place(b.place);
     bool held = touchedIn(r);
     if (held) out.keys.insert(b.key);
     onControl |= r.Contains(pointer);
@@ -81,7 +97,7 @@ bool OnScreenControls::Draw(const PaintContext& p, Engine& engine, const std::ve
   switch (scheme) {
     case MobileController::TouchScreen: break;
     case MobileController::Gyro: {
-      UiRect bar = AnchoredRect(p, {0.5f, 1}, kTiltBar, kTiltBarSize);
+      UiRect bar = place(*layout.steering);
       onControl |= bar.Contains(pointer);
       FillRect(p, bar, kIdle, bar.height / 2);
       float tilt = engine.input().tilt;
@@ -92,11 +108,11 @@ bool OnScreenControls::Draw(const PaintContext& p, Engine& engine, const std::ve
       }
       Vec2 c = bar.centre() + Vec2(tilt * bar.width / 2, 0);
       p.list->AddCircleFilled(ToIm(c), bar.height * 0.45f, ToImColor(kHeld));
-      DrawTextCentred(p, {bar.x, bar.y - bar.height, bar.width, bar.height}, "TILT  (Q / E)", 22 * p.scale, kMark);
+      DrawTextCentred(p, place(*layout.caption), "TILT  (Q / E)", 22 * p.scale, kMark);
       break;
     }
     case MobileController::SteeringWheel: {
-      UiRect area = AnchoredRect(p, {0, 1}, kWheelCentre, {2 * kWheelRadius, 2 * kWheelRadius});
+      UiRect area = place(*layout.steering);
       Vec2 c = area.centre();
       float radius = area.width / 2;
       onControl |= glm::length(pointer - c) <= radius;
@@ -118,7 +134,7 @@ bool OnScreenControls::Draw(const PaintContext& p, Engine& engine, const std::ve
       break;
     }
     case MobileController::Joystick: {
-      UiRect area = AnchoredRect(p, {0, 1}, kWheelCentre, {2 * kStickRadius, 2 * kStickRadius});
+      UiRect area = place(*layout.steering);
       Vec2 c = area.centre();
       float radius = area.width / 2;
       onControl |= glm::length(pointer - c) <= radius;

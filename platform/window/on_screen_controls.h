@@ -5,14 +5,37 @@
 // (handbrake), the axes "LeftX"/"LeftY" (wheel and joystick) and the tilt.
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "platform/vehicle/vehicle_settings.h"
 #include "platform/window/sdl_input.h"
 
 namespace ll {
 
 class Engine;
 struct PaintContext;
+
+// A control's rectangle in reference pixels around a centre anchored on the window.
+struct ControlPlace {
+  Vec2 anchor, offset, size;
+};
+
+// Where a scheme's controls sit: its buttons, and the area it steers with (the wheel's or the
+// stick's square, or the tilt bar with its caption above it; none for plain buttons). The left
+// thumb's controls stay between the minimap and the dashboard, the right thumb's below the
+// right-hand buttons.
+struct ControlLayout {
+  struct Button {
+    ControlPlace place;
+    const char* label;
+    const char* key;  // held down while a finger is on the button
+  };
+  std::vector<Button> buttons;
+  std::optional<ControlPlace> steering;
+  std::optional<ControlPlace> caption;
+};
+ControlLayout LayOutControls(MobileController scheme);
 
 class OnScreenControls {
  public:

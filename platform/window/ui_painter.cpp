@@ -22,7 +22,7 @@ constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSa
 constexpr float kFontPixels = 48;
 constexpr float kPanelRounding = 10;
 constexpr float kHoverLighten = 0.12f;
-const Color kSliderTrack(0.05f, 0.05f, 0.08f, 0.8f), kSliderFill(0.95f, 0.6f, 0.15f, 1), kPictureFrame(0.05f, 0.05f, 0.05f, 1);
+const Color kSliderTrack(0.05f, 0.05f, 0.08f, 0.8f), kSliderFill(0.95f, 0.6f, 0.15f, 1), kFrameColor(0.05f, 0.05f, 0.05f, 1);
 
 Color Lighten(Color c, float by) { return Color(std::min(c.r + by, 1.0f), std::min(c.g + by, 1.0f), std::min(c.b + by, 1.0f), c.a); }
 
@@ -76,8 +76,8 @@ void InterfacePainter::DrawPictures(const PaintContext& p, GlRenderer& renderer)
     unsigned id = renderer.PictureTexture(name);
     if (!id) return;
     UiRect r = AnchoredRect(p, anchor, offset, size);
-    float frame = 4 * p.scale;
-    FillRect(p, {r.x - frame, r.y - frame, r.width + 2 * frame, r.height + 2 * frame}, kPictureFrame, 2 * frame);
+    float frame = kPictureFrame * p.scale;
+    FillRect(p, {r.x - frame, r.y - frame, r.width + 2 * frame, r.height + 2 * frame}, kFrameColor, 2 * frame);
     // Render targets keep their first row at the bottom.
     p.list->AddImage(ImTextureID(intptr_t(id)), ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ImVec2(0, 1), ImVec2(1, 0));
   };
@@ -105,13 +105,22 @@ InterfacePainter::Result InterfacePainter::Draw(Engine& engine, GlRenderer& rend
   bool adShowing = engine.ads().CurrentShow().has_value();
   const PlacedElement* hit = adShowing ? nullptr : HitTest(placed, pointer);
   DrawPictures(p, renderer);
+  // The driving controls lie beneath the interface: a panel opened over them (the options) hides
+  // them, and a finger on an element is the element's, not the control's.
+  bool onControl = false;
+  if (adShowing) {
+    onScreen_ = OnScreenOutput{};
+  } else {
+    std::vector<Touch> touches;
+    for (const Touch& t : input.touches())
+      if (!HitTest(placed, t.position)) touches.push_back(t);
+    onControl = controls_.Draw(p, engine, touches, pointer, onScreen_);
+  }
   for (const auto& e : placed) DrawElement(p, engine, renderer, e, hit && hit->object == e.object);
   for (const auto& label : engine.gui().labels()) {
     UiRect r{label.rect.x, label.rect.y, label.rect.z, label.rect.w};
     p.list->AddText(p.font, float(label.fontSize), ImVec2(r.x, r.y), ToImColor(label.color), label.text.c_str());
   }
-  bool onControl = adShowing ? false : controls_.Draw(p, engine, input.touches(), pointer, onScreen_);
-  if (adShowing) onScreen_ = OnScreenOutput{};
 
   // Buttons act on release over the button they went down on, as touch screens do; sliders follow
   // the pointer while it stays down.

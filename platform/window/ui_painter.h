@@ -21,7 +21,9 @@ class GlRenderer;
 
 // Where the two camera pictures are shown, in reference pixels.
 inline constexpr Vec2 kMirrorOffset{0, 130}, kMirrorSize{420, 131};  // top centre, below the banner
-inline constexpr Vec2 kMinimapOffset{130, -20}, kMinimapSize{220, 220};  // left edge, between pause and dashboard
+// The minimap: the left edge, below the pause button and above the left thumb's controls.
+inline constexpr Vec2 kMinimapOffset{110, -105}, kMinimapSize{190, 190};
+inline constexpr float kPictureFrame = 4;  // the dark frame around each picture
 
 class InterfacePainter {
  public:

@@ -45,6 +45,8 @@ std::vector<BadScene> BadScenes() {
        {"object 'Board'", "Probe.target"}},
       {"position given text", Objects({{{"name", "Board"}, {"position", "up"}}}).dump(),
        {"object 'Board'", "field 'position'", "expected 3 numbers"}},
+      {"margins beside a size", Objects({{{"name", "Sheet"}, {"ui", {{"size", {10, 10}}, {"margins", {1, 2, 3, 4}}}}}}).dump(),
+       {"object 'Sheet'", "ui.margins", "no anchor, offset or size"}},
       {"unknown key on an object", Objects({{{"name", "Board"}, {"colour", "red"}}}).dump(),
        {"object 'Board'", "field 'colour'", "unknown key"}},
       {"malformed JSON", "{\"objects\": [ {\"name\": \"Board\" ", {"scene1.json", "malformed JSON"}},

@@ -41,6 +41,29 @@ TEST(UiLayout, AnchorsFollowTheWindowEdgesAndSizesTheReferenceScale) {
   }
 }
 
+TEST(UiLayout, AnElementHeldAtMarginsStretchesWithTheWindow) {
+  UiElement sheet;
+  sheet.margins = Vec4(5, 15, 330, 5);  // left, top, right, bottom
+  struct Case {
+    Vec2 window;
+    UiRect expected;
+  };
+  const Case cases[] = {
+      {{1280, 720}, {5, 15, 945, 700}},
+      {{2400, 1080}, {7.5f, 22.5f, 1897.5f, 1050}},  // wider: the right margin follows the right edge
+      {{1024, 768}, {4, 12, 756, 752}},              // taller: the bottom margin follows the bottom edge
+  };
+  for (const Case& c : cases) {
+    UiRect r = PlaceElement(sheet, {0, 0, c.window.x, c.window.y}, UiScale(c.window));
+    EXPECT_NEAR(r.x, c.expected.x, 0.01f) << c.window.x << "x" << c.window.y;
+    EXPECT_NEAR(r.y, c.expected.y, 0.01f);
+    EXPECT_NEAR(r.width, c.expected.width, 0.01f);
+    EXPECT_NEAR(r.height, c.expected.height, 0.01f);
+  }
+  sheet.margins = Vec4(700, 0, 700, 0);  // more than the window: nothing left, never less
+  EXPECT_EQ(PlaceElement(sheet, {0, 0, 1280, 720}, 1).width, 0);
+}
+
 TEST(UiLayout, ChildrenSitInTheirParentAndHiddenParentsHideThem) {
   Scene scene(nullptr, "ui", 0);
   GameObject* canvas = scene.CreateObject("Canvas");  // no element: its children use the screen

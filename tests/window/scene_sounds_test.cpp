@@ -8,13 +8,9 @@
 namespace ll {
 
 TEST(SceneSounds, TheSirenAndTheEngineAreHeardAsTheVehicleHasThem) {
-  EngineOptions options;
-  options.dataDir = LL_DATA_DIR;
-  options.seed = 1;
-  options.echoLog = false;
-  Engine engine(options, RegisterAllTypes);
-  engine.store().SetInt("carsel", 1);
-  ASSERT_TRUE(engine.LoadSceneNow(1));
+  std::unique_ptr<Engine> driving = OpenDrivingScene();
+  ASSERT_TRUE(driving);
+  Engine& engine = *driving;
   for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60);
   GameObject* vehicle = engine.scene()->FindWithTag("Player");
   ASSERT_NE(vehicle, nullptr);

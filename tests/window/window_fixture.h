@@ -33,6 +33,22 @@ inline std::string WriteSceneData(const std::string& name, const std::string& sc
   return dir.string();
 }
 
+// A headless engine on the game's own scenes with the driving scene loaded and vehicle 1 chosen;
+// null (and a failed expectation) when the scene does not load.
+inline std::unique_ptr<Engine> OpenDrivingScene() {
+  EngineOptions options;
+  options.dataDir = LL_DATA_DIR;
+  options.seed = 1;
+  options.echoLog = false;
+  auto engine = std::make_unique<Engine>(options, RegisterAllTypes);
+  engine->store().SetInt("carsel", 1);
+  if (!engine->LoadSceneNow(1)) {
+    ADD_FAILURE() << "the driving scene did not load";
+    return nullptr;
+  }
+  return engine;
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60;

@@ -1,0 +1,169 @@
+// The driving scene's interface at the 1280x720 reference and in a wider and a taller window, with
+// every element in its place whether shown or hidden, the two camera pictures and each scheme's
+// on-screen controls: nothing covers anything that can be on the screen with it.
+//
+// Any element may be open while any other is, except those that take turns in one place, and
+// those share exactly one rectangle (the two job boards, the ten delivery panels, get in and get
+// out, the pick button and what follows it). Two things may therefore overlap only when one holds
+// the other, when they lie within two that share a rectangle, or when the later belongs to a
+// sheet of a higher order and the earlier is a mere backdrop or lies wholly under that sheet: a
+// sheet hides what it covers, but an element cut by its edge looks broken and loses part of its
+// touch area.
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/scene.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/window/on_screen_controls.h"
+#include "platform/window/ui_painter.h"
+#include "tests/window/window_fixture.h"
+
+namespace ll {
+
+namespace {
+
+struct Item {
+  std::string name;
+  UiRect rect;
+  bool backdrop = false;  // a plain panel
+  int order = 0;
+  std::vector<int> chain;  // this item and its ancestors with elements, innermost first
+  int sheet = -1;          // the nearest of `chain` with an order above 0, or -1
+};
+
+bool Overlap(const UiRect& a, const UiRect& b) {
+  return std::min(a.x + a.width, b.x + b.width) > std::max(a.x, b.x) &&
+         std::min(a.y + a.height, b.y + b.height) > std::max(a.y, b.y);
+}
+
+bool Inside(const UiRect& inner, const UiRect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+bool Same(const UiRect& a, const UiRect& b) {
+  auto near = [](float p, float q) { return std::abs(p - q) < 0.01f; };
+  return near(a.x, b.x) && near(a.y, b.y) && near(a.width, b.width) && near(a.height, b.height);
+}
+
+std::string Describe(const Item& i) {
+  std::ostringstream s;
+  s << i.name << " (" << i.rect.x << ", " << i.rect.y << ", " << i.rect.width << " x " << i.rect.height << ")";
+  return s.str();
+}
+
+// Every element in drawing order, shown or not, as the layout would place it once shown.
+void AddTree(GameObject* o, const UiRect& parent, float scale, std::vector<int> chain, std::vector<Item>& out) {
+  if (o->destroyed()) return;
+  UiRect here = parent;
+  if (o->ui) {
+    here = PlaceElement(*o->ui, parent, scale);
+    chain.insert(chain.begin(), int(out.size()));
+    out.push_back({o->Path(), here, o->ui->kind == UiKind::Panel, o->ui->order, chain, -1});
+    for (int c : chain)
+      if (out[c].order > 0) {
+        out.back().sheet = c;
+        break;
+      }
+  }
+  std::vector<GameObject*> kids = o->children();
+  SortForDrawing(kids);
+  for (GameObject* k : kids) AddTree(k, here, scale, chain, out);
+}
+
+bool Holds(const Item& item, int other) { return std::count(item.chain.begin(), item.chain.end(), other) > 0; }
+
+bool Related(const std::vector<Item>& items, int a, int b) {
+  const Item &x = items[a], &y = items[b];
+  if (Holds(x, b) || Holds(y, a)) return true;
+  // Within two that take turns in one place (and below anything both lie in).
+  for (int p : x.chain)
+    for (int q : y.chain)
+      if (!Holds(y, p) && !Holds(x, q) && Same(items[p].rect, items[q].rect)) return true;
+  return false;
+}
+
+// What is wrong with `items` (in drawing order): each element that covers something it must not,
+// with the first thing it covers.
+std::set<std::string> Overlaps(const std::vector<Item>& items) {
+  std::set<std::string> found;
+  for (int later = 0; later < int(items.size()); ++later) {
+    const Item& b = items[later];
+    int covered = 0;
+    std::string first;
+    for (int earlier = 0; earlier < later; ++earlier) {
+      const Item& a = items[earlier];
+      if (!Overlap(a.rect, b.rect) || Related(items, earlier, later)) continue;
+      int sheet = b.sheet;
+      if (sheet >= 0 && !Holds(a, sheet) && (a.backdrop || Inside(a.rect, items[sheet].rect))) continue;
+      if (covered++ == 0) first = Describe(a);
+    }
+    if (covered)
+      found.insert(Describe(b) + " covers " + first +
+                   (covered > 1 ? " and " + std::to_string(covered - 1) + " more" : ""));
+  }
+  return found;
+}
+
+// Something the painter draws beneath the elements (a picture, a control), anchored on the screen.
+Item Beneath(const std::string& name, Vec2 window, Vec2 anchor, Vec2 offset, Vec2 size) {
+  UiElement e;
+  e.anchor = anchor, e.offset = offset, e.size = size;
+  return {name, PlaceElement(e, {0, 0, window.x, window.y}, UiScale(window)), false, 0, {}, -1};
+}
+
+// What covers what it must not in `scene` in a window of `size`, under any control scheme.
+std::set<std::string> Overlaps(const Scene& scene, Vec2 window) {
+  std::vector<Item> elements;
+  std::vector<GameObject*> tops;
+  for (auto& o : scene.objects())
+    if (!o->parent()) tops.push_back(o.get());
+  SortForDrawing(tops);
+  for (GameObject* o : tops) AddTree(o, {0, 0, window.x, window.y}, UiScale(window), {}, elements);
+
+  std::set<std::string> found;
+  const MobileController schemes[] = {MobileController::TouchScreen, MobileController::Gyro,
+                                      MobileController::SteeringWheel, MobileController::Joystick};
+  for (MobileController scheme : schemes) {
+    // Drawn first: the pictures, then the controls, then the elements.
+    const Vec2 frame(2 * kPictureFrame);
+    std::vector<Item> items = {Beneath("mirror", window, {0.5f, 0}, kMirrorOffset, kMirrorSize + frame),
+                               Beneath("minimap", window, {0, 0.5f}, kMinimapOffset, kMinimapSize + frame)};
+    ControlLayout controls = LayOutControls(scheme);
+    auto control = [&](const std::string& name, const ControlPlace& c) {
+      std::string what = "on-screen " + name + " of scheme " + std::to_string(int(scheme));
+      items.push_back(Beneath(what, window, c.anchor, c.offset, c.size));
+    };
+    for (const ControlLayout::Button& b : controls.buttons) control(std::string("button ") + b.label, b.place);
+    if (controls.steering) control("steering", *controls.steering);
+    if (controls.caption) control("caption", *controls.caption);
+    int first = int(items.size());
+    for (Item e : elements) {
+      for (int& c : e.chain) c += first;
+      if (e.sheet >= 0) e.sheet += first;
+      items.push_back(e);
+    }
+    std::set<std::string> here = Overlaps(items);
+    found.insert(here.begin(), here.end());
+  }
+  return found;
+}
+
+}  // namespace
+
+TEST(InterfaceLayout, NothingInTheDrivingSceneCoversWhatCanShowWithIt) {
+  std::unique_ptr<Engine> engine = OpenDrivingScene();
+  ASSERT_TRUE(engine);
+  size_t elements = std::count_if(engine->scene()->objects().begin(), engine->scene()->objects().end(),
+                                  [](const auto& o) { return o->ui.has_value(); });
+  ASSERT_GT(elements, 100u) << "the driving scene's interface did not load";
+  const Vec2 windows[] = {{kReferenceWidth, kReferenceHeight}, {2400, 1080}, {1024, 768}};
+  for (Vec2 window : windows)
+    for (const std::string& f : Overlaps(*engine->scene(), window))
+      ADD_FAILURE() << window.x << "x" << window.y << ": " << f;
+}
+
+}  // namespace ll
