@@ -13,7 +13,7 @@ namespace {
 struct RoundFacets {
   int segments, sphereRings;
 };
-constexpr RoundFacets kNearFacets{10, 6}, kFarFacets{6, 4};
+constexpr RoundFacets kNearFacets{8, 5}, kFarFacets{6, 4};
 constexpr float kPi = 3.14159265358979f;
 constexpr float kArrowShaftRadius = 0.12f;
 constexpr float kArrowHeadRadius = 0.35f;
