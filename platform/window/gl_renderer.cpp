@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
-#include <cstdlib>
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -372,7 +370,7 @@ void GlRenderer::GatherLights(const Scene& scene, const Vec3& eye) {
 bool GlRenderer::AnyLampReaches(const Item& item) const {
   // Most of a city at any moment lies beyond every lamp, and is drawn by a program without them.
   for (const Vec4& p : lighting_.pointPos)
-    if (glm::length(Vec3(p) - item.centre) < p.w + item.radius) return true;
+    if (glm::length(Vec3(p) - item.centre) < p.w + item.radius && DistanceOutside(item.model, Vec3(p)) < p.w) return true;
   return false;
 }
 

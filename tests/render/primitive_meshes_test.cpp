@@ -3,6 +3,9 @@
 // renderer's bounding sphere assumes; the frustum keeps what a camera sees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/render/frustum.h"
 #include "platform/render/primitive_meshes.h"
 
@@ -63,14 +66,46 @@ TEST(Frustum, KeepsWhatTheCameraSeesAndDropsWhatIsBehindOrBeside) {
   for (const Case& c : cases) EXPECT_EQ(f.MayContain(c.centre, c.radius), c.seen) << c.centre.x << " " << c.centre.z;
 }
 
-TEST(Frustum, TheBoundingSphereCoversAScaledAndMovedMesh) {
-  Mat4 model = glm::translate(Mat4(1), Vec3(5, 1, -3)) * glm::scale(Mat4(1), Vec3(4, 1, 2));
-  Vec3 centre;
-  float radius;
-  BoundingSphere(model, centre, radius);
-  EXPECT_EQ(centre, Vec3(5, 1, -3));
-  for (const auto& v : BuildPrimitiveMesh("box").vertices)
-    EXPECT_LE(glm::length(Vec3(model * Vec4(v.position, 1)) - centre), radius + 1e-4f);
+TEST(Frustum, TheBoundingSphereAndTheDistanceOutsideHoldForRotatedScaledAndShearedMeshes) {
+  const Mat4 rotated = glm::rotate(Mat4(1), 0.7f, glm::normalize(Vec3(1, 2, 3)));
+  struct Case {
+    const char* name;
+    Mat4 model;
+    bool sheared;
+  } cases[] = {
+      {"moved and scaled", glm::translate(Mat4(1), Vec3(5, 1, -3)) * glm::scale(Mat4(1), Vec3(4, 1, 2)), false},
+      {"a long thin road", glm::translate(Mat4(1), Vec3(0, 0.01f, 0)) * glm::scale(Mat4(1), Vec3(10, 0.02f, 250)), false},
+      {"rotated", glm::translate(Mat4(1), Vec3(-2, 0, 7)) * rotated * glm::scale(Mat4(1), Vec3(3, 0.5f, 6)), false},
+      {"sheared by a parent's scale", glm::scale(Mat4(1), Vec3(5, 1, 1)) * rotated * glm::scale(Mat4(1), Vec3(1, 2, 1)), true},
+  };
+  const std::vector<Vec3> probes = {{0, 0, 0}, {30, 2, -1}, {4, 8, 150}, {-9, -3, 2}, {6, 0.5f, -4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Vec3 centre;
+    float radius;
+    BoundingSphere(c.model, centre, radius);
+    EXPECT_EQ(centre, Vec3(c.model[3]));
+    float farthest = 0;
+    std::vector<Vec3> corners;
+    for (const auto& v : BuildPrimitiveMesh("box").vertices) {
+      Vec3 corner = Vec3(c.model * Vec4(v.position, 1));
+      corners.push_back(corner);
+      farthest = std::max(farthest, glm::length(corner - centre));
+    }
+    EXPECT_LE(farthest, radius + 1e-3f);
+    if (!c.sheared) {
+      EXPECT_NEAR(radius, farthest, 1e-3f) << "a rotated, scaled cube's sphere is its half diagonal";
+    }
+    // Never farther than the nearest corner, and 0 at the centre.
+    EXPECT_EQ(DistanceOutside(c.model, centre), 0.0f);
+    for (const Vec3& p : probes) {
+      float nearestCorner = 1e9f;
+      for (const Vec3& corner : corners) nearestCorner = std::min(nearestCorner, glm::length(corner - p));
+      EXPECT_LE(DistanceOutside(c.model, p), nearestCorner + 1e-3f) << p.x << " " << p.y << " " << p.z;
+    }
+  }
+  // Exact beside an unrotated box: 3 m past the end of a 10 m one.
+  EXPECT_NEAR(DistanceOutside(glm::scale(Mat4(1), Vec3(10, 1, 1)), Vec3(8, 0, 0)), 3.0f, 1e-4f);
 }
 
 }  // namespace ll
