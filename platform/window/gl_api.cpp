@@ -7,6 +7,7 @@ namespace ll::gl {
 
 #define LL_GL_DEFINE(ret, name, params) name##_fn name = nullptr;
 LL_GL_FUNCTIONS(LL_GL_DEFINE)
+LL_GL_DESKTOP_FUNCTIONS(LL_GL_DEFINE)
 #undef LL_GL_DEFINE
 
 std::string Load() {
@@ -15,6 +16,9 @@ std::string Load() {
   if (!fn) return "gl" #fn;
   LL_GL_FUNCTIONS(LL_GL_FETCH)
 #undef LL_GL_FETCH
+#define LL_GL_FETCH_IF_THERE(ret, fn, params) fn = reinterpret_cast<fn##_fn>(SDL_GL_GetProcAddress("gl" #fn));
+  LL_GL_DESKTOP_FUNCTIONS(LL_GL_FETCH_IF_THERE)
+#undef LL_GL_FETCH_IF_THERE
   return "";
 }
 

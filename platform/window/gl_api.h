@@ -56,13 +56,19 @@
   X(void, DrawBuffers, (GLsizei n, const GLenum* b))                                              \
   X(void, ReadBuffer, (GLenum b))
 
+// Desktop OpenGL only (GLES 3.0 has no multisampled textures): fetched where present, else null.
+#define LL_GL_DESKTOP_FUNCTIONS(X) \
+  X(void, TexImage2DMultisample, (GLenum t, GLsizei s, GLenum f, GLsizei w, GLsizei h, GLboolean fixed))
+
 namespace ll::gl {
 
 #define LL_GL_DECLARE(ret, name, params) using name##_fn = ret(APIENTRY*) params; extern name##_fn name;
 LL_GL_FUNCTIONS(LL_GL_DECLARE)
+LL_GL_DESKTOP_FUNCTIONS(LL_GL_DECLARE)
 #undef LL_GL_DECLARE
 
-// Fetches every entry point from the current context; returns the first missing name, or "".
+// Fetches every entry point from the current context; returns the first missing name, or "". The
+// desktop-only ones are left null where the context lacks them.
 std::string Load();
 
 }  // namespace ll::gl

@@ -139,6 +139,19 @@ std::string GlRenderer::Init(const std::string& dataDir, Log* log, bool es) {
   }
   depthProgram_ = Compile(es, int(ShaderProgramKind::ShadowDepth), 0);
   if (!depthProgram_) return "the shaders did not build (see the log)";
+  // Screen pictures reach the window through a full-window draw the rasteriser's threads share; a
+  // context without multisampled textures (GLES 3.0) copies multisampled ones with a blit instead.
+  presentProgram_[0] = Compile(es, int(ShaderProgramKind::Present), 0);
+  if (!es && gl::TexImage2DMultisample) presentProgram_[1] = Compile(es, int(ShaderProgramKind::PresentMultisampled), 0);
+  if (!presentProgram_[0]) return "the shaders did not build (see the log)";
+  for (int ms = 0; ms < 2; ++ms)
+    if (presentProgram_[ms]) {
+      gl::UseProgram(presentProgram_[ms]);
+      gl::Uniform1i(gl::GetUniformLocation(presentProgram_[ms], "uPicture"), 0);
+    }
+  presentSamples_ = presentProgram_[1] ? gl::GetUniformLocation(presentProgram_[1], "uSamples") : -1;
+  gl::UseProgram(0);
+  gl::GenVertexArrays(1, &emptyVao_);
   depthViewProj_ = gl::GetUniformLocation(depthProgram_, "uViewProj");
 
   gl::GenBuffers(1, &instanceVbo_);
@@ -211,6 +224,9 @@ GlRenderer::~GlRenderer() {
   for (auto& p : lit_)
     if (p.id) gl::DeleteProgram(p.id);
   if (depthProgram_) gl::DeleteProgram(depthProgram_);
+  for (GLuint p : presentProgram_)
+    if (p) gl::DeleteProgram(p);
+  if (emptyVao_) gl::DeleteVertexArrays(1, &emptyVao_);
 }
 
 void GlRenderer::FreeTarget(Target& t) {
@@ -239,7 +255,13 @@ void GlRenderer::ResizeTarget(Target& t, int width, int height, int samples, boo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   };
-  if (isTexture) {
+  if (isTexture && samples > 0) {
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, t.color);
+    gl::TexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, width, height, GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, t.color, 0);
+  } else if (isTexture) {
     colorTexture(t.color);
     gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
   } else {
@@ -250,7 +272,7 @@ void GlRenderer::ResizeTarget(Target& t, int width, int height, int samples, boo
   }
   gl::GenRenderbuffers(1, &t.depth);
   gl::BindRenderbuffer(GL_RENDERBUFFER, t.depth);
-  gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, isTexture ? 0 : samples, GL_DEPTH_COMPONENT24, width, height);
+  gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
   gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
   if (!isTexture && samples > 0) {
     // A multisampled picture is resolved into a plain one of the same size before it is scaled.
@@ -273,7 +295,8 @@ GlRenderer::Target& GlRenderer::TargetFor(const std::string& name) {
   if (name == "screen") {
     int w = std::max(1, int(float(windowWidth_) * quality_.resolutionScale));
     int h = std::max(1, int(float(windowHeight_) * quality_.resolutionScale));
-    ResizeTarget(t, w, h, quality_.samples, false);
+    bool drawnToWindow = presentProgram_[quality_.samples > 0 ? 1 : 0] != 0;
+    ResizeTarget(t, w, h, quality_.samples, drawnToWindow);
     return t;
   }
   int w = kDefaultPicture, h = kDefaultPicture;
@@ -602,6 +625,10 @@ void GlRenderer::EndFrame() {
     return;
   }
   Target& t = it->second;
+  if (t.isTexture) {
+    Present(t);
+    return;
+  }
   bool sameSize = t.width == windowWidth_ && t.height == windowHeight_;
   GLuint from = t.fbo;
   if (t.resolveFbo && sameSize && directResolve_) {
@@ -629,6 +656,24 @@ void GlRenderer::EndFrame() {
   gl::BlitFramebuffer(0, 0, t.width, t.height, 0, 0, windowWidth_, windowHeight_, GL_COLOR_BUFFER_BIT,
                       sameSize ? GL_NEAREST : GL_LINEAR);
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::Present(const Target& t) {
+  bool multisampled = t.samples > 0;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, windowWidth_, windowHeight_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  gl::UseProgram(presentProgram_[multisampled ? 1 : 0]);
+  if (multisampled) gl::Uniform1i(presentSamples_, t.samples);
+  gl::ActiveTexture(GL_TEXTURE0);
+  glBindTexture(multisampled ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D, t.color);
+  gl::BindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  gl::BindVertexArray(0);
+  glBindTexture(multisampled ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D, 0);
+  gl::UseProgram(0);
 }
 
 unsigned GlRenderer::PictureTexture(const std::string& name) const {

@@ -72,7 +72,7 @@ class GlRenderer : public RenderBackend {
     bool castsShadow;
   };
   struct Target {
-    GLuint fbo = 0, color = 0, depth = 0;  // color: texture (pictures) or renderbuffer (screen)
+    GLuint fbo = 0, color = 0, depth = 0;  // color: a texture (multisampled for such a screen) or a renderbuffer
     int width = 0, height = 0, samples = 0;
     bool isTexture = true;
     GLuint resolveFbo = 0, resolveColor = 0;  // multisampled screen pictures resolve here
@@ -104,6 +104,8 @@ class GlRenderer : public RenderBackend {
   void SetLitUniforms(const Camera& cam, const Mat4& viewProj, int litFeatures);
   bool AnyLampReaches(const Item& item) const;
   Target& TargetFor(const std::string& name);
+  // Draws a screen picture held in a texture over the whole window, averaging its samples.
+  void Present(const Target& t);
   void ResizeTarget(Target& t, int width, int height, int samples, bool isTexture);
   void FreeTarget(Target& t);
   GLuint Compile(bool es, int kind, int litFeatures);
@@ -116,6 +118,9 @@ class GlRenderer : public RenderBackend {
   size_t instanceCapacity_ = 0;
   LitProgram lit_[kLitVariants];
   GLuint depthProgram_ = 0;
+  GLuint presentProgram_[2] = {0, 0};  // plain and multisampled screen pictures (0: not here)
+  GLint presentSamples_ = -1;
+  GLuint emptyVao_ = 0;
   GLint depthViewProj_ = -1;
   std::map<const Texture*, GLuint> textures_;
   std::map<std::string, Target> targets_;

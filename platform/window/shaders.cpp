@@ -133,6 +133,36 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// One triangle over the whole window, from the vertex index alone (no vertex buffer).
+const char* kPresentVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kPresentFragment = R"(
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uPicture;
+void main() { fragColor = texture(uPicture, vUv); }
+)";
+
+// The picture has the window's size: each pixel averages its own samples.
+const char* kPresentMultisampledFragment = R"(
+out vec4 fragColor;
+uniform highp sampler2DMS uPicture;
+uniform int uSamples;
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  vec4 sum = vec4(0.0);
+  for (int i = 0; i < uSamples; ++i) sum += texelFetch(uPicture, p, i);
+  fragColor = sum / float(uSamples);
+}
+)";
+
 }  // namespace
 
 std::string ShaderSource(ShaderProgramKind kind, bool vertex, bool es, int litFeatures) {
@@ -141,8 +171,17 @@ std::string ShaderSource(ShaderProgramKind kind, bool vertex, bool es, int litFe
   if (lit && (litFeatures & kLitTextured)) text += "#define TEXTURED\n";
   if (lit && (litFeatures & kLitShadowed)) text += "#define SHADOWED\n";
   if (lit && (litFeatures & kLitLamps)) text += "#define LAMPS\n";
-  if (vertex) return text + kInstanceInputs + (lit ? kLitVertex : kDepthVertex);
-  return text + (lit ? kLitFragment : kDepthFragment);
+  switch (kind) {
+    case ShaderProgramKind::Lit:
+      return text + (vertex ? std::string(kInstanceInputs) + kLitVertex : kLitFragment);
+    case ShaderProgramKind::ShadowDepth:
+      return text + (vertex ? std::string(kInstanceInputs) + kDepthVertex : kDepthFragment);
+    case ShaderProgramKind::Present:
+      return text + (vertex ? kPresentVertex : kPresentFragment);
+    case ShaderProgramKind::PresentMultisampled:
+      return text + (vertex ? kPresentVertex : kPresentMultisampledFragment);
+  }
+  return text;
 }
 
 }  // namespace ll

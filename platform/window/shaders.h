@@ -6,7 +6,9 @@
 
 namespace ll {
 
-enum class ShaderProgramKind { Lit, ShadowDepth };
+// Lit and ShadowDepth draw scene objects; Present puts a screen picture into the window, and
+// PresentMultisampled averages a multisampled one's samples on the way (desktop OpenGL only).
+enum class ShaderProgramKind { Lit, ShadowDepth, Present, PresentMultisampled };
 
 // What a lit program does beyond colour, sun, lamps and fog; one program for each combination.
 enum LitFeatures : int {
