@@ -26,12 +26,15 @@ struct PictureSize {
 };
 constexpr PictureSize kPictures[] = {{"mirror", 512, 160, 2, 0}, {"minimap", 320, 320, 2, 1}};
 constexpr int kDefaultPicture = 512;
-constexpr int kShadowMapSize = 1024;
+constexpr int kShadowMapSize = 768;
 // The sun's shadow map is redrawn every other frame, after the first camera (see RenderCamera): a
 // moving vehicle's shadow is one or two frames old (25 to 50 cm behind at 50 km/h); the still
 // city's shadows stay where they are.
 constexpr unsigned long kShadowRefreshFrames = 2;
-constexpr float kShadowHalfExtent = 60;  // metres around the player covered by the shadow map
+// The shadow map's square: 90 m across (12 cm a texel), its centre 15 m ahead of the player where
+// the camera looks, so it reaches 60 m ahead and 30 m behind (the mirror's view).
+constexpr float kShadowHalfExtent = 45;
+constexpr float kShadowLead = 15;
 constexpr float kShadowDepth = 300;
 constexpr float kFogPerMetre = 0.0025f;  // a quarter of the way to the fog colour at 100 m
 constexpr int kInstanceFloats = 24;  // model matrix, colour, emission
@@ -486,6 +489,9 @@ void GlRenderer::RenderShadowMap(const Scene& scene, const GameObject& camera) {
   if (lighting_.sunColor == Vec3(0)) return;  // no sun up, nothing to shade
   const GameObject* player = scene.FindWithTag("Player");
   Vec3 centre = player ? player->position() : camera.position();
+  Vec3 ahead = camera.forward();
+  ahead.y = 0;
+  if (glm::length(ahead) > 0.1f) centre += glm::normalize(ahead) * kShadowLead;
   Vec3 dir = lighting_.sunDir;
   Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
   Mat4 view = glm::lookAt(centre - dir * (kShadowDepth / 2), centre, up);
