@@ -40,9 +40,9 @@ constexpr float kFogPerMetre = 0.0025f;  // a quarter of the way to the fog colo
 constexpr int kInstanceFloats = 24;  // model matrix, colour, emission
 // A batch's sort key, lowest bits first: mesh (8 bits), texture (32), lamps, large, see-through.
 // Solid things are drawn nearest first, so that hidden pixels fail the depth test before they are
-// shaded; the large ones (ground, roads, walls: what the rest stands on or in front of) come after
-// them, smallest first, as markings lie on roads and roads on the ground; see-through last,
-// farthest first.
+// shaded (a software rasteriser skips them only on a picture without multisampling); the large
+// ones (the ground around the city, the boundary walls: what the rest stands in front of) come
+// after them, smallest first; see-through last, farthest first.
 constexpr int kLampsBit = 40, kLargeBit = 41, kTransparentBit = 42;
 constexpr float kLargeRadius = 40;  // metres of bounding radius
 // Round things take their far mesh when their radius is under this share of their distance: about
@@ -358,12 +358,8 @@ void GlRenderer::GatherLights(const Scene& scene, const Vec3& eye) {
   l.sunColor = Vec3(0);
   l.sunDir = glm::normalize(Vec3(0.3f, -1, 0.2f));
   float sunIntensity = 0;
-  struct Near {
-    float distance;
-    Vec4 pos;
-    Vec3 color;
-  };
-  std::vector<Near> points;
+  std::vector<NearLamp>& points = nearLamps_;
+  points.clear();
   bool haveSun = false;
   for (auto& o : scene.objects()) {
     if (!o->light || !o->light->on || !o->activeInHierarchy()) continue;
@@ -383,7 +379,7 @@ void GlRenderer::GatherLights(const Scene& scene, const Vec3& eye) {
   // Below the horizon the sun lights nothing; the sky and ambient follow it down.
   if (l.sunDir.y > 0) l.sunColor = Vec3(0);
   l.sky = SkyFor(l.sunDir, haveSun ? sunIntensity : 0.0f);
-  std::sort(points.begin(), points.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
+  std::sort(points.begin(), points.end(), [](const NearLamp& a, const NearLamp& b) { return a.distance < b.distance; });
   if (points.size() > size_t(kMaxPointLights)) points.resize(kMaxPointLights);
   l.pointPos.clear();
   l.pointColor.clear();
@@ -404,13 +400,8 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, const DrawPass
   const bool shadowPass = pass.shadow, lit = !pass.shadow;
   const int litFeatures = pass.litFeatures;
   Frustum frustum(viewProj);
-  struct Entry {
-    uint64_t key;
-    float order;  // within a batch (see kLampsBit)
-    size_t item;
-  };
-  std::vector<Entry> visible;
-  visible.reserve(items_.size());
+  std::vector<DrawEntry>& visible = visible_;
+  visible.clear();
   for (size_t i = 0; i < items_.size(); ++i) {
     const Item& it = items_[i];
     if (shadowPass && !it.castsShadow) continue;
@@ -427,7 +418,7 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, const DrawPass
     visible.push_back({key, transparent ? -distance : large ? it.radius : distance, i});
   }
   std::sort(visible.begin(), visible.end(),
-            [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.order < b.order; });
+            [](const DrawEntry& a, const DrawEntry& b) { return a.key != b.key ? a.key < b.key : a.order < b.order; });
   instanceData_.resize(visible.size() * kInstanceFloats);
   for (size_t n = 0; n < visible.size(); ++n) {
     const Item& it = items_[visible[n].item];

@@ -133,7 +133,19 @@ class GlRenderer : public RenderBackend {
   unsigned long shadowFrame_ = 0;  // the frame the shadow map was last drawn in
   bool shadowSupported_ = true;
 
+  struct DrawEntry {  // one item a pass draws
+    uint64_t key;
+    float order;  // within a batch (see kLampsBit)
+    size_t item;
+  };
+  struct NearLamp {  // a point light on, by its distance from the camera
+    float distance;
+    Vec4 pos;
+    Vec3 color;
+  };
   std::vector<Item> items_;
+  std::vector<NearLamp> nearLamps_;  // kept between cameras, like visible_
+  std::vector<DrawEntry> visible_;  // kept between passes, so a frame allocates nothing for it
   std::vector<float> instanceData_;
   Lighting lighting_;
   unsigned long frame_ = 0;
