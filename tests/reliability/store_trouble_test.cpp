@@ -1,22 +1,20 @@
 // The game on a store that cannot take writes: a full disk, and a store folder that became
 // read-only. Either way there is an error line naming the store, play goes on, progress made in
 // this run stays in memory across scene changes, and the file keeps what it held before.
-#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
 
 #include "game/state/keys.h"
+#include "tests/common/child_process.h"
 #include "tests/reliability/reliability_support.h"
 
 namespace ll::reliability {
 namespace {
 
-constexpr uid_t kNobody = 65534;  // root ignores file modes, so the read-only case runs as nobody
+using testing_support::RunInChild;
 
 // Job 4 from the board to the hospital: pays 170.
 const std::string kDeliverJob4 =
@@ -24,35 +22,6 @@ const std::string kDeliverJob4 =
     "move Player to JobBoard\nframes 3\npress JobButton4\n"
     "move Player to Mission4Obj/Pickup\nframes 3\npress PickPatientBut\nwait 3.1\n"
     "move Player to DropPatient\nframes 3\nexpect active FinishMission4Panel\n";
-
-// Runs `body` in a forked child (as nobody when asked) and returns what it reported: "" when
-// all went well. A crash in the child is reported with its signal.
-std::string InChild(bool asNobody, const std::function<std::string()>& body) {
-  int fds[2];
-  if (pipe(fds) != 0) return "pipe failed";
-  pid_t pid = fork();
-  if (pid < 0) return "fork failed";
-  if (pid == 0) {
-    close(fds[0]);
-    std::string report;
-    if (asNobody && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-      report = "cannot become nobody";
-    else
-      report = body();
-    ssize_t ignored = write(fds[1], report.data(), report.size());
-    (void)ignored;
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string report;
-  char buffer[4096];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFSIGNALED(status)) report += " (the game died with signal " + std::to_string(WTERMSIG(status)) + ")";
-  return report;
-}
 
 // Error lines that name both `a` and `b`.
 int ErrorsNaming(const Log& log, const std::string& a, const std::string& b) {
@@ -82,7 +51,7 @@ TEST(StoreTrouble, FullDiskKeepsTheRunGoingInMemory) {
     log.SetEcho(false);
     KeyValueStore::Open(path, log)->SetInt(keys::kCash, 220);
   }
-  std::string report = InChild(false, [&]() -> std::string {
+  std::string report = RunInChild([&]() -> std::string {
     auto engine = MakeEngine(path);
     if (!engine->store().persistent()) return "the store did not open:\n" + ErrorLines(engine->log());
     // The disk is full: not one byte more can be written to any file.
@@ -94,7 +63,7 @@ TEST(StoreTrouble, FullDiskKeepsTheRunGoingInMemory) {
     if (ErrorsNaming(engine->log(), "\"Cash\"", path) < 1) return "no error line for \"Cash\":\n" + ErrorLines(engine->log());
     if (ErrorsNaming(engine->log(), "\"mission\"", path) < 1) return "no error line for \"mission\"";
     return "";
-  });
+  }, false);
   EXPECT_EQ(report, "");
   Log log;
   log.SetEcho(false);
@@ -122,13 +91,13 @@ TEST(StoreTrouble, ReadOnlyFolderLoadsProgressAndKeepsTheRunInMemory) {
   ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-  std::string report = InChild(true, [&]() -> std::string {
+  std::string report = RunInChild([&]() -> std::string {
     auto engine = MakeEngine(path);
     if (engine->store().persistent()) return "a read-only folder claims to keep writes";
     if (ErrorsNaming(engine->log(), path, "memory") != 1) return "no error line naming the store:\n" + ErrorLines(engine->log());
     if (engine->store().GetInt(keys::kCash) != 220) return "the saved progress was not loaded:\n" + ErrorLines(engine->log());
     return PlayWithoutSaving(*engine, 220);
-  });
+  }, true);
   EXPECT_EQ(report, "");
   chmod(folder.c_str(), 0755);
   EXPECT_TRUE(FilesStartingWith(folder, "progress.db.corrupt-").empty()) << "the healthy file was set aside";

@@ -1,11 +1,11 @@
 // Tests of the persistent key-value store: values and kinds, reopening, corrupt and foreign files
 // set aside, unwritable places, write failures, kill -9 durability and the default path.
 #include "platform/store/key_value_store.h"
+#include "tests/common/child_process.h"
 #include "tests/common/temp_dir.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -37,6 +37,7 @@ namespace ll {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::RunInChild;
 
 // A fresh folder for each test, named after this suite.
 class TempDir : public testing_support::TempDir {
@@ -112,38 +113,6 @@ void PatchBigEndian(const std::string& path, size_t offset, uint32_t value) {
   ASSERT_GE(bytes.size(), offset + 4);
   for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>((value >> (24 - 8 * i)) & 0xff);
   WriteBytes(path, bytes);
-}
-
-// Runs `body` in a forked child (as user "nobody" when `unprivileged` and we are root, since root
-// ignores file permissions) and returns what it reported: empty when all went well.
-std::string RunInChild(const std::function<std::string()>& body, bool unprivileged) {
-  int fds[2];
-  if (pipe(fds) != 0) return std::string("pipe: ") + std::strerror(errno);
-  pid_t pid = fork();
-  if (pid < 0) return std::string("fork: ") + std::strerror(errno);
-  if (pid == 0) {
-    close(fds[0]);
-    std::string report;
-    if (unprivileged && geteuid() == 0 &&
-        (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
-      report = std::string("cannot become nobody: ") + std::strerror(errno);
-    } else {
-      report = body();
-    }
-    ssize_t ignored = write(fds[1], report.data(), report.size());
-    (void)ignored;
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string report;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status)) report += " (child died with signal " + std::to_string(WTERMSIG(status)) + ")";
-  return report;
 }
 
 // Makes `path` reachable (and, with `writable`, writable) by an unprivileged child.
