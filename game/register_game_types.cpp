@@ -41,6 +41,10 @@
 #include "game/missions/show_jobs.h"
 #include "game/state/cash.h"
 #include "game/state/free_cash.h"
+#include "game/traffic/pedestrian.h"
+#include "game/traffic/traffic_car.h"
+#include "game/traffic/traffic_light.h"
+#include "game/traffic/traffic_manager.h"
 #include "platform/catalog/platform_types.h"
 #include "platform/core/registry.h"
 
@@ -88,6 +92,11 @@ void RegisterGameTypes(Registry& registry) {
   Unload::Register(registry);
   ActivateArrow::Register(registry);
   ArrowLookAt::Register(registry);
+  // Traffic and people in the streets.
+  TrafficLight::Register(registry);
+  TrafficCar::Register(registry);
+  Pedestrian::Register(registry);
+  TrafficManager::Register(registry);
 }
 
 void RegisterAllTypes(Registry& registry) {
