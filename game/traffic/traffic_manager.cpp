@@ -15,6 +15,7 @@
 #include "platform/navigation/road_node.h"
 #include "platform/navigation/road_users.h"
 #include "platform/vehicle/siren_lights.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 
 namespace ll {
@@ -27,6 +28,7 @@ constexpr float kLightReach = 6;       // a light this near a junction's centre 
 constexpr int kSpawnTries = 12;        // candidate places looked at per new car or person
 constexpr int kSpawnsPerStep = 2;      // after the first step, a few at a time
 constexpr float kLaneEndMargin = 6;
+constexpr float kStandInHalf = 0.5f;  // the console's stand-in for the player is a 1 m box
 
 
 }  // namespace
@@ -72,6 +74,12 @@ void TrafficManager::SeePlayer() {
   lastPlayerPosition_ = player_.position;
   sawPlayer_ = true;
   if (auto* siren = p->GetComponentInChildren<SirenLights>()) player_.siren = siren->mode == SirenLights::kOn;
+  if (auto* vehicle = p->GetComponent<VehicleController>(); vehicle && vehicle->dynamics()) {
+    player_.halfLength = vehicle->dynamics()->tuning().halfExtents.z;
+    player_.halfWidth = vehicle->dynamics()->tuning().halfExtents.x;
+  } else {
+    player_.halfLength = player_.halfWidth = kStandInHalf;
+  }
 
   haveSight_ = false;
   if (GameObject* cam = scene().FindWithTag(VehicleSceneManager::kMainCameraTag); cam && cam->camera) {
@@ -94,10 +102,6 @@ void TrafficManager::FixedUpdate() {
   DropGone();
   SeePlayer();
   const float dt = engine().time().fixedDeltaTime;
-  if (!on) {
-    PostRoadUsers();
-    return;
-  }
   SortLanes();
   MarkYielding();
   hornDistance = 0;
@@ -110,7 +114,8 @@ void TrafficManager::FixedUpdate() {
     CheckContact(car);
   }
   for (auto& h : people_) StepPedestrian(*h.person, dt);
-  KeepNumbers();
+  // Switched off, only cars the console placed one by one are about, and none is added.
+  if (on) KeepNumbers();
   cars = int(cars_.size());
   pedestrians = int(people_.size());
   PostRoadUsers();

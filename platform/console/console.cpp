@@ -153,6 +153,8 @@ void Console::Execute(const ScriptCommand& c) {
     Expect(c);
   } else if (c.verb == "drive") {
     Drive(c);
+  } else if (c.verb == "traffic") {
+    Traffic(c);
   } else if (c.verb == "dump") {
     std::string text = DumpState(engine_).dump(2);
     if (a.empty()) {

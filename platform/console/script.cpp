@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/console/drive_command.h"
+#include "platform/console/traffic_command.h"
 
 namespace ll {
 
@@ -153,6 +154,7 @@ std::string Check(const std::string& verb, const std::vector<std::string>& a) {
     return "unknown expectation \"" + w + "\"";
   }
   if (verb == "drive") return CheckDriveArgs(a);
+  if (verb == "traffic") return CheckTrafficArgs(a);
   if (verb == "timescale") return need(n == 1 && IsNumber(a[0]) && std::atof(a[0].c_str()) >= 0, "timescale V");
   if (verb == "dump") return need(n <= 1, "dump [FILE]");
   if (verb == "echo") return "";

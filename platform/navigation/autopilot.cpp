@@ -8,6 +8,9 @@
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/navigation/road_node.h"
+#include "platform/navigation/road_users.h"
+#include "platform/navigation/way_ahead.h"
+#include "platform/vehicle/siren_lights.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace ll {
@@ -55,6 +58,7 @@ void Autopilot::FixedUpdate() {
     follower_.SetTuning(Tuning(careful));  // a load put on or taken off on the way
     plannedCareful_ = careful;
   }
+  KeepClearOfRoadUsers(*vehicle);
   DriveCommand c = follower_.Step(self.position(), self.forward(), self.right(), vehicle->dynamics()->forwardSpeedKmh(),
                                   engine().time().fixedDeltaTime);
   vehicle->throttleInput = c.throttle;
@@ -63,6 +67,18 @@ void Autopilot::FixedUpdate() {
   vehicle->handbrakeInput = c.handbrake ? 1.0f : 0.0f;
   arrived = follower_.arrived();
   distanceLeft = follower_.remaining();
+}
+
+void Autopilot::KeepClearOfRoadUsers(const VehicleController& vehicle) {
+  const GameObject& self = *gameObject();
+  const auto& users = engine().RunState<RoadUsers>().Current(&scene(), engine().time().time);
+  const Vec3 half = vehicle.dynamics()->tuning().halfExtents;
+  const auto* siren = self.GetComponentInChildren<SirenLights>();
+  WayAhead way = LookAhead(users, self.position(), half.z, half.x, follower_.path(), siren && siren->mode == SirenLights::kOn);
+  follower_.SetSpeedCap(way.speed);
+  const float step = kShiftRate * engine().time().fixedDeltaTime;
+  aimShift_ += std::clamp(way.shift - aimShift_, -step, step);
+  follower_.SetAimShift(aimShift_);
 }
 
 void Autopilot::Update() {

@@ -22,6 +22,8 @@ class Autopilot : public Component {
   // Standing this far off the nearest road and facing away from it, the vehicle is nose in in a
   // bay: it backs out, and may then set off either way.
   static constexpr float kInBay = 6;
+  // Metres per second the aim eases sideways when passing a car pulled over.
+  static constexpr float kShiftRate = 1.0f;
 
   // Where to drive; empty leaves the vehicle to its other drivers.
   ObjectRef target;
@@ -45,11 +47,15 @@ class Autopilot : public Component {
  private:
   void Plan(const VehicleController& vehicle, const GameObject& goal, bool careful);
   FollowerTuning Tuning(bool careful) const;
+  // Brakes for the cars and people on the road ahead (as their package posts them), and with the
+  // siren on eases left past those that pulled over for it.
+  void KeepClearOfRoadUsers(const VehicleController& vehicle);
 
   RouteFollower follower_;
   const GameObject* plannedFor_ = nullptr;
   Vec3 plannedGoal_{0, 0, 0};
   bool plannedCareful_ = false;
+  float aimShift_ = 0;
 };
 
 // Whether anything under `vehicle` is a free rigid body riding along: a loose load.

@@ -273,6 +273,7 @@ DriveCommand RouteFollower::Step(const Vec3& position, const Vec3& forward, cons
       break;
     }
   }
+  target -= right * aimShift_;
   Vec3 toTarget(target.x - position.x, 0, target.z - position.z);
   float dist = std::max(1.0f, glm::length(toTarget));
   float alpha = std::atan2(glm::dot(toTarget, right), glm::dot(toTarget, forward));
@@ -296,6 +297,17 @@ DriveCommand RouteFollower::Step(const Vec3& position, const Vec3& forward, cons
   float want = SpeedTarget(along, speed);
   if (std::fabs(alpha) * kDegPerRad > 60) want = std::min(want, tuning_.cornerKmh / kKmhPerMs * 0.6f);
   if (offPath_ > tuning_.rejoinDistance) want = std::min(want, tuning_.cornerKmh / kKmhPerMs);
+  // Something stands in the way: wait behind it, held by the handbrake once stopped.
+  if (speedCap_ < want) {
+    want = speedCap_;
+    if (want < tuning_.crawl && std::fabs(forwardSpeedKmh) < tuning_.holdKmh) {
+      throttle_ = brake_ = 0;
+      stuckTime_ = 0;
+      cmd.handbrake = true;
+      cmd.steer = steer;
+      return cmd;
+    }
+  }
 
   // Something in the way: pushing without moving, so back off a little, steering the other way.
   if (reverseTime_ > 0) {
