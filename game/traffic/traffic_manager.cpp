@@ -58,7 +58,7 @@ void TrafficManager::BuildNetworks() {
 int TrafficManager::QualityIndex() const { return std::clamp(engine().qualityLevel(), 0, 2); }
 
 void TrafficManager::SeePlayer() {
-  GameObject* p = scene().FindWithTag(VehicleSceneManager::kPlayerTag);
+  GameObject* p = scene().FindWithTag(kPlayerTag);
   const float dt = engine().time().fixedDeltaTime;
   player_.object = p;
   player_.siren = false;
