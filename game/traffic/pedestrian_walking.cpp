@@ -19,6 +19,9 @@ constexpr float kHurry = 1.8f;           // times their pace when clearing the r
 constexpr float kStepRate = 1.5f;        // m/s sideways when stepping back
 constexpr float kLyingLift = 0.26f;      // a person lying down rests on their side, not in the ground
 constexpr float kMoving = 0.5f;
+constexpr float kPlayerNear = 10;        // metres: the player this near a crossing keeps people off it
+constexpr float kLookStep = 1.2f;        // metres ahead a person on the road looks
+constexpr float kKeepOff = 1.0f;
 
 
 }  // namespace
@@ -28,6 +31,11 @@ bool TrafficManager::MayCross(const Pedestrian&, int edgeIndex) const {
   const Crossing& c = net_.crossings()[size_t(edge.crossing)];
   const Vec3 centre = (c.a + c.b) * 0.5f;
   if (player_.object && player_.siren && FlatDistance(player_.position, centre) < tuning_.sirenHearing + 10) return false;
+  // Nobody steps out in front of the player, whatever the lights show: the player keeps to none.
+  if (player_.object && (FlatDistance(player_.position, centre) < kPlayerNear ||
+                         (glm::length(player_.velocity) > kMoving && FlatDistance(player_.position, centre) < kCarSeesCrossing &&
+                          glm::dot(player_.velocity, centre - player_.position) > 0)))
+    return false;
   // People crossing a north-south road walk while east-west traffic has its green.
   if (const TrafficLight* light = LightAt(c.junction)) return light->For(!c.acrossNorthSouth) == Signal::Green;
   auto coming = [&](const Vec3& at, const Vec3& velocity) {
@@ -74,6 +82,12 @@ void TrafficManager::StepPedestrian(Pedestrian& person, float dt) {
   const float stepBack = sirenNear && !person.crossing ? tuning_.stepBack : 0;
   person.stepBack += std::clamp(stepBack - person.stepBack, -kStepRate * dt, kStepRate * dt);
 
+  // On the road, a person stops short of the player's vehicle rather than walk into its side.
+  if (person.crossing && player_.object) {
+    const Vec3 a = walk_.corners()[size_t(person.from)], b = walk_.corners()[size_t(person.to)];
+    const Vec3 ahead = here + (b - a) / std::max(edge.length, 0.01f) * kLookStep;
+    if (OutsideBox(ahead, player_.position, player_.forward, player_.halfLength, player_.halfWidth) < kKeepOff) pace = 0;
+  }
   if (person.along < edge.length) {
     person.along = std::min(edge.length, person.along + pace * dt);
   } else {

@@ -29,8 +29,14 @@ constexpr float kSignalReach = 35;        // signals this far before a turn
 constexpr float kBrakeLampDecel = -0.6f;  // m/s^2: braking harder than this lights the tail lamps
 constexpr float kRestSpeed = 0.3f;
 constexpr float kUpright = 0.9f;
-constexpr float kRejoinDistance = 1.5f;
+constexpr float kRejoinDistance = 3;
 constexpr float kContactReach = 8;
+constexpr float kLetByAfter = 1.5f;    // seconds held up by the player before pulling over for it
+constexpr float kBackOffAfter = 2;     // seconds nose to nose with the player before backing off
+constexpr float kBackOffGap = 3;       // metres: that near
+constexpr float kBackOffMetres = 4;
+constexpr float kBackOffSpeed = 1;     // m/s
+constexpr float kBackOffRoom = 3;      // metres free behind needed
 
 
 
@@ -148,6 +154,13 @@ float TrafficManager::ObstacleGap(const TrafficCar& car, float reach, float& obs
   return best;
 }
 
+float TrafficManager::RoomBehind(const TrafficCar& car) const {
+  float room = car.along - car.halfLength;  // the lane's start: a junction box behind
+  for (const TrafficCar* other : onLane_[size_t(car.lane)])
+    if (other != &car && other->along < car.along) room = std::min(room, car.along - other->along - car.halfLength - other->halfLength);
+  return room;
+}
+
 void TrafficManager::ChooseNext(TrafficCar& car) {
   const Lane& lane = net_.lane(car.lane);
   if (lane.next.empty()) return;
@@ -191,6 +204,20 @@ void TrafficManager::StepCar(TrafficCar& car, float dt) {
     if (hornDistance == 0 || d < hornDistance) hornDistance = d;
   }
 
+  // Nose to nose with a player who will not move: back off a little, if the road behind is free.
+  if (car.blockedFor > kBackOffAfter && obstacle < kBackOffGap && RoomBehind(car) > kBackOffRoom) car.backing = kBackOffMetres;
+  if (car.backing > 0) {
+    const float back = std::min(car.backing, kBackOffSpeed * dt);
+    car.backing = obstacle > kBackOffGap || RoomBehind(car) < kBackOffRoom / 2 ? 0 : car.backing - back;
+    car.along = std::max(0.0f, car.along - back);
+    car.speed = 0;
+    const float step = tuning_.lateralRate * dt;
+    car.kerbOffset += std::clamp(tuning_.kerbPull - car.kerbOffset, -step, step);
+    PlaceOnLane(car, Vec3(0));
+    ShowLamps(car, 0);
+    car.speedKmh = 0;
+    return;
+  }
   const float accel = FollowingAccel(follow, car.speed, wanted, gap, leaderSpeed);
   car.speed = std::max(0.0f, car.speed + accel * dt);
   if (gap < 0.05f) car.speed = 0;  // touching: stand
@@ -214,7 +241,8 @@ void TrafficManager::StepCar(TrafficCar& car, float dt) {
     lane = &net_.lane(car.lane);
   }
   // Pulled over for a siren, or back to the lane's middle; never while crossing a junction.
-  float kerb = car.yielding && !lane->isMovement() ? (car.oncoming ? tuning_.oncomingPull : tuning_.kerbPull) : 0;
+  const bool lettingBy = car.blockedFor > kLetByAfter;
+  float kerb = (car.yielding || lettingBy) && !lane->isMovement() ? (car.oncoming ? tuning_.oncomingPull : tuning_.kerbPull) : 0;
   float step = tuning_.lateralRate * dt;
   car.kerbOffset += std::clamp(kerb - car.kerbOffset, -step, step);
   PlaceOnLane(car, Vec3(0));

@@ -15,6 +15,8 @@ namespace ll {
 namespace {
 constexpr float kAmberBrake = 3;       // m/s^2: on amber a car stops if it can at this
 constexpr float kOncomingNear = 12;    // metres: an oncoming car this near the line always has the way
+constexpr float kPlayerBox = 13;       // metres from a junction's centre: the player is in it or at its edge
+constexpr float kPlayerSeconds = 2.5f; // the player reaching the junction this soon keeps it
 }  // namespace
 
 const TrafficLight* TrafficManager::LightAt(int junction) const {
@@ -43,6 +45,14 @@ bool TrafficManager::MayEnter(const TrafficCar& car) const {
   }
   for (int c : move.conflicts)
     if (inBox_[size_t(c)] > 0) return false;
+  // The player keeps to no lights of ours: nobody enters a junction the player is in or about to
+  // cross (a car making way crosses only ahead of the player).
+  if (player_.object && !makingWay) {
+    const Vec3 centre = net_.graph().node(junction);
+    const float d = FlatDistance(player_.position, centre);
+    const float closing = glm::dot(player_.velocity, glm::normalize(Vec3(centre.x, 0, centre.z) - player_.position + Vec3(0, 0, 1e-4f)));
+    if (d < kPlayerBox || (closing > 0 && d < kPlayerBox + closing * kPlayerSeconds)) return false;
+  }
   const auto& out = onLane_[size_t(move.out)];
   if (!out.empty() && out.front()->along - out.front()->halfLength < tuning_.exitRoom) return false;
   if (move.turn == Turn::Left) {

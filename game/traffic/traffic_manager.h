@@ -135,6 +135,7 @@ class TrafficManager : public Component {
   void ShowLamps(TrafficCar& car, float accel);
   void CheckContact(TrafficCar& car);
   float WantedKmh(const TrafficCar& car) const;
+  float RoomBehind(const TrafficCar& car) const;
 
   // traffic_junctions.cpp
   bool MayEnter(const TrafficCar& car) const;

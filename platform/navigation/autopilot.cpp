@@ -10,7 +10,6 @@
 #include "platform/navigation/road_node.h"
 #include "platform/navigation/road_users.h"
 #include "platform/navigation/way_ahead.h"
-#include "platform/vehicle/siren_lights.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace ll {
@@ -65,8 +64,7 @@ void Autopilot::KeepClearOfRoadUsers(const VehicleController& vehicle) {
   const GameObject& self = *gameObject();
   const auto& users = engine().RunState<RoadUsers>().Current(&scene(), engine().time().time);
   const Vec3 half = vehicle.dynamics()->tuning().halfExtents;
-  const auto* siren = self.GetComponentInChildren<SirenLights>();
-  WayAhead way = LookAhead(users, self.position(), half.z, half.x, follower_.path(), siren && siren->mode == SirenLights::kOn);
+  WayAhead way = LookAhead(users, self.position(), half.z, half.x, follower_.path());
   follower_.SetSpeedCap(way.speed);
   const float step = kShiftRate * engine().time().fixedDeltaTime;
   aimShift_ += std::clamp(way.shift - aimShift_, -step, step);

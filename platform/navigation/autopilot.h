@@ -44,8 +44,8 @@ class Autopilot : public Component {
  private:
   void Plan(const VehicleController& vehicle, const GameObject& goal, bool careful);
   FollowerTuning Tuning(bool careful) const;
-  // Brakes for the cars and people on the road ahead (as their package posts them), and with the
-  // siren on eases left past those that pulled over for it.
+  // Brakes for the cars and people on the road ahead (as their package posts them), and eases
+  // aside past those that pulled over for it (for its siren, or to let it by).
   void KeepClearOfRoadUsers(const VehicleController& vehicle);
 
   RouteFollower follower_;

@@ -17,7 +17,7 @@ struct RoadUser {
   Vec3 forward{0, 0, 1};
   float halfLength = 0.3f;  // along forward
   float halfWidth = 0.3f;
-  bool giving = false;      // pulled over or slowing for a siren: may be passed with care
+  bool giving = false;      // pulled over and waiting for the vehicle to pass: may be passed with care
 };
 
 class RoadUsers {

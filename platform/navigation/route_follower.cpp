@@ -18,6 +18,8 @@ constexpr float kSpeedHorizon = 120;      // metres of path ahead that can slow 
 constexpr float kUTurnCos = -0.5f;        // stretches meeting sharper than this turn back
 constexpr float kAccelSmoothing = 0.3f;   // share of a new acceleration reading taken each step
 constexpr float kCornerExit = 6;          // metres past a corner still driven at its speed
+constexpr float kCapSlack = 1;          // m/s over a cap for something ahead before the brake is forced
+constexpr float kCapBrakePerMs = 0.2f;  // brake pedal per m/s over that cap
 
 Vec3 FlatDir(const Vec3& from, const Vec3& to) {
   Vec3 d(to.x - from.x, 0, to.z - from.z);
@@ -327,6 +329,11 @@ DriveCommand RouteFollower::Step(const Vec3& position, const Vec3& forward, cons
   } else {
     throttle_ = 0;
     brake_ = std::clamp(brake_ + tuning_.brakeRate * (accel_ - aWant) * dt, 0.0f, tuning_.maxBrake);
+  }
+  // Over the speed something ahead allows: the brake bites at once, not after the pedal's easing.
+  if (speed > speedCap_ + kCapSlack) {
+    throttle_ = 0;
+    brake_ = std::max(brake_, std::min(tuning_.maxBrake, kCapBrakePerMs * (speed - speedCap_)));
   }
   cmd.throttle = throttle_;
   cmd.brake = brake_;

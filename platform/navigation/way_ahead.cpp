@@ -9,6 +9,7 @@ namespace ll {
 namespace {
 
 Vec3 Flat(const Vec3& v) { return Vec3(v.x, 0, v.z); }
+constexpr float kSideTell = 0.3f;  // metres off the way's line that tell which side someone stands on
 
 float OutsideBox(const Vec3& p, const RoadUser& u) {
   Vec3 d = Flat(p - u.position);
@@ -58,7 +59,7 @@ std::vector<WayPoint> Way(const Vec3& position, const std::vector<PathPoint>& pa
 }  // namespace
 
 WayAhead LookAhead(const std::vector<RoadUser>& users, const Vec3& position, float halfLength, float halfWidth,
-                   const std::vector<PathPoint>& path, bool siren, const WayAheadTuning& t) {
+                   const std::vector<PathPoint>& path, const WayAheadTuning& t) {
   WayAhead result;
   if (users.empty()) return result;
   const std::vector<WayPoint> way = Way(position, path, t);
@@ -68,10 +69,11 @@ WayAhead LookAhead(const std::vector<RoadUser>& users, const Vec3& position, flo
       const WayPoint& w = way[k];
       if (OutsideBox(w.position, u) >= halfWidth + t.clearance) continue;
       const Vec3 right(w.direction.z, 0, -w.direction.x);
-      // Pulled over to the right for the siren: pass it a little to the left.
-      if (siren && u.giving && glm::dot(u.position - w.position, right) > 0.3f &&
-          OutsideBox(w.position - right * t.passShift, u) >= halfWidth + t.clearance) {
-        result.shift = t.passShift;
+      // Pulled over and standing for this vehicle: pass it a little to the other side.
+      const float side = glm::dot(u.position - w.position, right);
+      const float away = side > 0 ? t.passShift : -t.passShift;
+      if (u.giving && std::fabs(side) > kSideTell && OutsideBox(w.position - right * away, u) >= halfWidth + t.clearance) {
+        if (std::fabs(away) > std::fabs(result.shift)) result.shift = away;
         break;
       }
       const float gap = float(k + 1) * t.step - halfLength - t.standGap;

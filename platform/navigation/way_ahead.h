@@ -15,19 +15,20 @@ namespace ll {
 struct WayAheadTuning {
   float reach = 45;          // metres of path looked along
   float step = 1.5f;         // between the points looked at
-  float clearance = 0.35f;   // sideways room kept to what stands beside the way
-  float standGap = 3;        // metres left to what it stops behind
-  float decel = 3;           // m/s^2 planned for braking to it
-  float passShift = 1.3f;    // metres left to pass a car pulled over for the siren
+  float clearance = 0.5f;    // sideways room kept to what stands beside the way
+  float standGap = 4;        // metres left to what it stops behind
+  float decel = 2;           // m/s^2 planned for braking to it
+  float passShift = 1.3f;    // metres aside to pass a car pulled over for the vehicle
 };
 
 struct WayAhead {
   float speed = std::numeric_limits<float>::infinity();  // m/s at most
-  float shift = 0;                                       // metres to the left
+  float shift = 0;                                       // metres to the left (negative: right)
 };
 
-// `halfLength` and `halfWidth` are the vehicle's; `siren` lets it pass users that give way.
+// `halfLength` and `halfWidth` are the vehicle's. Users that give way are passed to their other
+// side (the shift is negative to the right) when the room is there.
 WayAhead LookAhead(const std::vector<RoadUser>& users, const Vec3& position, float halfLength, float halfWidth,
-                   const std::vector<PathPoint>& path, bool siren, const WayAheadTuning& tuning = {});
+                   const std::vector<PathPoint>& path, const WayAheadTuning& tuning = {});
 
 }  // namespace ll
