@@ -20,6 +20,7 @@
 #include "game/driving/fuel_station.h"
 #include "game/driving/interior.h"
 #include "game/driving/guide_marker.h"
+#include "game/driving/route_guide.h"
 #include "game/driving/load_car_selected.h"
 #include "game/driving/siren_trigger.h"
 #include "game/driving/mirror_the_cam.h"
@@ -73,6 +74,7 @@ void RegisterGameTypes(Registry& registry) {
   CabinLightsScript::Register(registry);
   Interior::Register(registry);
   GuideMarker::Register(registry);
+  RouteGuide::Register(registry);
   // The living city: dirt and car wash, mirror and map cameras, the sun, markers, cargo.
   CarGetsDirty::Register(registry);
   CarWash::Register(registry);
