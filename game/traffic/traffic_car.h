@@ -35,6 +35,7 @@ class TrafficCar : public Component {
   float hornIn = 0;
   float settledFor = 0;   // free after a knock: seconds at rest
   float yieldStop = -1;   // metres along where it stops for a siren (-1: not stopping)
+  float lettingBy = 0;   // seconds still making room for a player that held it up
   float backing = 0;      // metres still to back off from a player nose to nose with it
   bool oncoming = false;  // making way for a siren coming the other way
   bool wrecked = false;   // knocked off its lane: leaves when out of sight

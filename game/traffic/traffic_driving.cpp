@@ -31,8 +31,11 @@ constexpr float kRestSpeed = 0.3f;
 constexpr float kUpright = 0.9f;
 constexpr float kRejoinDistance = 3;
 constexpr float kContactReach = 8;
-constexpr float kLetByAfter = 1.5f;    // seconds held up by the player before pulling over for it
-constexpr float kBackOffAfter = 2;     // seconds nose to nose with the player before backing off
+constexpr float kKnockSpeed = 0.6f;    // m/s: slower than this on both sides, a touch is no knock
+constexpr float kSideTell = 1.5f;      // metres off the car's line that tell which side the player is on
+constexpr float kLetByAfter = 0.7f;    // seconds held up by the player before making room for it
+constexpr float kLetBySeconds = 6;     // and for how long
+constexpr float kCreepPast = 2;        // m/s meanwhile
 constexpr float kBackOffGap = 3;       // metres: that near
 constexpr float kBackOffMetres = 4;
 constexpr float kBackOffSpeed = 1;     // m/s
@@ -117,7 +120,8 @@ float TrafficManager::ObstacleGap(const TrafficCar& car, float reach, float& obs
       index = next;
       continue;
     }
-    way.push_back(lane.path.PointAt(s));
+    // Where the car itself runs: pulled aside by its kerb offset.
+    way.push_back(lane.path.PointAt(s) + RightOfFlat(lane.path.DirectionAt(s)) * car.kerbOffset);
     s += kSampleStep;
     covered += kSampleStep;
   }
@@ -204,15 +208,20 @@ void TrafficManager::StepCar(TrafficCar& car, float dt) {
     if (hornDistance == 0 || d < hornDistance) hornDistance = d;
   }
 
-  // Nose to nose with a player who will not move: back off a little, if the road behind is free.
-  if (car.blockedFor > kBackOffAfter && obstacle < kBackOffGap && RoomBehind(car) > kBackOffRoom) car.backing = kBackOffMetres;
+  // Held up by a player who will not move: for a while make room, backing off a little if the
+  // road behind is free, and creep past once there is room.
+  if (car.blockedFor > kLetByAfter) {
+    car.lettingBy = kLetBySeconds;
+    if (car.backing <= 0 && obstacle < kBackOffGap && RoomBehind(car) > kBackOffRoom) car.backing = kBackOffMetres;
+  }
+  car.lettingBy = std::max(0.0f, car.lettingBy - dt);
+  if (car.lettingBy > 0) wanted = std::min(wanted, kCreepPast);
   if (car.backing > 0) {
     const float back = std::min(car.backing, kBackOffSpeed * dt);
-    car.backing = obstacle > kBackOffGap || RoomBehind(car) < kBackOffRoom / 2 ? 0 : car.backing - back;
+    car.backing = RoomBehind(car) < kBackOffRoom / 2 ? 0 : car.backing - back;
     car.along = std::max(0.0f, car.along - back);
     car.speed = 0;
-    const float step = tuning_.lateralRate * dt;
-    car.kerbOffset += std::clamp(tuning_.kerbPull - car.kerbOffset, -step, step);
+    EaseAside(car, dt);
     PlaceOnLane(car, Vec3(0));
     ShowLamps(car, 0);
     car.speedKmh = 0;
@@ -241,13 +250,23 @@ void TrafficManager::StepCar(TrafficCar& car, float dt) {
     lane = &net_.lane(car.lane);
   }
   // Pulled over for a siren, or back to the lane's middle; never while crossing a junction.
-  const bool lettingBy = car.blockedFor > kLetByAfter;
-  float kerb = (car.yielding || lettingBy) && !lane->isMovement() ? (car.oncoming ? tuning_.oncomingPull : tuning_.kerbPull) : 0;
-  float step = tuning_.lateralRate * dt;
-  car.kerbOffset += std::clamp(kerb - car.kerbOffset, -step, step);
+  EaseAside(car, dt);
   PlaceOnLane(car, Vec3(0));
   ShowLamps(car, accel);
   car.speedKmh = car.speed * kKmh;
+}
+
+void TrafficManager::EaseAside(TrafficCar& car, float dt) {
+  const Lane& lane = net_.lane(car.lane);
+  float kerb = car.yielding && !lane.isMovement() ? (car.oncoming ? tuning_.oncomingPull : tuning_.kerbPull) : 0;
+  // Held up by the player: make room, away from the side the player stands on (to the kerb for a
+  // player coming head on, towards the middle for one backing out of a bay).
+  if (car.lettingBy > 0 && !lane.isMovement() && player_.object) {
+    const float side = glm::dot(player_.position - car.gameObject()->position(), RightOfFlat(lane.path.DirectionAt(car.along)));
+    kerb = side > kSideTell ? -tuning_.kerbPull : tuning_.kerbPull;
+  }
+  const float step = tuning_.lateralRate * dt;
+  car.kerbOffset += std::clamp(kerb - car.kerbOffset, -step, step);
 }
 
 void TrafficManager::PlaceOnLane(TrafficCar& car, const Vec3&) {
@@ -281,6 +300,8 @@ void TrafficManager::ShowLamps(TrafficCar& car, float accel) {
 void TrafficManager::CheckContact(TrafficCar& car) {
   if (!player_.object || !car.body || car.body->free()) return;
   if (FlatDistance(player_.position, car.gameObject()->position()) > kContactReach) return;
+  // Resting against each other is no knock: the car backs off instead.
+  if (glm::length(player_.velocity) < kKnockSpeed && car.speed < kKnockSpeed) return;
   if (!engine().physics().InContact(car.gameObject(), player_.object)) return;
   ++collisions;
   const Vec3 forward = FlatOf(car.gameObject()->forward());

@@ -28,7 +28,6 @@ constexpr float kLightReach = 6;       // a light this near a junction's centre 
 constexpr int kSpawnTries = 12;        // candidate places looked at per new car or person
 constexpr int kSpawnsPerStep = 2;      // after the first step, a few at a time
 constexpr float kLaneEndMargin = 6;
-constexpr float kGivesWayAfter = 1.5f;  // seconds held up by the player: it pulls over to let it by
 constexpr float kStandInHalf = 0.5f;  // the console's stand-in for the player is a 1 m box
 
 
@@ -247,7 +246,7 @@ void TrafficManager::PostRoadUsers() {
     u.velocity = car.body && car.body->free() ? car.body->velocity() : u.forward * car.speed;
     u.halfLength = car.halfLength;
     u.halfWidth = car.halfWidth;
-    u.giving = car.yielding || car.blockedFor > kGivesWayAfter;
+    u.giving = car.yielding || car.lettingBy > 0;
     board.Add(u);
   }
   for (const auto& h : people_) {

@@ -59,7 +59,7 @@ struct TrafficTuning {
   float knockSpeed = 1.5f;        // m/s: a hit at this speed knocks a person over
   float downSeconds = 4;
   float sirenHearing = 30;        // people step back from a siren this near
-  float stepBack = 1.2f;
+  float stepBack = 1.0f;         // metres back from the kerb, still on the sidewalk
 };
 
 // The player as traffic sees it this step.
@@ -131,6 +131,8 @@ class TrafficManager : public Component {
   float ObstacleGap(const TrafficCar& car, float reach, float& obstacleSpeed) const;
   float CurveLimit(const TrafficCar& car, float speed) const;
   void PlaceOnLane(TrafficCar& car, const Vec3& velocityHint);
+  // Towards the kerb for a siren or the middle for a player in the way, or back to the lane's middle.
+  void EaseAside(TrafficCar& car, float dt);
   void ChooseNext(TrafficCar& car);
   void ShowLamps(TrafficCar& car, float accel);
   void CheckContact(TrafficCar& car);

@@ -65,7 +65,10 @@ void Autopilot::KeepClearOfRoadUsers(const VehicleController& vehicle) {
   const auto& users = engine().RunState<RoadUsers>().Current(&scene(), engine().time().time);
   const Vec3 half = vehicle.dynamics()->tuning().halfExtents;
   WayAhead way = LookAhead(users, self.position(), half.z, half.x, follower_.path());
-  follower_.SetSpeedCap(way.speed);
+  // Until it has eased aside, it passes nobody.
+  const bool aside = std::fabs(aimShift_) >= std::fabs(way.shift) - kShiftSlack;
+  follower_.SetSpeedCap(aside ? way.speed : std::min(way.speed, way.passSpeed));
+  follower_.SetReverseBlocked(SomeoneBehind(users, self.position(), self.forward(), half.z, half.x, kLookBehind));
   const float step = kShiftRate * engine().time().fixedDeltaTime;
   aimShift_ += std::clamp(way.shift - aimShift_, -step, step);
   follower_.SetAimShift(aimShift_);

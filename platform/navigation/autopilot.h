@@ -21,6 +21,9 @@ class Autopilot : public Component {
   static constexpr float kReplanOffPath = 10;
   // Metres per second the aim eases sideways when passing a car pulled over.
   static constexpr float kShiftRate = 1.0f;
+  static constexpr float kShiftSlack = 0.1f;
+  // Metres behind the vehicle kept clear of road users while it backs out of a bay.
+  static constexpr float kLookBehind = 6;
 
   // Where to drive; empty leaves the vehicle to its other drivers.
   ObjectRef target;

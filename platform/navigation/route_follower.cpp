@@ -190,7 +190,12 @@ bool RouteFollower::ReverseOut(const Vec3& position, const Vec3& forward, float 
   // Backwards the steering works the other way round: turning the wheels away from the road's
   // way swings the nose towards it.
   cmd.steer = std::clamp(-err * kDegPerRad / 30, -1.0f, 1.0f);
-  if (speed > 0.2f)
+  if (reverseBlocked_) {
+    if (speed < -0.2f)
+      cmd.throttle = tuning_.maxBrake;  // throttle while reversing brakes
+    else
+      cmd.handbrake = true;
+  } else if (speed > 0.2f)
     cmd.brake = tuning_.maxBrake;  // stop first
   else if (-speed * kKmhPerMs > tuning_.reverseOutKmh)
     cmd.throttle = 0.3f;  // throttle while reversing brakes

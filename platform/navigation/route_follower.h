@@ -89,6 +89,8 @@ class RouteFollower {
   // this many metres to the left of the lane (passing a car pulled over to the kerb).
   void SetSpeedCap(float metresPerSecond) { speedCap_ = metresPerSecond; }
   void SetAimShift(float metresLeft) { aimShift_ = metresLeft; }
+  // Backing out of a bay, someone stands behind: wait for them.
+  void SetReverseBlocked(bool blocked) { reverseBlocked_ = blocked; }
 
   // The command for the coming moment, from the vehicle's pose (position on the ground, forward
   // and right axes) and its speed along its nose (negative backwards); dt is the time since the
@@ -132,6 +134,7 @@ class RouteFollower {
   Vec3 reverseFrom_{0, 0, 0};
   float speedCap_ = std::numeric_limits<float>::infinity();
   float aimShift_ = 0;
+  bool reverseBlocked_ = false;
 };
 
 // The lane path of a route: joins and leaves the road on a slant, keeps to the right-hand lane

@@ -69,21 +69,35 @@ WayAhead LookAhead(const std::vector<RoadUser>& users, const Vec3& position, flo
       const WayPoint& w = way[k];
       if (OutsideBox(w.position, u) >= halfWidth + t.clearance) continue;
       const Vec3 right(w.direction.z, 0, -w.direction.x);
+      const float gap = float(k + 1) * t.step - halfLength - t.standGap;
+      const float leader = std::max(0.0f, glm::dot(u.velocity, w.direction));
+      const float v = gap > 0 ? std::sqrt(leader * leader + 2 * t.decel * gap) : leader * 0.5f;
       // Pulled over and standing for this vehicle: pass it a little to the other side.
       const float side = glm::dot(u.position - w.position, right);
       const float away = side > 0 ? t.passShift : -t.passShift;
       if (u.giving && std::fabs(side) > kSideTell && OutsideBox(w.position - right * away, u) >= halfWidth + t.clearance) {
         if (std::fabs(away) > std::fabs(result.shift)) result.shift = away;
+        result.passSpeed = std::min(result.passSpeed, v);
         break;
       }
-      const float gap = float(k + 1) * t.step - halfLength - t.standGap;
-      const float leader = std::max(0.0f, glm::dot(u.velocity, w.direction));
-      const float v = gap > 0 ? std::sqrt(leader * leader + 2 * t.decel * gap) : leader * 0.5f;
       result.speed = std::min(result.speed, v);
       break;
     }
   }
   return result;
+}
+
+bool SomeoneBehind(const std::vector<RoadUser>& users, const Vec3& position, const Vec3& forward, float halfLength,
+                   float halfWidth, float reach, const WayAheadTuning& t) {
+  Vec3 back = -Flat(forward);
+  if (glm::length(back) < 1e-4f) return false;
+  back = glm::normalize(back);
+  for (const RoadUser& u : users) {
+    if (FlatDistance(u.position, position) > reach + halfLength + u.halfLength) continue;
+    for (float s = halfLength; s <= halfLength + reach; s += t.step)
+      if (OutsideBox(Flat(position) + back * s, u) < halfWidth + t.clearance) return true;
+  }
+  return false;
 }
 
 }  // namespace ll

@@ -24,11 +24,17 @@ struct WayAheadTuning {
 struct WayAhead {
   float speed = std::numeric_limits<float>::infinity();  // m/s at most
   float shift = 0;                                       // metres to the left (negative: right)
+  float passSpeed = std::numeric_limits<float>::infinity();  // at most until the shift is made
 };
 
 // `halfLength` and `halfWidth` are the vehicle's. Users that give way are passed to their other
 // side (the shift is negative to the right) when the room is there.
 WayAhead LookAhead(const std::vector<RoadUser>& users, const Vec3& position, float halfLength, float halfWidth,
                    const std::vector<PathPoint>& path, const WayAheadTuning& tuning = {});
+
+// Whether a road user stands within `reach` metres behind a vehicle backing up (its rear bumper
+// `halfLength` behind `position`), or beside that stretch.
+bool SomeoneBehind(const std::vector<RoadUser>& users, const Vec3& position, const Vec3& forward, float halfLength,
+                   float halfWidth, float reach, const WayAheadTuning& tuning = {});
 
 }  // namespace ll
