@@ -12,11 +12,13 @@ namespace ll {
 
 class Engine;
 class GameObject;
+struct UiRect;
 
 // Extra sections by key, filled in by packages (the vehicle package adds "vehicleSettings").
 std::map<std::string, std::function<nlohmann::json(Engine&)>>& DumpSections();
 
 nlohmann::json DumpState(Engine& engine);
-nlohmann::json DumpObject(const GameObject& object);
+// One object; `rect` is where its interface element stands on the screen, when it is shown.
+nlohmann::json DumpObject(const GameObject& object, const UiRect* rect = nullptr);
 
 }  // namespace ll
