@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/scene.h"
-#include "platform/ui/ui_types.h"
+#include "platform/core/ui_parts.h"
 
 namespace ll {
 
