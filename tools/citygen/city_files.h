@@ -2,6 +2,8 @@
 // dimensions they share.
 #pragma once
 
+#include <string>
+
 #include "tools/citygen/city_description.h"
 #include "tools/citygen/scene_json.h"
 
@@ -31,5 +33,6 @@ Json CityRoads(const CityDescription& city);      // city_roads.json
 Json CityBuildings(const CityDescription& city);  // city_buildings.json
 Json CityRoadGraph(const CityDescription& city);  // city_roadgraph.json
 Json CityTraffic(const CityDescription& city);    // city_traffic.json
+std::string ZebraTexture();                       // textures/zebra.png, the crossings' stripes
 
 }  // namespace citygen

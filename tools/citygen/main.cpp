@@ -1,5 +1,5 @@
 // citygen: makes the city's scene files from its description.
-//   citygen DESCRIPTION SCENE_DIR          writes SCENE_DIR/city_*.json
+//   citygen DESCRIPTION SCENE_DIR          writes SCENE_DIR/city_*.json and the zebra texture
 //   citygen --check DESCRIPTION SCENE_DIR  exits 1, naming the first differing line, unless
 //                                          the files on disk are what the description makes
 #include <cstring>
@@ -13,13 +13,21 @@
 
 namespace {
 
+template <citygen::Json (*Make)(const citygen::CityDescription&)>
+std::string SceneText(const citygen::CityDescription& city) {
+  return Make(city).dump(1) + "\n";
+}
+
 struct CityFile {
-  const char* name;
-  citygen::Json (*make)(const citygen::CityDescription&);
+  const char* name;  // inside the scene folder
+  std::string (*make)(const citygen::CityDescription&);
 };
-constexpr CityFile kFiles[] = {{"city_roads.json", citygen::CityRoads},
-                               {"city_buildings.json", citygen::CityBuildings},
-                               {"city_roadgraph.json", citygen::CityRoadGraph}};
+constexpr CityFile kFiles[] = {
+    {"city_roads.json", SceneText<citygen::CityRoads>},
+    {"city_buildings.json", SceneText<citygen::CityBuildings>},
+    {"city_roadgraph.json", SceneText<citygen::CityRoadGraph>},
+    {"city_traffic.json", SceneText<citygen::CityTraffic>},
+    {"../textures/zebra.png", [](const citygen::CityDescription&) { return citygen::ZebraTexture(); }}};
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -54,7 +62,7 @@ int main(int argc, char** argv) {
     citygen::CityDescription city = citygen::ReadCityDescription(description);
     int stale = 0;
     for (const CityFile& file : kFiles) {
-      std::string text = file.make(city).dump(1) + "\n";
+      std::string text = file.make(city);
       std::string path = dir + "/" + file.name;
       if (!check) {
         std::ofstream(path, std::ios::binary) << text;
@@ -62,7 +70,8 @@ int main(int argc, char** argv) {
       }
       std::string found = ReadAll(path);
       if (found != text) {
-        std::cerr << path << " is not what " << description << " makes; " << FirstDifference(text, found)
+        std::cerr << path << " is not what " << description << " makes; "
+                  << (found.empty() ? "the file is missing or empty" : FirstDifference(text, found))
                   << "\n  (run: citygen " << description << " " << dir << ")\n";
         ++stale;
       }
