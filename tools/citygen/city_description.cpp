@@ -2,10 +2,13 @@
 // "objects", each line is an object and its indentation (two spaces a level) makes it a child.
 #include "tools/citygen/city_description.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "tools/citygen/scene_json.h"
 
 namespace citygen {
 
@@ -102,6 +105,9 @@ void ReadStatement(LineReader& r, const std::string& keyword, CityDescription& c
     city.places.push_back(p);
   } else if (keyword == "signal") {
     double x = r.Number("x"), z = r.Number("z");
+    auto on = [](const std::vector<double>& roads, double v) { return std::find(roads.begin(), roads.end(), v) != roads.end(); };
+    if (!on(city.avenues, x) || !on(city.streets, z))
+      r.Fail("signal " + Coord(x) + " " + Coord(z) + " is not at a junction of the avenues and streets above");
     city.signals.emplace_back(x, z);
   } else {
     r.Fail("unknown statement '" + keyword + "'");

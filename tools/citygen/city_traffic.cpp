@@ -1,6 +1,6 @@
-// city_traffic.json and the zebra texture: at every signalled junction a zebra crossing on each
-// road into it, between the junction and the stop line, and a signal post on the kerb beside
-// each stop line with its head of red, amber and green lamps facing the traffic it stops.
+// city_traffic.json and the zebra texture: a zebra crossing on every road into every junction,
+// between the junction and the stop line, and at the signalled junctions a post on the kerb
+// beside each stop line with its head of red, amber and green lamps facing the traffic it stops.
 #include <stb_image_write.h>
 
 #include <string>
@@ -29,16 +29,11 @@ Json Materials() {
   m["Zebra"] = Json{{"color", Colour(1, 1, 1)}, {"texture", "Zebra"}};
   m["SignalPost"] = Json{{"color", Colour(0.25, 0.26, 0.27)}};
   m["SignalHousing"] = Json{{"color", Colour(0.05, 0.05, 0.05)}};
-  // Each lamp has a dark and a lit look; a signal shows a lamp by giving it the lit one.
-  struct Lamp {
-    const char* name;
-    double r, g, b;
-  };
-  for (const Lamp& l : {Lamp{"Red", 0.95, 0.08, 0.05}, Lamp{"Amber", 1.0, 0.6, 0.05}, Lamp{"Green", 0.1, 0.9, 0.35}}) {
-    std::string n = l.name;
-    m["Signal" + n + "Dark"] = Json{{"color", Colour(l.r * 0.2, l.g * 0.2, l.b * 0.2)}};
-    m["Signal" + n + "Lit"] = Json{{"color", Colour(l.r, l.g, l.b)}, {"emission", Colour(l.r, l.g, l.b)}};
-  }
+  // A lamp shows its colour lit, or the one dark glass when it is off.
+  m["SignalUnlit"] = Json{{"color", Colour(0.12, 0.12, 0.11)}};
+  m["SignalRedLit"] = Json{{"color", Colour(0.95, 0.08, 0.05)}, {"emission", Colour(0.95, 0.08, 0.05)}};
+  m["SignalAmberLit"] = Json{{"color", Colour(1.0, 0.6, 0.05)}, {"emission", Colour(1.0, 0.6, 0.05)}};
+  m["SignalGreenLit"] = Json{{"color", Colour(0.1, 0.9, 0.35)}, {"emission", Colour(0.1, 0.9, 0.35)}};
   return m;
 }
 
@@ -71,8 +66,8 @@ Json SignalHead(const Approach& a, bool lit) {
   for (int k = 0; k < 3; ++k) {
     double y = kSignalHeight + kLampSpacing * (1 - k);
     Json lamp = Named(lamps[k], Vec(-a.dx * 0.14, y, -a.dz * 0.14));
-    lamp["mesh"] = Mesh("box", facing(0.24, 0.24, 0.04), std::string("Signal") + lamps[k] +
-                                                             (std::string(lamps[k]) == shown ? "Lit" : "Dark"));
+    bool on = std::string(lamps[k]) == shown;
+    lamp["mesh"] = Mesh("box", facing(0.24, 0.24, 0.04), on ? std::string("Signal") + lamps[k] + "Lit" : "SignalUnlit");
     AddChild(post, lamp);
   }
   return post;
@@ -82,17 +77,17 @@ Json SignalHead(const Approach& a, bool lit) {
 
 Json CityTraffic(const CityDescription& city) {
   Json crossings = Named("Crossings"), signals = Named("TrafficLights");
+  for (size_t i = 0; i < city.avenues.size(); ++i)
+    for (size_t j = 0; j < city.streets.size(); ++j)
+      for (const Approach& a : kApproaches)
+        if (HasApproach(city, i, j, a)) AddChild(crossings, Crossing(city.avenues[i], city.streets[j], a));
   for (auto [x, z] : city.signals) {
-    size_t i = 0, j = 0;
-    while (i < city.avenues.size() && city.avenues[i] != x) ++i;
-    while (j < city.streets.size() && city.streets[j] != z) ++j;
-    if (i == city.avenues.size() || j == city.streets.size())
-      throw std::runtime_error("signal " + Coord(x) + " " + Coord(z) + " is not at a junction of the grid");
+    size_t i = 0, j = 0;  // the description only has signals at junctions
+    while (city.avenues[i] != x) ++i;
+    while (city.streets[j] != z) ++j;
     Json light = Named("TrafficLight_" + Coord(x) + "_" + Coord(z), Vec(x, 0, z));
     for (const Approach& a : kApproaches) {
-      if (!HasApproach(city, i, j, a)) continue;
-      AddChild(crossings, Crossing(x, z, a));
-      AddChild(light, SignalHead(a, a.fromAvenue));
+      if (HasApproach(city, i, j, a)) AddChild(light, SignalHead(a, a.fromAvenue));
     }
     AddChild(signals, light);
   }
