@@ -31,6 +31,7 @@
 #include "game/driving/sound_options.h"
 #include "game/driving/control_chooser.h"
 #include "game/driving/key_remap.h"
+#include "game/driving/night_lights.h"
 #include "game/driving/rotate.h"
 #include "game/driving/time_controller.h"
 #include "game/driving/water.h"
@@ -95,6 +96,7 @@ void RegisterGameTypes(Registry& registry) {
   FollowGPS::Register(registry);
   TimeController::Register(registry);
   Rotate::Register(registry);
+  NightLights::Register(registry);
   LoadWest::Register(registry);
   LoadInTruck::Register(registry);
   LoadFinish::Register(registry);
