@@ -82,6 +82,7 @@ void Engine::Frame(float unscaledSeconds) {
 
   input_.BeginFrame();
   if (onInput) onInput();
+  if (!options_.headless) ReapBrowserStarters();
   // Ad results reach the game on the main thread, at a frame boundary.
   ads_->Tick(unscaledSeconds);
   if (!scene_) return;
