@@ -42,6 +42,11 @@ const TypeInfo* Registry::Find(const std::string& name) const {
   return it == types_.end() ? nullptr : it->second.get();
 }
 
+const TableInfo* Registry::FindTable(const std::string& name) const {
+  auto it = tables_.find(name);
+  return it == tables_.end() ? nullptr : &it->second;
+}
+
 std::unique_ptr<Component> Registry::Create(const std::string& name) const {
   const TypeInfo* t = Find(name);
   if (!t) return nullptr;
