@@ -2,20 +2,13 @@
 // up or cargo loaded moves it at once.
 #include "game/driving/guide_marker.h"
 
-#include <functional>
-
-#include "game/missions/drop_patient.h"
-#include "game/missions/pick_patient.h"
-#include "game/missions/show_jobs.h"
+#include "game/driving/guidance_target.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 
 namespace ll {
 
 namespace {
-
-// The tag of the cargo's unload points; only the one chosen for the load on board is active.
-constexpr const char* kUnloadTag = "Unload";
 
 void ShowTree(GameObject& o, bool shown) {
   if (o.renderer) o.renderer->visible = shown;
@@ -24,19 +17,9 @@ void ShowTree(GameObject& o, bool shown) {
 
 }  // namespace
 
-GameObject* GuideMarker::CurrentTarget(const Scene& scene) {
-  // A job's pickup is live only while its patient waits; the drop-off only once the patient is
-  // on board; an unload point only while cargo is on its way.
-  if (auto* pickup = scene.FindFirstOfType<PickPatient>()) return pickup->gameObject();
-  if (auto* dropOff = scene.FindFirstOfType<DropPatient>()) return dropOff->gameObject();
-  if (GameObject* unload = scene.FindWithTag(kUnloadTag)) return unload;
-  if (auto* board = scene.FindFirstOfType<ShowJobs>()) return board->gameObject();
-  return nullptr;
-}
-
 void GuideMarker::LateUpdate() {
   GameObject& self = *gameObject();
-  GameObject* target = CurrentTarget(scene());
+  GameObject* target = CurrentTarget(scene()).object;
   if (target) {
     Vec3 p = target->position();
     self.SetPosition(Vec3(p.x, 0, p.z));

@@ -1,6 +1,6 @@
 // The whole state of the running game as one JSON object, for QA scripts and tests. Its keys
 // are a public interface: scene, timeScale, quality, store, objects, log, ads, gui and the
-// sections packages add (vehicleSettings).
+// sections packages and the game add (vehicleSettings, route).
 #pragma once
 
 #include <functional>

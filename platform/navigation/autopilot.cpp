@@ -28,15 +28,7 @@ FollowerTuning Autopilot::Tuning(bool careful) const {
 void Autopilot::Plan(const VehicleController& vehicle, const GameObject& goal, bool careful) {
   const GameObject& self = *gameObject();
   follower_ = RouteFollower(Tuning(careful), SteeringOf(vehicle.dynamics()->tuning()));
-  RoadGraph graph = BuildRoadGraph(scene());
-  Vec3 setOff = self.forward();
-  EdgePoint road = graph.NearestOnEdge(self.position());
-  Vec3 toRoad = road.point - self.position();
-  if (road.distance > kInBay && glm::dot(Vec3(toRoad.x, 0, toRoad.z), Vec3(setOff.x, 0, setOff.z)) < 0) setOff = Vec3(0);
-  std::vector<RoutePoint> route = graph.Route(self.position(), setOff, goal.position());
-  // A scene without roads: straight at it.
-  if (route.empty()) route = {{self.position(), false}, {goal.position(), false}};
-  follower_.SetRoute(route);
+  follower_.SetRoute(BuildRoadGraph(scene()).RouteForVehicle(self.position(), self.forward(), goal.position()));
   plannedFor_ = &goal;
   plannedGoal_ = goal.position();
   plannedCareful_ = careful;

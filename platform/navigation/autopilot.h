@@ -19,9 +19,6 @@ class Autopilot : public Component {
   // Replanning: when the target moves this far, or the vehicle is pushed this far off its path.
   static constexpr float kReplanMove = 3;
   static constexpr float kReplanOffPath = 10;
-  // Standing this far off the nearest road and facing away from it, the vehicle is nose in in a
-  // bay: it backs out, and may then set off either way.
-  static constexpr float kInBay = 6;
 
   // Where to drive; empty leaves the vehicle to its other drivers.
   ObjectRef target;

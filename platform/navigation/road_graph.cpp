@@ -162,4 +162,14 @@ std::vector<RoutePoint> RoadGraph::Route(const Vec3& from, const Vec3& forward, 
   return route;
 }
 
+std::vector<RoutePoint> RoadGraph::RouteForVehicle(const Vec3& from, const Vec3& forward, const Vec3& to) const {
+  Vec3 setOff = forward;
+  EdgePoint road = NearestOnEdge(from);
+  Vec3 toRoad = road.point - from;
+  if (road.distance > kInBay && glm::dot(Flat(toRoad), Flat(forward)) < 0) setOff = Vec3(0);
+  std::vector<RoutePoint> route = Route(from, setOff, to);
+  if (route.empty()) route = {{from, false}, {to, false}};
+  return route;
+}
+
 }  // namespace ll

@@ -50,6 +50,13 @@ class RoadGraph {
   // the road nearest `to`, and ends at `to`. The first point is where it joins the road, the last
   // is `to`. Empty for a graph without roads.
   std::vector<RoutePoint> Route(const Vec3& from, const Vec3& forward, const Vec3& to) const;
+  // The route a vehicle at `from`, nose along `forward`, drives to `to`: as Route, except that a
+  // vehicle standing in a bay off the road, nose in, backs out and may then set off either way.
+  // A graph without roads gives the straight way there.
+  std::vector<RoutePoint> RouteForVehicle(const Vec3& from, const Vec3& forward, const Vec3& to) const;
+
+  // Standing this far off the nearest road and facing away from it, a vehicle is nose in in a bay.
+  static constexpr float kInBay = 6;
 
  private:
   struct Node {

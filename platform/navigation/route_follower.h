@@ -59,7 +59,7 @@ struct FollowerTuning {
   float lookaheadMax = 12;
   float arriveRadius = 2.0f;   // close enough to the goal
   float rejoinDistance = 3;    // this far off the path, drive at turning speed until back on it
-  float holdKmh = 3;           // below this, the handbrake holds the vehicle (the brake would reverse it)
+  float holdKmh = 3;           // below this, the handbrake holds the vehicle (the brake held on would reverse it)
   float reaction = 0.4f;       // seconds between seeing a corner and the brakes biting
   float reverseOutDeg = 60;    // setting off with the path this far round: back out first (a bay, nose in)
   float reverseOutKmh = 7;     // top speed backing out

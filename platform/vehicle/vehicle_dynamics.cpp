@@ -14,6 +14,9 @@ namespace {
 // Tunables shared by every vehicle; the per-vehicle ones live in VehicleTuning.
 constexpr float kMsToKmh = 3.6f;
 constexpr float kReverseEngageKmh = 1;  // below this the brake pedal selects reverse and back
+// A brake that stopped the vehicle must be held this long at the standstill (or pressed anew
+// there) before it selects reverse, so that stopping never turns into reversing by itself.
+constexpr float kReverseHoldSeconds = 0.5f;
 constexpr float kShiftDelay = 0.3f;     // seconds between gear changes, so the box never hunts
 constexpr float kGravity = 9.81f;
 constexpr float kMaxStrutLoad = 2;        // one strut pushes at most twice the vehicle's weight
@@ -249,7 +252,18 @@ void VehicleDynamics::UpdateGear(bool powered, float forwardKmh, float dt) {
   }
 
   const bool stopped = std::fabs(forwardKmh) < kReverseEngageKmh;
-  if (stopped && gear_ > 0 && input_.brake > 0 && input_.throttle == 0) {
+  const bool brakeAlone = input_.brake > 0 && input_.throttle == 0;
+  if (!brakeAlone) {
+    brakeAtStandstill_ = 0;
+    brakePressedAtStandstill_ = false;
+  } else if (!stopped) {
+    brakeAtStandstill_ = 0;
+  } else {
+    if (!brakeWasAlone_) brakePressedAtStandstill_ = true;
+    brakeAtStandstill_ += dt;
+  }
+  brakeWasAlone_ = brakeAlone;
+  if (stopped && gear_ > 0 && brakeAlone && (brakePressedAtStandstill_ || brakeAtStandstill_ >= kReverseHoldSeconds)) {
     gear_ = -1;
     return;
   }
@@ -293,7 +307,11 @@ void VehicleDynamics::PreStep(float dt) {
     // pressed the brake wins.
     float brakePedal = gear_ < 0 ? input_.throttle : input_.brake;
     if (powered) drivePedal = gear_ < 0 ? input_.brake : input_.throttle;
-    if (brakePedal > 0) drivePedal = 0;
+    // Rolling backwards in a forward gear (let go of the reverse, or on a slope), the throttle
+    // stops the vehicle before it drives it forward.
+    if (gear_ > 0 && forwardSpeed * kMsToKmh < -kReverseEngageKmh) brakePedal = std::max(brakePedal, input_.throttle);
+    // The handbrake declutches: it stops the vehicle whichever way it rolls and wheels drive it.
+    if (brakePedal > 0 || input_.handbrake) drivePedal = 0;
 
     float driveForce = 0;
     if (powered) {

@@ -2,8 +2,9 @@
 // with an engine, an automatic gearbox, brakes, speed-sensitive steering and a fuel tank.
 //
 // The owner calls PreStep(dt) before every fixed physics step and then steps the world by dt.
-// Controls follow the arcade convention: the brake pedal held while (nearly) stopped drives
-// backwards, and the throttle held while reversing brakes, then drives forward again.
+// Controls follow the arcade convention: the brake pedal pressed at a standstill, or held there
+// for half a second after it stopped the vehicle, drives backwards; the throttle held while
+// rolling backwards brakes, then drives forward again; the handbrake stops the vehicle either way.
 #pragma once
 
 #include <memory>
@@ -129,6 +130,11 @@ class VehicleDynamics {
   float rpm_ = 0;
   float steerAngle_ = 0;  // radians, positive toward +x
   float shiftTimer_ = 0;
+  // The brake alone (no throttle): held how long at a standstill, whether it went down there,
+  // and whether it was held alone in the last step.
+  float brakeAtStandstill_ = 0;
+  bool brakePressedAtStandstill_ = false;
+  bool brakeWasAlone_ = false;
 
   std::unique_ptr<btCollisionShape> box_;
   std::unique_ptr<btCompoundShape> shape_;

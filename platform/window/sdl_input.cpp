@@ -80,18 +80,22 @@ void SdlInput::OpenController(int deviceIndex) {
 void SdlInput::SetPointer(long long id, Vec2 p, bool down) {
   auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
   if (!down) {
-    if (it != touches_.end()) touches_.erase(it);
+    // A touch that began in this frame stays until the frame ends, so a quick tap is seen once.
+    if (it != touches_.end() && it->pressedNow) it->releasedNow = true;
+    else if (it != touches_.end()) touches_.erase(it);
   } else if (it == touches_.end()) {
     Touch t{id, p, true};
     if (id == kMouseId) touches_.insert(touches_.begin(), t);
     else touches_.push_back(t);
   } else {
     it->position = p;
+    it->releasedNow = false;
   }
   // The interface follows the mouse, or the first finger when there is no mouse.
   if (id == kMouseId || touches_.empty() || touches_.front().id == id) {
     pointer_ = p;
     if (pointerDown_ && !down) released_ = true;
+    if (!pointerDown_ && down) pressed_ = true;
     pointerDown_ = down;
   }
 }
@@ -102,8 +106,12 @@ void SdlInput::Handle(const SDL_Event& e, Vec2 windowSize) {
     case SDL_KEYUP: {
       std::string name = KeyName(e.key.keysym.sym);
       if (name.empty()) break;
-      if (e.type == SDL_KEYDOWN) keys_.insert(name);
-      else keys_.erase(name);
+      if (e.type == SDL_KEYDOWN) {
+        keys_.insert(name);
+        tapped_.insert(name);
+      } else {
+        keys_.erase(name);
+      }
       break;
     }
     case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
@@ -129,7 +137,7 @@ void SdlInput::Handle(const SDL_Event& e, Vec2 windowSize) {
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       if (pointerDown_ && !touches_.empty() && touches_.front().id == kMouseId) SetPointer(kMouseId, {float(e.motion.x), float(e.motion.y)}, true);
-      else if (touches_.empty()) pointer_ = {float(e.motion.x), float(e.motion.y)};
+      else if (touches_.empty() || touches_.front().id == kMouseId) pointer_ = {float(e.motion.x), float(e.motion.y)};
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -162,11 +170,15 @@ void SdlInput::Apply(InputState& input, const OnScreenOutput& onScreen, bool uiC
     input.Clear();
     input.uiCaptured = true;
     heldLastFrame_.clear();
+    tapped_.clear();
     return;
   }
   // A key is held when the keyboard, the pad or an on-screen control holds it; the state is
-  // rewritten whole every frame so a control let go also lets go of its key.
+  // rewritten whole every frame so a control let go also lets go of its key. A key that went
+  // down and up again since the last frame is held for this one frame, so a quick tap counts once.
   std::set<std::string> held = keys_;
+  held.insert(tapped_.begin(), tapped_.end());
+  tapped_.clear();
   held.insert(padButtons_.begin(), padButtons_.end());
   held.insert(onScreen.keys.begin(), onScreen.keys.end());
   for (const std::string& k : heldLastFrame_)
@@ -194,16 +206,18 @@ void SdlInput::Apply(InputState& input, const OnScreenOutput& onScreen, bool uiC
 }
 
 void SdlInput::EndFrame() {
-  released_ = false;
+  pressed_ = released_ = false;
+  std::erase_if(touches_, [](const Touch& t) { return t.releasedNow; });
   for (auto& t : touches_) t.pressedNow = false;
 }
 
 void SdlInput::ReleaseAll() {
   keys_.clear();
+  tapped_.clear();
   padButtons_.clear();
   padAxes_.clear();
   touches_.clear();
-  pointerDown_ = false;
+  pointerDown_ = pressed_ = false;
   keyTilt_ = 0;
 }
 

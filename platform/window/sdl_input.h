@@ -20,7 +20,8 @@ class InputState;
 struct Touch {
   long long id;
   Vec2 position;   // window points
-  bool pressedNow;  // went down since the last frame
+  bool pressedNow;   // went down since the last frame
+  bool releasedNow = false;  // went down and up again within this frame: still seen once
 };
 
 // What the on-screen controls set this frame: held keys and axes, and the tilt.
@@ -54,6 +55,8 @@ class SdlInput {
   // The pointer the interface follows (mouse or first finger) and whether it is down.
   Vec2 pointer() const { return pointer_; }
   bool pointerDown() const { return pointerDown_; }
+  // Went down / came up since the last frame; both hold for a click made within one frame.
+  bool pointerPressed() const { return pressed_; }
   bool pointerReleased() const { return released_; }
   // Forgets this frame's presses and releases (after the interface has seen them).
   void EndFrame();
@@ -65,13 +68,14 @@ class SdlInput {
   void OpenController(int deviceIndex);
 
   std::set<std::string> keys_;
+  std::set<std::string> tapped_;  // went down since the last Apply(), even if already up again
   std::set<std::string> heldLastFrame_;  // what Apply() held, to let go of what is no longer
   std::map<std::string, float> padAxes_;
   std::set<std::string> padButtons_;
   std::vector<Touch> touches_;
   std::map<int, SDL_GameController*> controllers_;  // by instance id
   Vec2 pointer_{0, 0};
-  bool pointerDown_ = false, released_ = false;
+  bool pointerDown_ = false, pressed_ = false, released_ = false;
   float keyTilt_ = 0;  // Q and E lean the stand-in tilt
   SDL_Sensor* accelerometer_ = nullptr;
   float deviceTilt_ = 0;

@@ -94,9 +94,7 @@ InterfacePainter::Result InterfacePainter::Draw(Engine& engine, GlRenderer& rend
   p.window = windowSize;
   engine.gui().screenSize = windowSize;
   Vec2 pointer = input.pointer();
-  bool down = input.pointerDown(), released = input.pointerReleased();
-  bool pressedNow = down && !wasDown_;
-  wasDown_ = down;
+  bool down = input.pointerDown(), released = input.pointerReleased(), pressedNow = input.pointerPressed();
 
   Scene* scene = engine.scene();
   std::vector<PlacedElement> placed;

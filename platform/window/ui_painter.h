@@ -47,7 +47,6 @@ class InterfacePainter {
 
   ImFont* font_ = nullptr;
   ObjectRef pressed_;  // the button or slider the pointer went down on
-  bool wasDown_ = false;
   OnScreenControls controls_;
   OnScreenOutput onScreen_;
 };

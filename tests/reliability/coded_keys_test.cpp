@@ -106,12 +106,13 @@ std::vector<int> OddValues(const Reader& r) {
 
 // What a player could tell apart: the store (without the key under test), which objects exist and
 // are shown, their fields, materials, lights and texts, the ads shown, the time scale and the
-// number of log lines. Positions are left out (the tests move the player), and so are fields
-// that merely hold a copy of the key.
+// number of log lines. Positions are left out (the tests move the player), and so is the way
+// there, which follows them, and fields that merely hold a copy of the key.
 Json Observable(Engine& engine, const Reader& r) {
   Json j = DumpState(engine);
   j["store"].erase(r.key);
   j.erase("log");
+  j.erase("route");
   j["logLines"] = engine.log().total();
   for (Json& o : j["objects"]) {
     const std::string path = o["path"].get<std::string>();
@@ -124,6 +125,10 @@ Json Observable(Engine& engine, const Reader& r) {
     o.erase("position");
     o.erase("euler");
     o.erase("camera");
+    if (path == "RouteGuide" || path == "Canvas/GuideText") {  // the way there's readouts and line
+      o.erase("components");
+      o.erase("ui");
+    }
     for (Json& c : o["components"])
       for (const std::string& field : r.mirrors) c["fields"].erase(field);
   }

@@ -231,6 +231,62 @@ TEST_P(FleetTest, BrakeHeldAtStandstillReversesAndThrottleDrivesOnAgain) {
   EXPECT_GE(v.gear(), 1);
 }
 
+TEST_P(FleetTest, ABrakeThatStopsTheVehicleHoldsItThereUntilHeldOnOrPressedAgain) {
+  Rig rig(Slot(GetParam()));
+  VehicleDynamics& v = *rig.vehicle;
+  ASSERT_TRUE(rig.DriveUpTo(17));
+  rig.Run(0.7f, {.brake = 1});
+  ASSERT_LT(v.speedKmh(), 1) << "0.7 s of full brake should stop it from 17 km/h";
+  EXPECT_GE(v.gear(), 1);
+  const Vec3 stoppedAt = v.position();
+  rig.Run(3, {});
+  EXPECT_LT(glm::length(v.position() - stoppedAt), 0.2f) << "let go, the vehicle stays where it stopped";
+  EXPECT_LT(v.speedKmh(), 0.5f);
+
+  // Held on past half a second at the standstill, the brake reverses.
+  ASSERT_TRUE(rig.DriveUpTo(17));
+  rig.Run(0.7f, {.brake = 1});
+  rig.Run(2, {.brake = 1});
+  EXPECT_EQ(v.gear(), -1);
+  EXPECT_LT(v.forwardSpeedKmh(), -3);
+
+  // The throttle brakes the vehicle rolling backwards before it takes it forward, in reverse
+  // gear or not.
+  rig.Run(0.2f, {});
+  const float rolling = v.forwardSpeedKmh();
+  float least = rolling;
+  bool forward = false;
+  rig.Run(6, {.throttle = 1}, [&] {
+    least = std::min(least, v.forwardSpeedKmh());
+    return !(forward = v.forwardSpeedKmh() > 3);
+  });
+  EXPECT_TRUE(forward);
+  EXPECT_GE(least, rolling - 0.5f) << "the throttle never pushed it faster backwards";
+
+  // Stopped again, a brake pressed anew reverses at once.
+  rig.Run(0.7f, {.brake = 1});
+  rig.Run(3, {});
+  rig.Run(0.3f, {.brake = 1});
+  EXPECT_EQ(v.gear(), -1);
+}
+
+TEST_P(FleetTest, HandbrakeStopsTheVehicleFrom20WithinAFewMetresEitherWay) {
+  for (const float kmh : {20.0f, -20.0f}) {
+    SCOPED_TRACE(testing::Message() << kmh << " km/h");
+    Rig rig(Slot(GetParam()));
+    VehicleDynamics& v = *rig.vehicle;
+    // Set rolling at the speed along its nose, throttle held as a careless driver would.
+    v.chassis()->setLinearVelocity(btVector3(0, 0, kmh / 3.6f));
+    const Vec3 start = v.position();
+    bool stopped = false;
+    rig.Run(5, {.throttle = kmh > 0 ? 1.0f : 0.0f, .brake = kmh < 0 ? 1.0f : 0.0f, .handbrake = true},
+            [&] { return !(stopped = v.speedKmh() < 1); });
+    EXPECT_TRUE(stopped) << "still doing " << v.speedKmh() << " km/h";
+    EXPECT_LT(glm::length(v.position() - start), 6);
+    EXPECT_GT(Uprightness(v), 0.95f);
+  }
+}
+
 TEST_P(FleetTest, BurnsFuelDownToEmptyAndThenCoasts) {
   Rig rig(Slot(GetParam()));
   VehicleDynamics& v = *rig.vehicle;

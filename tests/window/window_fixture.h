@@ -115,6 +115,19 @@ class WindowTest : public ::testing::Test {
     PushMouse(SDL_MOUSEBUTTONUP, at);
     Frames(1);
   }
+  // A quick click: press and release reach the game within the same frame.
+  void QuickClick(Vec2 at) {
+    PushMouse(SDL_MOUSEMOTION, at);
+    PushMouse(SDL_MOUSEBUTTONDOWN, at);
+    PushMouse(SDL_MOUSEBUTTONUP, at);
+    Frames(1);
+  }
+  // A key tapped within one frame.
+  void QuickKeyTap(SDL_Keycode key) {
+    PushKey(key, true);
+    PushKey(key, false);
+    Frames(1);
+  }
   void PushKey(SDL_Keycode key, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;

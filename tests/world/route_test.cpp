@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/navigation/guide_route.h"
 #include "platform/navigation/road_graph.h"
 #include "platform/navigation/route_follower.h"
 #include "platform/vehicle/vehicle_dynamics.h"
@@ -246,6 +247,71 @@ TEST_P(FleetDriveTest, DrivesTheRoadsToTheBayAndStopsThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fleet, FleetDriveTest, ::testing::Range(1, kFleetSize + 1));
+
+// The shown way: cut to start at the vehicle as it drives along it, planned again once the
+// player has left it or turned round for a moment, and not for a wobble.
+TEST(GuideRouteTest, FollowsTheVehicleAndPlansAgainOnlyWhenItLeaves) {
+  const RoadGraph g = Grid();
+  const Vec3 start(2, 0, -50), north(0, 0, 1), goal(-73, 0, 90);
+  constexpr float kFrame = 1.0f / 60;
+
+  GuideRoute way;
+  ASSERT_TRUE(way.Update(g, start, north, goal, kFrame));
+  const std::vector<Vec3> planned = way.points();
+  const float full = way.length();
+  EXPECT_GE(full, FlatDistance(start, goal));
+  EXPECT_EQ(planned.back(), goal);
+  for (size_t i = 1; i + 1 < planned.size(); ++i) EXPECT_LT(OffRoad(planned[i]), kRoadHalf) << "point " << i;
+
+  // Driving along it at 15 m/s: one plan, the way starts at the vehicle and shrinks by what was
+  // driven.
+  Vec3 at = start;
+  float driven = 0;
+  for (size_t leg = 1; leg + 1 < planned.size(); ++leg) {
+    Vec3 to = planned[leg];
+    while (FlatDistance(at, to) > 0.3f) {
+      Vec3 step = glm::normalize(to - at) * std::min(15 * kFrame, FlatDistance(at, to));
+      at += step;
+      driven += glm::length(step);
+      EXPECT_FALSE(way.Update(g, at, glm::normalize(step), goal, kFrame)) << "at (" << at.x << ", " << at.z << ")";
+      ASSERT_EQ(way.points().front(), at);
+    }
+  }
+  EXPECT_EQ(way.plans(), 1);
+  EXPECT_NEAR(way.length() + driven, full, 1.0f);
+
+  struct Case {
+    const char* what;
+    Vec3 offset;      // from the lane, held
+    Vec3 motion;      // m/s, along the northbound lane of x = 0 from (2.5, 0, -40)
+    float seconds;
+    bool plansAgain;
+  } cases[] = {
+      {"a wobble across the lane", Vec3(5, 0, 0), Vec3(0, 0, 10), 2, false},
+      {"off the road for a moment", Vec3(15, 0, 0), Vec3(0, 0, 10), 0.3f, false},
+      {"off the road for a second", Vec3(15, 0, 0), Vec3(0, 0, 10), 1, true},
+      {"turned round", Vec3(-5, 0, 0), Vec3(0, 0, -10), 1, true},
+      {"stopped in the lane", Vec3(0), Vec3(0), 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GuideRoute w;
+    Vec3 p(2.5f, 0, -40);
+    w.Update(g, p, north, goal, kFrame);
+    bool planned = false;
+    for (float t = 0; t < c.seconds; t += kFrame) {
+      p += c.motion * kFrame;
+      planned |= w.Update(g, p + c.offset, north, goal, kFrame);
+    }
+    EXPECT_EQ(planned, c.plansAgain);
+  }
+
+  // The goal moving (another job) plans at once; the way then leads there.
+  EXPECT_TRUE(way.Update(g, at, north, Vec3(13, 0, -30), kFrame));
+  EXPECT_EQ(way.points().back(), Vec3(13, 0, -30));
+  way.Clear();
+  EXPECT_TRUE(way.empty());
+}
 
 // Nosed into a wall it cannot pass, the follower backs off and tries again instead of pushing
 // for ever.

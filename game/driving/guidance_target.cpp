@@ -1,0 +1,84 @@
+// Choosing the target by the state of the jobs, the cargo and the tank; naming it for the player.
+#include "game/driving/guidance_target.h"
+
+#include <array>
+#include <limits>
+
+#include "game/driving/fuel_station.h"
+#include "game/missions/drop_patient.h"
+#include "game/missions/pick_patient.h"
+#include "game/missions/show_jobs.h"
+#include "game/state/keys.h"
+#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
+#include "platform/navigation/road_graph.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace ll {
+
+namespace {
+
+// The tag of the cargo's unload points; only the one chosen for the load on board is active.
+constexpr const char* kUnloadTag = "Unload";
+constexpr const char* kUnloadPrefix = "Unload";  // UnloadEast .. UnloadSouth name their side of town
+
+bool LowOnFuel(const GameObject& vehicle) {
+  const auto* controller = vehicle.GetComponent<VehicleController>();
+  return controller && controller->fuelCapacity > 0 && controller->fuel < kLowFuelShare * controller->fuelCapacity;
+}
+
+GameObject* NearestFuelStation(const Scene& scene, const Vec3& from) {
+  GameObject* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (Component* c : scene.components()) {
+    if (!dynamic_cast<FuelStation*>(c) || !c->gameObject()->activeInHierarchy()) continue;
+    float d = FlatDistance(c->gameObject()->position(), from);
+    if (d < bestDistance) bestDistance = d, best = c->gameObject();
+  }
+  return best;
+}
+
+}  // namespace
+
+GuidanceTarget CurrentTarget(const Scene& scene) {
+  const GameObject* player = scene.FindWithTag(kPlayerTag);
+  if (player && LowOnFuel(*player))
+    if (GameObject* station = NearestFuelStation(scene, player->position())) return {station, TargetKind::FuelStation};
+  // A job's pickup is live only while its patient waits; the drop-off only once the patient is
+  // on board; an unload point only while cargo is on its way.
+  if (auto* pickup = scene.FindFirstOfType<PickPatient>()) return {pickup->gameObject(), TargetKind::Pickup};
+  if (auto* dropOff = scene.FindFirstOfType<DropPatient>()) return {dropOff->gameObject(), TargetKind::DropOff};
+  if (GameObject* unload = scene.FindWithTag(kUnloadTag)) return {unload, TargetKind::Unload};
+  if (auto* board = scene.FindFirstOfType<ShowJobs>()) return {board->gameObject(), TargetKind::JobBoard};
+  return {};
+}
+
+std::string JobPlace(const Scene& scene, int job) {
+  // Until the jobs table is scene data, the places of the ten sites are read here.
+  static const std::array<const char*, 10> kPlaces = {"Houses",  "Park",     "Office Tower", "School",    "Stadium",
+                                                      "Flats",   "Market",   "Factory",      "Farmhouse", "Church"};
+  if (job < 1 || job > int(kPlaces.size())) return "";
+  return kPlaces[size_t(job - 1)];
+}
+
+std::string TargetLabel(const Scene& scene, const GuidanceTarget& target) {
+  switch (target.kind) {
+    case TargetKind::FuelStation: return "Low on fuel: fuel station";
+    case TargetKind::Pickup: {
+      std::string place = scene.engine() ? JobPlace(scene, scene.engine()->store().GetInt(keys::kMission)) : "";
+      return place.empty() ? "Patient waiting" : "Patient waiting at the " + place;
+    }
+    case TargetKind::DropOff: return "Patient on board: to the Hospital";
+    case TargetKind::Unload: {
+      std::string side = target.object->name;
+      if (side.rfind(kUnloadPrefix, 0) == 0 && side.size() > std::string(kUnloadPrefix).size())
+        return "Cargo: unload point " + side.substr(std::string(kUnloadPrefix).size());
+      return "Cargo: unload point";
+    }
+    case TargetKind::JobBoard: return "Job board";
+    case TargetKind::None: break;
+  }
+  return "";
+}
+
+}  // namespace ll

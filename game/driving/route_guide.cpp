@@ -1,0 +1,72 @@
+// Keeping the route to the target and its line of text; the dump's "route" section.
+#include "game/driving/route_guide.h"
+
+#include <cmath>
+
+#include "game/driving/guidance_target.h"
+#include "platform/console/state_dump.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
+#include "platform/navigation/road_node.h"
+
+namespace ll {
+
+namespace {
+
+
+nlohmann::json RouteJson(Engine& engine) {
+  const RouteGuide* guide = engine.scene() ? engine.scene()->FindFirstOfType<RouteGuide>() : nullptr;
+  const GameObject* target = guide ? guide->target.get() : nullptr;
+  if (!target || guide->route().empty()) return nullptr;
+  nlohmann::json points = nlohmann::json::array();
+  for (const Vec3& p : guide->route().points()) points.push_back({p.x, p.y, p.z});
+  return {{"target", target->Path()}, {"points", points}, {"length", guide->route().length()}};
+}
+
+}  // namespace
+
+std::string GuideLine(const std::string& label, float metres) {
+  long rounded = std::lround(metres / RouteGuide::kRoundTo) * long(RouteGuide::kRoundTo);
+  return label + ", " + std::to_string(rounded) + " m";
+}
+
+void RouteGuide::Start() { graph_ = BuildRoadGraph(scene()); }
+
+void RouteGuide::ShowText(const std::string& text) {
+  GameObject* shown = GuideText.get();
+  if (!shown || !shown->ui) return;
+  if (shown->ui->text != text) shown->ui->text = text;
+  if (shown->activeSelf() != !text.empty()) shown->SetActive(!text.empty());
+}
+
+void RouteGuide::LateUpdate() {
+  GuidanceTarget goal = CurrentTarget(scene());
+  GameObject* player = scene().FindWithTag(kPlayerTag);
+  if (!goal.object || !player) {
+    route_.Clear();
+    target = ObjectRef();
+    distance = 0;
+    ShowText("");
+    return;
+  }
+  if (target.get() != goal.object) {
+    target = ObjectRef(goal.object->shared_from_this());
+    route_.Clear();  // a new target: planned afresh at once
+  }
+  route_.Update(graph_, player->position(), player->forward(), goal.object->position(), engine().deltaTime());
+  distance = route_.length();
+  plans = route_.plans();
+  ShowText(GuideLine(TargetLabel(scene(), goal), distance));
+}
+
+void RouteGuide::Register(Registry& registry) {
+  registry.Add<RouteGuide>("RouteGuide")
+      .Field("GuideText", &RouteGuide::GuideText)
+      .Field("target", &RouteGuide::target)
+      .Field("distance", &RouteGuide::distance)
+      .Field("plans", &RouteGuide::plans);
+  DumpSections()["route"] = RouteJson;
+}
+
+}  // namespace ll
