@@ -65,7 +65,8 @@ Json DumpState(Engine& engine) {
   Json log = Json::array();
   for (auto& l : engine.log().lines()) log.push_back({{"level", LogLevelName(l.level)}, {"text", l.text}});
   j["log"] = log;
-  Json ads = engine.ads().DumpJson();
+  AdsSimulation* simulation = engine.adsSimulation();
+  Json ads = simulation ? simulation->DumpJson() : Json{{"initialised", engine.ads().IsInitialized()}};
   j["ads"] = ads;
   Json gui = Json::array();
   for (auto& l : engine.gui().labels()) gui.push_back(l.text);

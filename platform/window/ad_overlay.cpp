@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/ads/simulated_ads.h"
+#include "platform/ads/ads_simulation.h"
 #include "platform/window/paint_context.h"
 
 namespace ll {
@@ -37,7 +37,7 @@ Vec2 BannerAnchor(int position) {
 
 }  // namespace
 
-bool DrawAdOverlay(const PaintContext& p, SimulatedAds& ads, const AdOverlayInput& input, bool* closed) {
+bool DrawAdOverlay(const PaintContext& p, AdsSimulation& ads, const AdOverlayInput& input, bool* closed) {
   if (closed) *closed = false;
   if (ads.bannerShown()) {
     Vec2 anchor = BannerAnchor(ads.bannerPosition());
