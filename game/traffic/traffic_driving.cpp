@@ -265,6 +265,7 @@ void TrafficManager::EaseAside(TrafficCar& car, float dt) {
     const float side = glm::dot(player_.position - car.gameObject()->position(), RightOfFlat(lane.path.DirectionAt(car.along)));
     kerb = side > kSideTell ? -tuning_.kerbPull : tuning_.kerbPull;
   }
+  kerb = std::min(kerb, KerbRoom(car.lane, car.along));  // never into a trigger volume by the kerb
   const float step = tuning_.lateralRate * dt;
   car.kerbOffset += std::clamp(kerb - car.kerbOffset, -step, step);
 }

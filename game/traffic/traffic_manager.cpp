@@ -5,6 +5,8 @@
 #include "game/traffic/traffic_manager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "game/traffic/pedestrian.h"
 #include "game/traffic/traffic_car.h"
@@ -28,6 +30,9 @@ constexpr float kLightReach = 6;       // a light this near a junction's centre 
 constexpr int kSpawnTries = 12;        // candidate places looked at per new car or person
 constexpr int kSpawnsPerStep = 2;      // after the first step, a few at a time
 constexpr float kLaneEndMargin = 6;
+constexpr float kKerbStep = 1;          // metres between the places the kerb's room is known at
+constexpr float kCarHalfWidth = 1.0f;    // the widest body's half, and the longest's
+constexpr float kCarHalfLength = 2.5f;
 constexpr float kStandInHalf = 0.5f;  // the console's stand-in for the player is a 1 m box
 
 
@@ -41,7 +46,18 @@ void TrafficManager::Start() {
 void TrafficManager::BuildNetworks() {
   RoadGraph graph = BuildRoadGraph(scene());
   net_ = LaneNetwork(graph);
-  walk_ = WalkingNetwork(net_);
+  FindTriggerVolumes();
+  walk_ = WalkingNetwork(net_, [this](const Vec3& p) { return InTrigger(p, tuning_.stepBack + tuning_.pedestrianRadius); });
+  kerbRoom_.assign(net_.lanes().size(), {});
+  for (size_t i = 0; i < net_.lanes().size(); ++i) {
+    const LanePath& path = net_.lanes()[i].path;
+    for (float s = 0; s <= path.length() + kKerbStep; s += kKerbStep) {
+      const Vec3 p = path.PointAt(s), side = RightOfFlat(path.DirectionAt(s));
+      float room = tuning_.kerbPull;
+      while (room > 0 && InTrigger(p + side * room, kCarHalfWidth)) room -= kKerbStep / 10;
+      kerbRoom_[i].push_back(std::max(room, 0.0f));
+    }
+  }
   onLane_.assign(net_.lanes().size(), {});
   inBox_.assign(net_.lanes().size(), 0);
   lights_.assign(size_t(graph.nodeCount()), ObjectRef());
@@ -53,6 +69,44 @@ void TrafficManager::BuildNetworks() {
       lights_[size_t(node)] = light->gameObject()->shared_from_this();
   }
   built_ = true;
+}
+
+void TrafficManager::FindTriggerVolumes() {
+  volumes_.clear();
+  auto add = [this](const GameObject& o) {
+    if (!o.collider || !o.collider->isTrigger) return;
+    for (const GameObject* p = &o; p; p = p->parent())
+      if (p->GetComponent<VehicleController>()) return;  // a load deck rides along with its vehicle
+    const Quat r = o.rotation();
+    volumes_.push_back({o.position() + r * (o.collider->center * o.localScale()), o.collider->size * o.localScale() * 0.5f, r});
+  };
+  std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
+    add(o);
+    for (const GameObject* child : o.children()) walk(*child);
+  };
+  for (auto& o : scene().objects())
+    if (!o->destroyed()) add(*o);
+  for (auto& t : scene().templates())
+    if (!t->parent() && !t->GetComponentInChildren<VehicleController>()) walk(*t);
+}
+
+bool TrafficManager::InTrigger(const Vec3& p, float margin) const {
+  for (const Volume& v : volumes_) {
+    const Vec3 local = glm::inverse(v.rotation) * (FlatOf(p) - FlatOf(v.centre));
+    if (std::fabs(local.x) < v.halfSize.x + margin && std::fabs(local.z) < v.halfSize.z + margin) return true;
+  }
+  return false;
+}
+
+float TrafficManager::KerbRoom(int lane, float along) const {
+  const auto& room = kerbRoom_[size_t(lane)];
+  if (room.empty()) return 0;
+  const size_t i = size_t(std::clamp(along / kKerbStep, 0.0f, float(room.size() - 1)));
+  // The car's length either side.
+  float least = room[i];
+  const size_t span = size_t(std::ceil(kCarHalfLength / kKerbStep));
+  for (size_t k = i > span ? i - span : 0; k <= std::min(room.size() - 1, i + span); ++k) least = std::min(least, room[k]);
+  return least;
 }
 
 int TrafficManager::QualityIndex() const { return std::clamp(engine().qualityLevel(), 0, 2); }

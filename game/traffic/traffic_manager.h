@@ -95,6 +95,9 @@ class TrafficManager : public Component {
   void PlaceCar();
 
   const LaneNetwork& network() const { return net_; }
+  const WalkingNetwork& walking() const { return walk_; }
+  // How far towards the kerb a car may pull at that place without reaching a trigger volume.
+  float KerbRoom(int lane, float along) const;
   const TrafficTuning& tuning() const { return tuning_; }
 
   static void Register(Registry& registry);
@@ -111,6 +114,10 @@ class TrafficManager : public Component {
 
   // traffic_manager.cpp
   void BuildNetworks();
+  // Where the game's trigger volumes are (live ones, hidden ones and those of the jobs' templates,
+  // not those riding on vehicles): traffic keeps out of every one.
+  void FindTriggerVolumes();
+  bool InTrigger(const Vec3& p, float margin) const;
   void SeePlayer();
   bool InSight(const Vec3& p, float radius) const;
   void KeepNumbers();
@@ -156,6 +163,12 @@ class TrafficManager : public Component {
   TrafficTuning tuning_;
   LaneNetwork net_;
   WalkingNetwork walk_;
+  struct Volume {
+    Vec3 centre, halfSize;
+    Quat rotation;
+  };
+  std::vector<Volume> volumes_;
+  std::vector<std::vector<float>> kerbRoom_;  // by lane, every kKerbStep metres
   std::vector<ObjectRef> lights_;  // by junction node; empty where there is none
   std::vector<CarHandle> cars_;
   std::vector<PedestrianHandle> people_;

@@ -2,6 +2,7 @@
 // zebra crossings that join the corners across each arm of a junction.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -19,7 +20,8 @@ struct WalkEdge {
 class WalkingNetwork {
  public:
   WalkingNetwork() = default;
-  explicit WalkingNetwork(const LaneNetwork& lanes);
+  // Stretches with a point where `keepOut` holds are left out (a trigger volume over a sidewalk).
+  explicit WalkingNetwork(const LaneNetwork& lanes, const std::function<bool(const Vec3&)>& keepOut = nullptr);
 
   const std::vector<Vec3>& corners() const { return corners_; }
   const std::vector<WalkEdge>& edges() const { return edges_; }

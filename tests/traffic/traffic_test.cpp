@@ -24,6 +24,8 @@ class TrafficTest : public DrivingSceneTest {
   TrafficManager& traffic() { return *scene().FindFirstOfType<TrafficManager>(); }
 };
 
+constexpr float kCarHalfWidth = 1.0f;  // the widest traffic car's
+
 // A lane point (or a person) is this far inside a trigger volume's box, grown by `margin`.
 bool InsideTrigger(const GameObject& trigger, const Vec3& p, float margin) {
   const Collider& c = *trigger.collider;
@@ -54,11 +56,16 @@ TEST_F(TrafficTest, LanesKeepRightAndNeitherLanesNorSidewalksReachATriggerVolume
         float side = glm::dot(p - centre, Vec3(d.z, 0, -d.x));
         EXPECT_NEAR(side, 2.5f, 1e-3f);
       }
-      // A car pulled right over to the kerb stays clear too.
-      for (const GameObject* t : triggers) EXPECT_FALSE(InsideTrigger(*t, p, 1.4f + 1.0f)) << t->Path();
+      // A car in the lane, and one pulled over as far as the kerb there allows, stays clear.
+      Vec3 pulled = p + Vec3(lane.path.DirectionAt(s).z, 0, -lane.path.DirectionAt(s).x) * traffic().KerbRoom(int(&lane - &net.lanes()[0]), s);
+      for (const GameObject* t : triggers) {
+        EXPECT_FALSE(InsideTrigger(*t, p, kCarHalfWidth)) << t->Path();
+        EXPECT_FALSE(InsideTrigger(*t, pulled, kCarHalfWidth)) << t->Path();
+      }
     }
   }
-  WalkingNetwork walk(net);
+  const WalkingNetwork& walk = traffic().walking();
+  ASSERT_GT(walk.edges().size(), 100u);
   for (const WalkEdge& e : walk.edges())
     for (float s = 0; s <= e.length; s += 0.5f) {
       Vec3 p = walk.corners()[size_t(e.a)] + (walk.corners()[size_t(e.b)] - walk.corners()[size_t(e.a)]) * (s / e.length);
