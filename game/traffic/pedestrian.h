@@ -23,6 +23,7 @@ class Pedestrian : public Component {
   float waited = 0;        // seconds at the kerb
   float downFor = 0;       // seconds on the ground
   float stepBack = 0;      // metres stepped away from the road for a siren
+  Vec3 dodge{0, 0, 0};     // metres jumped aside from a slow vehicle coming at them
   bool returning = false;  // walking back to the kerb it left, for a siren
 
   static void Register(Registry& registry);

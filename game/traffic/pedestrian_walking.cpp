@@ -22,6 +22,11 @@ constexpr float kMoving = 0.5f;
 constexpr float kPlayerNear = 10;        // metres: the player this near a crossing keeps people off it
 constexpr float kLookStep = 1.2f;        // metres ahead a person on the road looks
 constexpr float kKeepOff = 1.0f;
+constexpr int kDodgeSteps = 20;
+constexpr float kDodgeStep = 0.1f;
+constexpr float kDodgeRoom = 0.5f;      // metres kept from a slow vehicle's side
+constexpr float kDodgeForget = 4;       // once the vehicle is this far past, back to the walk
+constexpr float kDodgeReturn = 1.5f;    // share of the way back per second
 
 
 }  // namespace
@@ -57,8 +62,21 @@ void TrafficManager::StepPedestrian(Pedestrian& person, float dt) {
     PlacePedestrian(person);
     return;
   }
-  const Vec3 here = FlatOf(person.gameObject()->position());
-  if (player_.object && glm::length(player_.velocity) > tuning_.knockSpeed &&
+  Vec3 here = FlatOf(person.gameObject()->position());
+  // A vehicle coming slowly at someone: they jump aside; only a fast one knocks them over.
+  const float playerSpeed = glm::length(player_.velocity);
+  if (player_.object && playerSpeed <= tuning_.knockSpeed) {
+    Vec3 away = here - player_.position;
+    away = glm::length(away) > 1e-3f ? glm::normalize(away) : RightOfFlat(player_.forward);
+    for (int i = 0; i < kDodgeSteps && OutsideBox(here, player_.position, player_.forward, player_.halfLength, player_.halfWidth) <
+                                           tuning_.pedestrianRadius + kDodgeRoom;
+         ++i) {
+      person.dodge += away * kDodgeStep;
+      here += away * kDodgeStep;
+    }
+  }
+  if (!player_.object || FlatDistance(here, player_.position) > player_.halfLength + kDodgeForget) person.dodge *= 1 - kDodgeReturn * dt;
+  if (player_.object && playerSpeed > tuning_.knockSpeed &&
       OutsideBox(here, player_.position, player_.forward, player_.halfLength, player_.halfWidth) < tuning_.pedestrianRadius) {
     person.knockedDown = true;
     person.downFor = 0;
@@ -82,8 +100,9 @@ void TrafficManager::StepPedestrian(Pedestrian& person, float dt) {
   const float stepBack = sirenNear && !person.crossing ? tuning_.stepBack : 0;
   person.stepBack += std::clamp(stepBack - person.stepBack, -kStepRate * dt, kStepRate * dt);
 
-  // On the road, a person stops short of the player's vehicle rather than walk into its side.
-  if (person.crossing && player_.object) {
+  // A person stops short of the player's vehicle rather than walk into its side (on a crossing,
+  // or across the mouth of a bay the player drives in or out of).
+  if (player_.object) {
     const Vec3 a = walk_.corners()[size_t(person.from)], b = walk_.corners()[size_t(person.to)];
     const Vec3 ahead = here + (b - a) / std::max(edge.length, 0.01f) * kLookStep;
     if (OutsideBox(ahead, player_.position, player_.forward, player_.halfLength, player_.halfWidth) < kKeepOff) pace = 0;
@@ -120,7 +139,7 @@ void TrafficManager::PlacePedestrian(Pedestrian& person) {
   const WalkEdge& edge = walk_.edges()[size_t(person.edge)];
   const Vec3 a = walk_.corners()[size_t(person.from)], b = walk_.corners()[size_t(person.to)];
   const Vec3 d = edge.length > 0 ? (b - a) / edge.length : Vec3(0, 0, 1);
-  Vec3 p = a + d * person.along + edge.awayFromRoad * person.stepBack;
+  Vec3 p = a + d * person.along + edge.awayFromRoad * person.stepBack + person.dodge;
   GameObject& o = *person.gameObject();
   const float heading = glm::degrees(std::atan2(d.x, d.z));
   if (person.knockedDown) {

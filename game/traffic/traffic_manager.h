@@ -56,7 +56,7 @@ struct TrafficTuning {
   float settleSeconds = 2;        // at rest this long after a knock: drive on or stay a wreck
   float hornAfter = 6;            // blocked by the player this long: horn
   float pedestrianRadius = 0.35f;
-  float knockSpeed = 1.5f;        // m/s: a hit at this speed knocks a person over
+  float knockSpeed = 4;           // m/s: a hit faster than this knocks a person over (slower, they jump aside)
   float downSeconds = 4;
   float sirenHearing = 30;        // people step back from a siren this near
   float stepBack = 1.0f;         // metres back from the kerb, still on the sidewalk
