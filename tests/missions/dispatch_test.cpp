@@ -10,6 +10,7 @@
 #include "game/missions/pickjob.h"
 #include "game/register_game_types.h"
 #include "platform/engine/engine.h"
+#include "tests/common/test_engine.h"
 
 namespace ll {
 namespace {
@@ -27,11 +28,8 @@ int CountPickups(const GameObject& o) {
 }
 
 TEST(DispatchTest, EveryJobPlacesItsOwnTemplateAtItsOwnSite) {
-  EngineOptions options;
-  options.dataDir = LL_DATA_DIR;
-  options.echoLog = false;
-  options.seed = 1;
-  Engine engine(options, RegisterAllTypes);
+  auto engineOwner = StartTestEngine({.dataDir = LL_DATA_DIR, .types = RegisterAllTypes});
+  Engine& engine = *engineOwner;
   ASSERT_TRUE(engine.LoadSceneNow(1)) << engine.log().lines().back().text;
   engine.Frame(1.0f / 60);
   auto* dispatcher = engine.scene()->FindFirstOfType<Pickjob>();
