@@ -68,6 +68,18 @@ class Probe : public Component {
   }
 };
 
+// A row of the test table "stops": a place and how far it is.
+struct Stop {
+  std::string place;
+  int metres = 0;
+  static std::string Read(const nlohmann::json& data, Stop& stop) {
+    if (!data.contains("place") || !data["place"].is_string()) return "\"place\": expected a text";
+    stop.place = data["place"].get<std::string>();
+    stop.metres = data.value("metres", 0);
+    return "";
+  }
+};
+
 class EngineTest : public ::testing::Test {
  protected:
   EngineTest() {
@@ -89,7 +101,10 @@ class EngineTest : public ::testing::Test {
     nlohmann::json config = {{"gameId1", "1234567"}, {"gameId2", "7654321"}, {"scenes", nlohmann::json::array()}};
     for (int i = 0; i < sceneCount; ++i) config["scenes"].push_back("scene" + std::to_string(i) + ".json");
     Write("config.json", config);
-    engine_ = StartTestEngine({.dataDir = dir_, .types = [](Registry& r) { Probe::Register(r); }});
+    engine_ = StartTestEngine({.dataDir = dir_, .types = [](Registry& r) {
+                                 Probe::Register(r);
+                                 r.AddTable<Stop>("stops", Stop::Read);
+                               }});
     return *engine_;
   }
 

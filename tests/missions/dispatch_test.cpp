@@ -8,9 +8,7 @@
 
 #include "game/missions/pick_patient.h"
 #include "game/missions/pickjob.h"
-#include "game/register_game_types.h"
-#include "platform/engine/engine.h"
-#include "tests/common/test_engine.h"
+#include "tests/missions/driving_scene.h"
 
 namespace ll {
 namespace {
@@ -28,10 +26,8 @@ int CountPickups(const GameObject& o) {
 }
 
 TEST(DispatchTest, EveryJobPlacesItsOwnTemplateAtItsOwnSite) {
-  auto engineOwner = StartTestEngine({.dataDir = LL_DATA_DIR, .types = RegisterAllTypes});
-  Engine& engine = *engineOwner;
-  ASSERT_TRUE(engine.LoadSceneNow(1)) << engine.log().lines().back().text;
-  engine.Frame(1.0f / 60);
+  auto started = StartDrivingScene(0);
+  Engine& engine = *started;
   auto* dispatcher = engine.scene()->FindFirstOfType<Pickjob>();
   ASSERT_NE(dispatcher, nullptr);
   GameObject* dispatcherObject = dispatcher->gameObject();
