@@ -300,7 +300,7 @@ void TrafficManager::PostRoadUsers() {
     u.velocity = car.body && car.body->free() ? car.body->velocity() : u.forward * car.speed;
     u.halfLength = car.halfLength;
     u.halfWidth = car.halfWidth;
-    u.giving = car.yielding || car.lettingBy > 0;
+    u.giving = car.yielding;
     board.Add(u);
   }
   for (const auto& h : people_) {
