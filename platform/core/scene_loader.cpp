@@ -383,11 +383,7 @@ class Loader {
               at, "ui");
     UiElement u;
     std::string kind = j.contains("kind") ? Text(j["kind"], at, "ui.kind") : "panel";
-    if (kind == "panel") u.kind = UiKind::Panel;
-    else if (kind == "text") u.kind = UiKind::Text;
-    else if (kind == "button") u.kind = UiKind::Button;
-    else if (kind == "slider") u.kind = UiKind::Slider;
-    else if (kind == "image") u.kind = UiKind::Image;
+    if (std::optional<UiKind> named = UiKindNamed(kind)) u.kind = *named;
     else Fail(at, "ui.kind", "expected panel, text, button, slider or image");
     if (j.contains("text")) u.text = Text(j["text"], at, "ui.text");
     if (j.contains("anchor")) u.anchor = Vector<2>(j["anchor"], at, "ui.anchor");
