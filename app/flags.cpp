@@ -1,9 +1,24 @@
 // Parsing the command line.
 #include "app/flags.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 namespace ll {
+
+namespace {
+
+// Why a --store value cannot be a store file, or "".
+std::string StorePathError(const std::string& path) {
+  if (path.empty()) return "--store needs a file, not an empty name";
+  struct stat st;
+  if (path.back() == '/' || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+    return "--store needs a file, not the folder \"" + path + "\"";
+  return "";
+}
+
+}  // namespace
 
 std::string ParseFlags(int argc, char** argv, Flags& flags) {
   for (int i = 1; i < argc; ++i) {
@@ -19,7 +34,11 @@ std::string ParseFlags(int argc, char** argv, Flags& flags) {
     else if (a == "--fullscreen") flags.fullscreen = true;
     else if (a == "--demo") flags.demo = true;
     else if (a == "--script") { if (!value(flags.script)) return "--script needs a file"; flags.headless = true; }
-    else if (a == "--store") { if (!value(flags.storePath)) return "--store needs a file"; }
+    else if (a == "--store") {
+      if (!value(flags.storePath)) return "--store needs a file";
+      if (std::string e = StorePathError(flags.storePath); !e.empty()) return e;
+      flags.storeGiven = true;
+    }
     else if (a == "--data") { if (!value(flags.dataDir)) return "--data needs a folder"; }
     else if (a == "--screenshot") { if (!value(flags.screenshot)) return "--screenshot needs a file"; }
     else if (a == "--seed") {

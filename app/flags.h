@@ -12,6 +12,7 @@ struct Flags {
   bool demo = false;
   std::string script;
   std::string storePath;
+  bool storeGiven = false;  // --store was given (its value is then a usable file name)
   std::string dataDir;
   std::string screenshot;  // with --script: the picture after the script, played in a window
   unsigned seed = 0;
@@ -25,7 +26,9 @@ inline constexpr const char* kUsage =
     "usage: lifeline [--headless] [--script FILE] [--store FILE] [--seed N] [--data DIR]\n"
     "                [--window WxH] [--fullscreen] [--demo] [--screenshot FILE --frames N] [--scene N]\n";
 
-// Fills `flags`; returns an error text naming the flag at fault, empty when all parsed.
+// Fills `flags`; returns an error text naming the flag at fault, empty when all parsed. A
+// --store that names no file (empty, a folder, a name ending in '/') is such an error, so that
+// a mistyped store never falls back on the player's own.
 std::string ParseFlags(int argc, char** argv, Flags& flags);
 
 }  // namespace ll

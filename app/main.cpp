@@ -37,6 +37,12 @@ std::string FindDataDir() {
 
 // Runs a console script; `runFrame`, when given, runs each of its frames (a window's step).
 int RunScript(ll::Engine& engine, const std::string& file, std::function<void(float)> runFrame = nullptr) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    std::cerr << file << ": is a folder, not a script\n";
+    std::cout << "0 passed, 0 failed\n";
+    return 2;
+  }
   std::ifstream in(file);
   if (!in) {
     std::cerr << file << ": cannot open the script\n";
@@ -44,6 +50,11 @@ int RunScript(ll::Engine& engine, const std::string& file, std::function<void(fl
   }
   std::stringstream text;
   text << in.rdbuf();
+  if (in.bad()) {
+    std::cerr << file << ": cannot read the script\n";
+    std::cout << "0 passed, 0 failed\n";
+    return 2;
+  }
   ll::ParsedScript script = ll::ParseScript(text.str());
   if (!script.error.empty()) {
     std::cerr << file << ": " << script.error << "\n";
@@ -122,11 +133,18 @@ int main(int argc, char** argv) {
   options.dataDir = flags.dataDir.empty() ? FindDataDir() : flags.dataDir;
   // The demo and screenshots play on a store of their own, so they never touch the player's progress.
   bool scratch = demo || !flags.screenshot.empty();
-  options.storePath = !flags.storePath.empty() ? flags.storePath : scratch ? "" : ll::DefaultStorePath();
+  options.storePath = flags.storeGiven ? flags.storePath : scratch ? "" : ll::DefaultStorePath();
   options.seed = flags.seed;
   options.headless = !windowed && !scriptInWindow;
   try {
     ll::Engine engine(options, ll::RegisterAllTypes);
+    // One game per store: without a window nobody would see that this run keeps nothing, so it
+    // stops; a window plays on a store in memory and says so on the screen.
+    if (engine.store().inUseElsewhere() && options.headless) {
+      std::cerr << "lifeline: " << options.storePath
+                << " is in use by another game: close that one, or give another file with --store\n";
+      return 2;
+    }
     if (!windowed) {
       std::string script = demo ? options.dataDir + "/demo.script" : flags.script;
 #ifdef LL_HAVE_WINDOW

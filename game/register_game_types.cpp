@@ -1,6 +1,9 @@
 // Adding a component type to the game means adding it here.
 #include "game/register_game_types.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "game/ads/banner_ad.h"
 #include "game/ads/rewarded_video.h"
 #include "game/ads/simple_ads.h"
@@ -44,6 +47,7 @@
 #include "game/missions/show_jobs.h"
 #include "game/state/cash.h"
 #include "game/state/free_cash.h"
+#include "game/state/keys.h"
 #include "platform/catalog/platform_types.h"
 #include "platform/core/registry.h"
 
@@ -96,9 +100,20 @@ void RegisterGameTypes(Registry& registry) {
   ArrowLookAt::Register(registry);
 }
 
+namespace {
+
+// The engine components that keep something under one of the game's keys are told its name here.
+void NameGameKeys(Registry& registry) {
+  if (std::string error = registry.SetDefault("VehicleCamera", "viewKey", keys::kCam); !error.empty())
+    throw std::logic_error("the game's keys: " + error);
+}
+
+}  // namespace
+
 void RegisterAllTypes(Registry& registry) {
   RegisterPlatformTypes(registry);
   RegisterGameTypes(registry);
+  NameGameKeys(registry);
 }
 
 }  // namespace ll

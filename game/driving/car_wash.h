@@ -13,7 +13,6 @@ class CarWash : public Component {
  public:
   // How long the vehicle is held under the water.
   static constexpr double kWashSeconds = 6.0;
-  static constexpr const char* kPlayerTag = "Player";
 
   ObjectRef Water;
   ObjectRef CarWashPanel;

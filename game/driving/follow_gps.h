@@ -11,7 +11,6 @@ class Registry;
 
 class FollowGPS : public Component {
  public:
-  static constexpr const char* kPlayerTag = "Player";
   static constexpr float kLookDownPitch = 90;
 
   ObjectRef target;  // looked up again every frame, so a respawned vehicle is followed

@@ -20,7 +20,6 @@ namespace {
 
 // The tag of the cargo's unload points; only the one chosen for the load on board is active.
 constexpr const char* kUnloadTag = "Unload";
-constexpr const char* kPlayerTag = "Player";
 constexpr const char* kUnloadPrefix = "Unload";  // UnloadEast .. UnloadSouth name their side of town
 
 bool LowOnFuel(const GameObject& vehicle) {

@@ -14,7 +14,6 @@ namespace ll {
 
 namespace {
 
-constexpr const char* kPlayerTag = "Player";
 
 nlohmann::json RouteJson(Engine& engine) {
   const RouteGuide* guide = engine.scene() ? engine.scene()->FindFirstOfType<RouteGuide>() : nullptr;

@@ -44,6 +44,8 @@ void Cash::BuyVehicle(int slot) {
   // Without the showroom beside it nothing would record the purchase, so nothing is taken.
   auto* showroom = gameObject()->GetComponent<CarSelectMenu>();
   if (!showroom) return;
+  // The vehicle and the money paid for it reach the file together or not at all.
+  KeyValueStore::WriteTogether purchase(engine().store());
   showroom->confirmbuyveh(slot);
   ChangeBalance(-price);
 }

@@ -2,6 +2,7 @@
 #include "platform/catalog/platform_types.h"
 
 #include "platform/audio/sound_settings.h"
+#include "platform/audio/sound_source.h"
 #include "platform/character/character_package.h"
 #include "platform/core/registry.h"
 #include "platform/navigation/autopilot.h"
@@ -18,6 +19,7 @@ void RegisterPlatformTypes(Registry& registry) {
   RoadNode::Register(registry);
   Autopilot::Register(registry);
   MasterVolume::Register(registry);
+  SoundSource::Register(registry);
 }
 
 }  // namespace ll

@@ -40,7 +40,7 @@ Routine VehicleEnterExit::TurnOnExitRule() {
 }
 
 void VehicleEnterExit::Start() {
-  if (gameObject()->tag != VehicleSceneManager::kPlayerTag) return;
+  if (gameObject()->tag != kPlayerTag) return;
   if (auto* manager = EnterExitManager::Of(scene())) manager->OfferStartSeat(*this);
 }
 

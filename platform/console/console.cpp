@@ -2,11 +2,14 @@
 #include "platform/console/console.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "platform/console/state_dump.h"
+#include "platform/core/scene_limits.h"
 #include "platform/engine/engine.h"
 
 namespace ll {
@@ -21,7 +24,11 @@ constexpr float kDefaultNear = 0.01f;
 constexpr double kDefaultFieldTolerance = 1e-4;
 constexpr float kDefaultColorTolerance = 1e-3f;
 
-std::string Str(const Json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); }
+// JSON text of a value; a text that is not valid UTF-8 (a stored key can be any bytes) has each
+// bad byte replaced by U+FFFD, so that a dump never stops on one.
+std::string JsonText(const Json& j, int indent = -1) { return j.dump(indent, ' ', false, Json::error_handler_t::replace); }
+
+std::string Str(const Json& j) { return j.is_string() ? j.get<std::string>() : JsonText(j); }
 
 std::string VecText(const Vec3& v) {
   std::ostringstream s;
@@ -122,6 +129,10 @@ void Console::Execute(const ScriptCommand& c) {
   } else if (c.verb == "spawn") {
     GameObject* at = Ref(c, a[3]);
     Scene& s = *engine_.scene();
+    size_t bodies = 0;
+    for (auto& o : s.objects()) bodies += o->rigidBody && !o->destroyed();
+    if (bodies >= kMaxDataBodies)
+      throw ScriptError{"spawn: the scene already holds " + std::to_string(bodies) + " rigid bodies, the most it takes from scene data and the console"};
     GameObject* o = s.CreateObject(a[0]);
     o->tag = a[1];
     o->SetPosition(at->position());
@@ -154,13 +165,16 @@ void Console::Execute(const ScriptCommand& c) {
   } else if (c.verb == "drive") {
     Drive(c);
   } else if (c.verb == "dump") {
-    std::string text = DumpState(engine_).dump(2);
+    std::string text = JsonText(DumpState(engine_), 2);
     if (a.empty()) {
-      out_ << text << "\n";
+      out_ << text << "\n" << std::flush;
+      if (!out_) throw ScriptError{"cannot write the dump to the standard output"};
     } else {
       std::ofstream f(a[0]);
       if (!f) throw ScriptError{"cannot write " + a[0]};
       f << text << "\n";
+      f.close();  // a full disk shows when the last of it goes out
+      if (!f) throw ScriptError{"cannot write " + a[0] + " (" + std::strerror(errno) + ")"};
     }
   } else if (c.verb == "echo") {
     std::string line;

@@ -2,6 +2,7 @@
 // so a typo on line 40 does not surface after a minute of play.
 #include "platform/console/script.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -17,6 +18,18 @@ bool IsNumber(const std::string& s) {
   char* end = nullptr;
   std::strtod(s.c_str(), &end);
   return end && *end == '\0';
+}
+
+// Seconds and durations: finite, from 0 up to a bound (a frame of an hour, a wait of a day), so
+// that no count of frames overflows and no clock runs backwards or to infinity.
+constexpr double kMaxFrameSeconds = 3600;
+constexpr double kMaxWaitSeconds = 86400;
+constexpr double kMaxAdSeconds = 3600;
+
+bool InRange(const std::string& s, double lo, double hi) {
+  if (!IsNumber(s)) return false;
+  double v = std::strtod(s.c_str(), nullptr);
+  return std::isfinite(v) && v >= lo && v <= hi;
 }
 
 bool IsInt(const std::string& s) {
@@ -68,8 +81,10 @@ std::string Check(const std::string& verb, const std::vector<std::string>& a) {
   auto n = a.size();
   auto need = [&](bool ok, const char* usage) { return ok ? std::string() : std::string("usage: ") + usage; };
   if (verb == "scene") return need(n == 1 && IsInt(a[0]), "scene N");
-  if (verb == "frames") return need((n == 1 || n == 2) && IsInt(a[0]) && std::atoi(a[0].c_str()) >= 0 && (n == 1 || IsNumber(a[1])), "frames N [DT]");
-  if (verb == "wait") return need(n == 1 && IsNumber(a[0]) && std::atof(a[0].c_str()) >= 0, "wait S");
+  if (verb == "frames")
+    return need((n == 1 || n == 2) && IsInt(a[0]) && std::atoi(a[0].c_str()) >= 0 && (n == 1 || InRange(a[1], 0, kMaxFrameSeconds)),
+                "frames N [DT], DT from 0 to 3600 seconds");
+  if (verb == "wait") return need(n == 1 && InRange(a[0], 0, kMaxWaitSeconds), "wait S, S from 0 to 86400 seconds");
   if (verb == "press") return need(n == 1, "press REF");
   if (verb == "slide") return need(n == 2 && IsNumber(a[1]), "slide REF V");
   if (verb == "call") return need((n == 2 || n == 3) && (n == 2 || IsInt(a[2])), "call REF OP [INT]");
@@ -87,7 +102,8 @@ std::string Check(const std::string& verb, const std::vector<std::string>& a) {
     if (n >= 1 && a[0] == "ready") return need(n == 3 && (a[2] == "yes" || a[2] == "no"), "ads ready PLACEMENT yes|no");
     if (n >= 1 && a[0] == "result")
       return need(n == 2 && (a[1] == "finished" || a[1] == "skipped" || a[1] == "failed"), "ads result finished|skipped|failed");
-    if (n >= 1 && (a[0] == "init-delay" || a[0] == "duration")) return need(n == 2 && IsNumber(a[1]), "ads init-delay S | ads duration S");
+    if (n >= 1 && (a[0] == "init-delay" || a[0] == "duration"))
+      return need(n == 2 && InRange(a[1], 0, kMaxAdSeconds), "ads init-delay S | ads duration S, S from 0 to 3600 seconds");
     return "usage: ads ready|result|init-delay|duration ...";
   }
   if (verb == "expect") {

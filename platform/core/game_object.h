@@ -39,9 +39,14 @@ struct RigidBody {
 
 class GameObject;
 
+// The tag of the player's vehicle. The engine's packages look for it (the vehicle's scene
+// manager, its camera, the shadow map's focus, the engine sound); the game's scene data gives it
+// to the vehicle it places, and the game's components compare colliders with it.
+inline constexpr const char* kPlayerTag = "Player";
+
 // An object's tag: reads and compares as the text it holds; assigning it keeps the scene's
 // index of tags current, so a search by tag costs the tagged objects, not the whole city.
-// Change a tag by assigning it (`o->tag = "Player"`), not through the text's own editing calls.
+// Change a tag by assigning it (`o->tag = kPlayerTag`), not through the text's own editing calls.
 class ObjectTag : public std::string {
  public:
   explicit ObjectTag(GameObject* owner) : owner_(owner) {}

@@ -42,6 +42,22 @@ const TypeInfo* Registry::Find(const std::string& name) const {
   return it == types_.end() ? nullptr : it->second.get();
 }
 
+std::string Registry::SetDefault(const std::string& type, const std::string& field, const Json& value) {
+  auto it = types_.find(type);
+  if (it == types_.end()) return "unknown type '" + type + "'";
+  TypeInfo& info = *it->second;
+  const FieldInfo* f = info.FindField(field);
+  if (!f) return "type '" + type + "' has no field '" + field + "'";
+  // Checked once here on a fresh component, so that every later one takes it without fault.
+  if (std::string error = f->set(*info.create(), value, FieldContext{}); !error.empty()) return error;
+  info.create = [make = info.create, f, value] {
+    auto c = make();
+    f->set(*c, value, FieldContext{});
+    return c;
+  };
+  return "";
+}
+
 std::unique_ptr<Component> Registry::Create(const std::string& name) const {
   const TypeInfo* t = Find(name);
   if (!t) return nullptr;

@@ -206,6 +206,10 @@ class Registry {
     return TypeBuilder<T>(ref);
   }
   const TypeInfo* Find(const std::string& name) const;
+  // Gives every new component of a registered type a field value of the game's choosing before
+  // scene data sets its own (an engine component keeping a key the game names, say). Returns an
+  // error text for an unknown type or field or a value of the wrong kind, else "".
+  std::string SetDefault(const std::string& type, const std::string& field, const Json& value);
   // A new component of the type, with its type recorded; null for an unknown name.
   std::unique_ptr<Component> Create(const std::string& name) const;
   const std::map<std::string, std::unique_ptr<TypeInfo>>& types() const { return types_; }

@@ -98,7 +98,7 @@ class Scene {
   unsigned long structureVersion_ = 0;
   unsigned long nextSerial_ = 1;
   // Live objects by tag, in creation order, hidden ones included (searches skip them); the
-  // game's components ask for "Player" and the like every frame, among thousands of objects.
+  // game's components ask for the player's tag and the like every frame, among thousands of objects.
   std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
   // Top-level live objects in creation order, for paths; rebuilt when the structure changed.
   mutable std::vector<GameObject*> roots_;

@@ -1,22 +1,35 @@
 // Scene files: objects with their hierarchy, tags, poses, meshes, lights, cameras, colliders,
 // rigid bodies, interface elements and components, plus shared materials, textures and
-// templates. Everything is checked; the first fault stops the load with its place named.
+// templates. Everything is checked; the first fault stops the load with its place named. Scene
+// files and textures are regular files inside the data folder; what one file may build is
+// bounded (platform/core/scene_limits.h).
 #include "platform/core/scene_loader.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "platform/core/assets.h"
 #include "platform/core/config.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_limits.h"
 
 namespace ll {
 
 namespace {
 
 constexpr int kMaxIncludeDepth = 8;
+// JSON nesting the loader follows: two levels an object (the object, its list of children), and
+// room for the lists and fields around them.
+constexpr int kMaxJsonDepth = 2 * kMaxObjectDepth + 16;
+// An object path longer than this is shortened in messages, its middle left out.
+constexpr size_t kMaxPathInMessage = 160;
 
 struct Place {
   std::string file;
@@ -66,6 +79,35 @@ Color ColorValue(const Json& j, const Place& at, const std::string& field) {
   return c;
 }
 
+std::string Shortened(const std::string& path) {
+  if (path.size() <= kMaxPathInMessage) return path;
+  const size_t half = kMaxPathInMessage / 2;
+  return path.substr(0, half) + "/.../" + path.substr(path.size() - half);
+}
+
+// Fails when the document nests deeper than the loader follows, naming the innermost object on
+// the way there. It walks the document with a stack of its own, before anything recurses over it.
+void CheckNesting(const Json& doc, const std::string& file) {
+  struct Step {
+    const Json* json;
+    int depth;
+    std::string object;
+  };
+  std::vector<Step> stack{{&doc, 0, ""}};
+  while (!stack.empty()) {
+    Step step = std::move(stack.back());
+    stack.pop_back();
+    if (!step.json->is_structured()) continue;
+    if (step.json->is_object())
+      if (auto n = step.json->find("name"); n != step.json->end() && n->is_string())
+        step.object += (step.object.empty() ? "" : "/") + n->get<std::string>();
+    if (step.depth >= kMaxJsonDepth)
+      Fail({file, Shortened(step.object)}, "children",
+           "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    for (const Json& inner : *step.json) stack.push_back({&inner, step.depth + 1, step.object});
+  }
+}
+
 struct Document {
   std::string file;
   Json json;
@@ -97,9 +139,7 @@ class Loader {
   void Read(const std::string& file, int depth) {
     Place at{file, ""};
     if (depth > kMaxIncludeDepth) Fail(at, "include", "includes nest too deeply");
-    if (file.find("..") != std::string::npos || (!file.empty() && file[0] == '/'))
-      Fail(at, "", "scene files must lie inside the data folder");
-    std::ifstream in(src_.dataDir + "/" + file);
+    std::ifstream in(DataFile(file, at, "", "scene files"));
     if (!in) Fail(at, "", "cannot open the file");
     Json j;
     try {
@@ -107,16 +147,41 @@ class Loader {
     } catch (const Json::exception& e) {
       Fail(at, "", std::string("malformed JSON: ") + e.what());
     }
+    CheckNesting(j, file);
     CheckKeys(j, {"name", "include", "materials", "textures", "templates", "objects", "extend"}, at, "");
-    docs_.push_back({file, j});
+    std::vector<std::string> includes;
     if (auto inc = j.find("include"); inc != j.end()) {
       if (!inc->is_array()) Fail(at, "include", "expected a list of files");
-      for (auto& f : *inc) {
-        std::string path = Text(f, at, "include");
-        if (!included_.insert(path).second) continue;  // shared fragments load once
-        Read(path, depth + 1);
-      }
+      for (auto& f : *inc) includes.push_back(Text(f, at, "include"));
     }
+    docs_.push_back({file, std::move(j)});
+    for (const std::string& path : includes) {
+      if (!included_.insert(path).second) continue;  // shared fragments load once
+      Read(path, depth + 1);
+    }
+  }
+
+  // The path of `file` (relative to the data folder) to read it by, once it is known to be a
+  // regular file inside the data folder as resolved (links followed): a folder, a pipe or a file
+  // reached through a link to elsewhere stops the load, naming the file.
+  // A texture that is missing is left to the renderer, which reports it and draws without it.
+  std::string DataFile(const std::string& file, const Place& at, const std::string& field, const char* kind,
+                       bool mayBeMissing = false) {
+    namespace fs = std::filesystem;
+    if (file.empty() || file.find("..") != std::string::npos || file[0] == '/')
+      Fail(at, field, std::string(kind) + " must lie inside the data folder, not \"" + file + "\"");
+    std::error_code ec;
+    if (root_.empty()) root_ = fs::weakly_canonical(src_.dataDir, ec);
+    const fs::path real = fs::canonical(fs::path(src_.dataDir) / file, ec);
+    if (ec && mayBeMissing && ec == std::errc::no_such_file_or_directory) return "";
+    if (ec) Fail(at, field, "cannot open the file \"" + file + "\" (" + ec.message() + ")");
+    auto [rootEnd, realAt] = std::mismatch(root_.begin(), root_.end(), real.begin(), real.end());
+    if (rootEnd != root_.end())
+      Fail(at, field, "\"" + file + "\" leads outside the data folder (to " + real.string() + ")");
+    struct stat st;
+    if (stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      Fail(at, field, "\"" + file + "\" is not a regular file");
+    return real.string();
   }
 
   void LoadAssets(const Document& d) {
@@ -127,6 +192,7 @@ class Loader {
         CheckKeys(v, {"file"}, at, "textures." + name);
         Texture* tex = src_.assets.GetOrAddTexture(name);
         tex->file = Text(v.at("file"), at, "textures." + name + ".file");
+        DataFile(tex->file, at, "textures." + name + ".file", "textures", /*mayBeMissing=*/true);
       }
     }
     if (auto m = d.json.find("materials"); m != d.json.end()) {
@@ -154,15 +220,19 @@ class Loader {
   void BuildList(const Json& list, const std::string& file, bool templates) {
     Place at{file, ""};
     if (!list.is_array()) Fail(at, templates ? "templates" : "objects", "expected a list of objects");
-    for (auto& node : list) Build(node, file, nullptr, templates);
+    for (auto& node : list) Build(node, file, nullptr, templates, 1);
   }
 
-  void Build(const Json& j, const std::string& file, GameObject* parent, bool isTemplate) {
+  void Build(const Json& j, const std::string& file, GameObject* parent, bool isTemplate, int depth) {
     std::string prefix = parent ? parent->Path() + "/" : "";
-    Place at{file, prefix + "?"};
+    Place at{file, Shortened(prefix + "?")};
     if (!j.is_object()) Fail(at, "", "expected an object");
     // Name the object in every message, also in those about keys read before it exists.
-    if (auto n = j.find("name"); n != j.end() && n->is_string()) at.object = prefix + n->get<std::string>();
+    if (auto n = j.find("name"); n != j.end() && n->is_string()) at.object = Shortened(prefix + n->get<std::string>());
+    if (depth > kMaxObjectDepth)
+      Fail(at, "children", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    if (++objects_ > kMaxLoadedObjects)
+      Fail(at, "", "the scene makes more than " + std::to_string(kMaxLoadedObjects) + " objects");
     CheckKeys(j, {"name", "tag", "active", "position", "euler", "scale", "mesh", "light", "camera", "collider",
                   "rigidBody", "ui", "components", "children"},
               at, "");
@@ -182,12 +252,16 @@ class Loader {
     if (j.contains("light")) o->light = ReadLight(j["light"], at);
     if (j.contains("camera")) o->camera = ReadCamera(j["camera"], at);
     if (j.contains("collider")) o->collider = ReadCollider(j["collider"], at);
-    if (j.contains("rigidBody")) o->rigidBody = ReadBody(j["rigidBody"], at);
+    if (j.contains("rigidBody")) {
+      if (++bodies_ > kMaxDataBodies)
+        Fail(at, "rigidBody", "the scene has more than " + std::to_string(kMaxDataBodies) + " rigid bodies");
+      o->rigidBody = ReadBody(j["rigidBody"], at);
+    }
     if (j.contains("ui")) ReadUi(j["ui"], at, *o);
     if (j.contains("components")) ReadComponents(j["components"], at, *o);
     if (j.contains("children")) {
       if (!j["children"].is_array()) Fail(at, "children", "expected a list of objects");
-      for (auto& ch : j["children"]) Build(ch, file, o, isTemplate);
+      for (auto& ch : j["children"]) Build(ch, file, o, isTemplate, depth + 1);
     }
     if (j.contains("active")) o->SetActive(Flag(j["active"], at, "active"));
   }
@@ -209,7 +283,9 @@ class Loader {
       if (x.contains("components")) ReadComponents(x["components"], here, *o);
       if (x.contains("children")) {
         if (!x["children"].is_array()) Fail(here, "children", "expected a list of objects");
-        for (auto& ch : x["children"]) Build(ch, file, o, o->isTemplate());
+        int depth = 1;
+        for (GameObject* p = o; p; p = p->parent()) ++depth;
+        for (auto& ch : x["children"]) Build(ch, file, o, o->isTemplate(), depth);
       }
     }
   }
@@ -435,6 +511,9 @@ class Loader {
   Engine* engine_;
   std::vector<Document> docs_;
   std::set<std::string> included_;
+  std::filesystem::path root_;  // the data folder, resolved
+  size_t objects_ = 0;          // objects (and templates) this load has made
+  size_t bodies_ = 0;           // rigid bodies among them
   std::unique_ptr<Scene> scene_;
   std::vector<std::function<void()>> wiring_;
 };

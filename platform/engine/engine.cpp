@@ -13,6 +13,11 @@ namespace ll {
 namespace {
 // More catch-up than this in one frame would only make a slow frame slower.
 constexpr int kMaxPhysicsStepsPerFrame = 8;
+// While progress cannot be saved, the waiting writes are tried again this often.
+constexpr float kStoreRetrySeconds = 5;
+// The line that says so: at the foot of the screen, this share of its height, in amber.
+constexpr int kStoreLinePercent = 4;
+const Color kStoreLineColor(1.0f, 0.75f, 0.2f, 1.0f);
 }  // namespace
 
 Engine::Engine(const EngineOptions& options, const std::function<void(Registry&)>& registerTypes)
@@ -101,8 +106,22 @@ void Engine::Frame(float unscaledSeconds) {
   RunCameras();
   gui_.BeginFrame();
   s.ForEachRunning([this](Component& c) { c.OnGUI(gui_); });
+  KeepSaving(unscaledSeconds);
   s.FlushDestroyed();
   SwapInPendingScene();
+}
+
+void Engine::KeepSaving(float unscaledSeconds) {
+  if (store_->trouble().empty()) return;
+  storeRetryIn_ -= unscaledSeconds;
+  if (storeRetryIn_ <= 0) {
+    storeRetryIn_ = kStoreRetrySeconds;
+    store_->RetryPending();
+  }
+  if (store_->trouble().empty()) return;
+  const float w = gui_.screenSize.x, h = gui_.screenSize.y;
+  const int n = std::max(1, int(h) * kStoreLinePercent / 100);
+  gui_.DrawLabel(Vec4(0, h - float(n), w, float(n)), store_->trouble(), n, kStoreLineColor);
 }
 
 void Engine::RunCameras() {

@@ -67,7 +67,8 @@ class Engine {
   // --- The frame
   // Runs one frame of `unscaledSeconds`: ad service results, starts, fixed physics steps (with
   // their trigger events), updates, routines, late updates, cameras, the immediate interface,
-  // destruction, then a requested scene change.
+  // destruction, then a requested scene change. While the store cannot save, one line at the
+  // foot of the screen says so and why.
   void Frame(float unscaledSeconds);
   // Input hook run first in every frame (the window backend feeds keys and touches here).
   std::function<void()> onInput;
@@ -128,6 +129,8 @@ class Engine {
 
  private:
   void RunCameras();
+  // While progress cannot be saved: retries now and then, and one line on the screen says why.
+  void KeepSaving(float unscaledSeconds);
   void RunActions(const std::vector<UiBinding>& actions);
   void SwapInPendingScene();
 
@@ -144,6 +147,7 @@ class Engine {
   InputState input_;
   Time time_;
   double fixedAccumulator_ = 0;
+  float storeRetryIn_ = 0;
   int pendingScene_ = -1;
   int qualityLevel_ = 2;
   bool invertCulling_ = false;

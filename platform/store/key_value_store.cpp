@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/store/store_files.h"
+#include "platform/store/store_snapshot.h"
 
 namespace ll {
 namespace {
@@ -31,7 +32,8 @@ constexpr int kKindFloat = 1;
 
 // One row per key. The kind is kept with the value; ints are INTEGER, floats REAL (a float is
 // exact as a double), NaN is NULL (SQLite turns NaN into NULL anyway). STRICT keeps the types
-// exactly as bound; the checks refuse a row whose value does not match its kind.
+// exactly as bound; the checks refuse a row whose value does not match its kind. SQLite keeps
+// the statement's text as written, so a file's table is known by that text.
 constexpr const char* kCreateSchema =
     "BEGIN IMMEDIATE;"
     "CREATE TABLE entries ("
@@ -101,7 +103,9 @@ struct Attempt {
   std::string reason;
   std::vector<LoadedEntry> entries;
   size_t skippedRows = 0;
+  bool loose = false;    // the table is not today's exactly (its values were each read exactly)
   int code = SQLITE_OK;  // the SQLite result that made it fail, if one did
+  int systemErrno = 0;   // the system's error behind it, if there was one
 };
 
 Outcome OutcomeOf(int rc) {
@@ -170,17 +174,28 @@ bool QuickCheck(sqlite3* db, Attempt& attempt) {
   return false;
 }
 
-// The table must be exactly the one kCreateSchema makes.
-bool SchemaMatches(sqlite3* db, Attempt& attempt) {
-  struct Column {
-    const char* name;
-    const char* type;
-    int pk;
-  };
-  static constexpr Column kExpected[] = {{"key", "TEXT", 1}, {"kind", "INTEGER", 0}, {"value", "ANY", 0}};
+// Whether the file's only object is the table kCreateSchema makes, word for word.
+bool SchemaIsExact(sqlite3* db, Attempt& attempt, bool* exact) {
+  std::string sql;
+  int64_t others = 0;
+  if (!QueryOne(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'entries'", attempt, &sql,
+                nullptr) ||
+      !QueryOne(db, "SELECT count(*) FROM sqlite_schema WHERE name <> 'entries'", attempt, nullptr, &others)) {
+    return false;
+  }
+  // The CREATE TABLE statement of kCreateSchema, as SQLite keeps it.
+  const std::string_view schema = kCreateSchema;
+  const size_t from = schema.find("CREATE TABLE");
+  *exact = sql == schema.substr(from, schema.find(';', from) - from) && others == 0;
+  return true;
+}
+
+// A table "entries" of the columns key, kind and value, whatever their types and constraints:
+// a store of the game's own kind whose values can still be read, each checked on its own.
+bool SchemaIsRecognisable(sqlite3* db, Attempt& attempt) {
+  static constexpr const char* kColumns[] = {"key", "kind", "value"};
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info('entries') ORDER BY cid",
-                              -1, &stmt, nullptr);
+  int rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('entries') ORDER BY cid", -1, &stmt, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_finalize(stmt);
     return Fail(attempt, db, rc, "cannot read the schema");
@@ -189,26 +204,57 @@ bool SchemaMatches(sqlite3* db, Attempt& attempt) {
   bool match = true;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const char* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    const char* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-    int pk = sqlite3_column_int(stmt, 2);
-    if (n >= std::size(kExpected) || !name || !type || std::string(name) != kExpected[n].name ||
-        std::string(type) != kExpected[n].type || pk != kExpected[n].pk) {
-      match = false;
-    }
+    match = match && n < std::size(kColumns) && name && std::string(name) == kColumns[n];
     ++n;
   }
-  if (rc != SQLITE_DONE) {
-    Fail(attempt, db, rc, "cannot read the schema");
-    sqlite3_finalize(stmt);
-    return false;
-  }
   sqlite3_finalize(stmt);
-  if (match && n == std::size(kExpected)) return true;
+  if (rc != SQLITE_DONE) return Fail(attempt, db, rc, "cannot read the schema");
+  if (match && n == std::size(kColumns)) return true;
   attempt.outcome = Outcome::Corrupt;
   attempt.reason = "does not have the expected table";
   return false;
 }
 
+// The int a loose table's value stands for exactly, if it stands for one.
+bool ExactInt(sqlite3_stmt* stmt, int column, int type, int* out) {
+  double d = 0;
+  if (type == SQLITE_INTEGER) {
+    int64_t v = sqlite3_column_int64(stmt, column);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+    *out = static_cast<int>(v);
+    return true;
+  }
+  if (type != SQLITE_FLOAT) return false;
+  d = sqlite3_column_double(stmt, column);
+  if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) || d != std::trunc(d)) return false;
+  *out = static_cast<int>(d);
+  return true;
+}
+
+// The float a value stands for exactly, if it stands for one (a whole number a loose table
+// turned into an integer included).
+bool ExactFloat(sqlite3_stmt* stmt, int column, int type, float* out) {
+  if (type == SQLITE_NULL) {
+    *out = std::numeric_limits<float>::quiet_NaN();
+    return true;
+  }
+  if (type == SQLITE_INTEGER) {
+    int64_t v = sqlite3_column_int64(stmt, column);
+    float f = static_cast<float>(v);
+    if (!(std::fabs(f) < 0x1p63f) || static_cast<int64_t>(f) != v) return false;
+    *out = f;
+    return true;
+  }
+  if (type != SQLITE_FLOAT) return false;
+  double d = sqlite3_column_double(stmt, column);
+  float f = static_cast<float>(d);
+  if (!(static_cast<double>(f) == d || (std::isinf(d) && std::isinf(f)))) return false;
+  *out = f;
+  return true;
+}
+
+// Reads every row; a row whose key, kind or value cannot be read exactly is counted in
+// skippedRows, never guessed at.
 bool LoadEntries(sqlite3* db, Attempt& attempt) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM entries", -1, &stmt, nullptr);
@@ -217,23 +263,24 @@ bool LoadEntries(sqlite3* db, Attempt& attempt) {
     return Fail(attempt, db, rc, "cannot read the entries");
   }
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    int keyBytes = sqlite3_column_bytes(stmt, 0);
-    int kind = sqlite3_column_int(stmt, 1);
-    int type = sqlite3_column_type(stmt, 2);
-    LoadedEntry entry{text ? std::string(text, static_cast<size_t>(keyBytes)) : std::string(), false, 0, 0.0f};
-    if (kind == kKindInt && type == SQLITE_INTEGER) {
-      int64_t v = sqlite3_column_int64(stmt, 2);
-      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-        ++attempt.skippedRows;
-        continue;
-      }
-      entry.intValue = static_cast<int>(v);
-    } else if (kind == kKindFloat && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
+    const int keyType = sqlite3_column_type(stmt, 0);
+    const int kindType = sqlite3_column_type(stmt, 1);
+    const int type = sqlite3_column_type(stmt, 2);
+    const void* bytes = keyType == SQLITE_BLOB ? sqlite3_column_blob(stmt, 0) : sqlite3_column_text(stmt, 0);
+    const int keyBytes = sqlite3_column_bytes(stmt, 0);
+    const int kind = sqlite3_column_int(stmt, 1);
+    LoadedEntry entry{std::string(static_cast<const char*>(bytes ? bytes : ""), static_cast<size_t>(keyBytes)), false, 0,
+                      0.0f};
+    bool ok = (keyType == SQLITE_TEXT || keyType == SQLITE_BLOB) && kindType == SQLITE_INTEGER;
+    if (ok && kind == kKindInt) {
+      ok = ExactInt(stmt, 2, type, &entry.intValue);
+    } else if (ok && kind == kKindFloat) {
       entry.isFloat = true;
-      entry.floatValue = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                             : static_cast<float>(sqlite3_column_double(stmt, 2));
+      ok = ExactFloat(stmt, 2, type, &entry.floatValue);
     } else {
+      ok = false;
+    }
+    if (!ok) {
       ++attempt.skippedRows;
       continue;
     }
@@ -248,26 +295,42 @@ bool LoadEntries(sqlite3* db, Attempt& attempt) {
   return true;
 }
 
-// "file:<path>?immutable=1", the path percent-encoded: SQLite reads the file as it stands, without
-// the write-ahead log's index file (which a read-only folder cannot hold).
-std::string ImmutableUri(const std::string& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string uri = "file:";
-  for (unsigned char c : path) {
-    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
-      uri += static_cast<char>(c);
-    } else {
-      uri += '%';
-      uri += kHex[c >> 4];
-      uri += kHex[c & 0xf];
-    }
+// Checks that an open connection holds a Lifeline store (or nothing yet: *fresh) and loads its
+// entries; false with the attempt filled in when it does not.
+bool CheckAndLoad(sqlite3* db, Attempt& attempt, bool* fresh) {
+  if (!QuickCheck(db, attempt)) return false;
+  int64_t objects = 0, applicationId = 0, userVersion = 0;
+  if (!QueryOne(db, "SELECT count(*) FROM sqlite_schema", attempt, nullptr, &objects) ||
+      !QueryOne(db, "PRAGMA application_id", attempt, nullptr, &applicationId) ||
+      !QueryOne(db, "PRAGMA user_version", attempt, nullptr, &userVersion)) {
+    return false;
   }
-  return uri + "?immutable=1";
+  *fresh = objects == 0 && applicationId == 0 && userVersion == 0;
+  if (*fresh) return true;
+  if (applicationId != kApplicationId) {
+    attempt.outcome = Outcome::Corrupt;
+    attempt.reason = "is not a Lifeline progress store (application_id " + std::to_string(applicationId) + ")";
+    return false;
+  }
+  if (userVersion > kSchemaVersion) {
+    attempt.outcome = Outcome::Newer;
+    attempt.reason = "was written by a newer version of the game (schema " + std::to_string(userVersion) + ")";
+    return false;
+  }
+  if (userVersion != kSchemaVersion) {
+    attempt.outcome = Outcome::Corrupt;
+    attempt.reason = "has an unknown schema version " + std::to_string(userVersion);
+    return false;
+  }
+  bool exact = false;
+  if (!SchemaIsExact(db, attempt, &exact)) return false;
+  if (!exact && !SchemaIsRecognisable(db, attempt)) return false;
+  attempt.loose = !exact;
+  return LoadEntries(db, attempt);
 }
 
-// Opens, checks and loads the store file; on Outcome::Ok `out` holds the open connection. With
-// `immutable` the file is only read, as it stands (Outcome::ReadOnly at best).
-Attempt TryOpen(const std::string& path, Connection& out, bool immutable = false) {
+// Opens, checks and loads the store file; on Outcome::Ok `out` holds the open connection.
+Attempt TryOpen(const std::string& path, Connection& out) {
   Attempt attempt;
   store_files::FileKind kind = store_files::KindOf(path);
   if (kind == store_files::FileKind::Other) {
@@ -284,88 +347,140 @@ Attempt TryOpen(const std::string& path, Connection& out, bool immutable = false
   }
   // ":memory:" and "file:..." can mean something else to SQLite: a relative name stays a file.
   const std::string sqlitePath = path.front() == '/' ? path : "./" + path;
+  // What SQLite makes beside the file; whatever a failed open left of them goes again.
+  const bool hadWal = store_files::Exists(path + "-wal"), hadShm = store_files::Exists(path + "-shm");
 
   Connection db;
+  auto failed = [&] {
+    db.Close();
+    store_files::RemoveIfNew(path + "-shm", hadShm);
+    store_files::RemoveIfNew(path + "-wal", hadWal);
+    if (!existed) store_files::RemoveIfNew(path, false);
+    return attempt;
+  };
   errno = 0;
-  int rc = immutable ? sqlite3_open_v2(ImmutableUri(path).c_str(), &db.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
-                     : sqlite3_open_v2(sqlitePath.c_str(), &db.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(sqlitePath.c_str(), &db.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     int err = db.db ? sqlite3_system_errno(db.db) : 0;
     Fail(attempt, db.db, rc, existed ? "cannot be opened" : "cannot be created");
     if (err != 0) attempt.reason += " (" + std::string(std::strerror(err)) + ")";
     // An existing file we may not even read is set aside like a damaged one.
     if (existed && (err == EACCES || err == EPERM)) attempt.outcome = Outcome::Corrupt;
-    return attempt;
+    return failed();
   }
   sqlite3_extended_result_codes(db.db, 1);
   sqlite3_busy_timeout(db.db, kBusyTimeoutMs);
 
-  if (!QuickCheck(db.db, attempt)) return attempt;
-  int64_t objects = 0, applicationId = 0, userVersion = 0;
-  if (!QueryOne(db.db, "SELECT count(*) FROM sqlite_schema", attempt, nullptr, &objects) ||
-      !QueryOne(db.db, "PRAGMA application_id", attempt, nullptr, &applicationId) ||
-      !QueryOne(db.db, "PRAGMA user_version", attempt, nullptr, &userVersion)) {
+  bool fresh = false;
+  if (!CheckAndLoad(db.db, attempt, &fresh)) {
+    attempt.systemErrno = sqlite3_system_errno(db.db);
+    return failed();
+  }
+  attempt.entries.shrink_to_fit();
+  if (attempt.loose) {  // read, and not to be changed: it is migrated to a fresh file
+    attempt.outcome = Outcome::Ok;
+    db.Close();
     return attempt;
   }
-  const bool fresh = objects == 0 && applicationId == 0 && userVersion == 0;
-  if (!fresh) {
-    if (applicationId != kApplicationId) {
-      attempt.outcome = Outcome::Corrupt;
-      attempt.reason = "is not a Lifeline progress store (application_id " + std::to_string(applicationId) + ")";
-      return attempt;
-    }
-    if (userVersion > kSchemaVersion) {
-      attempt.outcome = Outcome::Newer;
-      attempt.reason = "was written by a newer version of the game (schema " + std::to_string(userVersion) + ")";
-      return attempt;
-    }
-    if (userVersion != kSchemaVersion) {
-      attempt.outcome = Outcome::Corrupt;
-      attempt.reason = "has an unknown schema version " + std::to_string(userVersion);
-      return attempt;
-    }
-    if (!SchemaMatches(db.db, attempt)) return attempt;
-  }
-
   const bool readOnly = sqlite3_db_readonly(db.db, "main") == 1;
-  if (!readOnly) {
-    std::string mode;
-    if (!QueryOne(db.db, "PRAGMA journal_mode = WAL", attempt, &mode, nullptr)) return attempt;
-    if (mode != "wal") {
-      attempt.outcome = Outcome::Unavailable;
-      attempt.reason = "cannot use a write-ahead log (journal mode stays " + mode + ")";
-      return attempt;
-    }
-    rc = sqlite3_exec(db.db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-      Fail(attempt, db.db, rc, "cannot set synchronous = FULL");
-      return attempt;
-    }
-    if (fresh) {
-      rc = sqlite3_exec(db.db, kCreateSchema, nullptr, nullptr, nullptr);
-      if (rc != SQLITE_OK) {
-        Fail(attempt, db.db, rc, "cannot create the table");
-        if (!sqlite3_get_autocommit(db.db)) sqlite3_exec(db.db, "ROLLBACK", nullptr, nullptr, nullptr);
-        attempt.outcome = Outcome::Unavailable;  // The file was fine; the disk is not.
-        return attempt;
-      }
-    }
-  }
-  if (!fresh && !LoadEntries(db.db, attempt)) return attempt;
   if (readOnly) {
     attempt.outcome = Outcome::ReadOnly;
     attempt.reason = "is read-only";
-    return attempt;
+    return failed();
+  }
+  std::string mode;
+  if (!QueryOne(db.db, "PRAGMA journal_mode = WAL", attempt, &mode, nullptr)) {
+    attempt.systemErrno = sqlite3_system_errno(db.db);
+    return failed();
+  }
+  if (mode != "wal") {
+    attempt.outcome = Outcome::Unavailable;
+    attempt.reason = "cannot use a write-ahead log (journal mode stays " + mode + ")";
+    return failed();
+  }
+  rc = sqlite3_exec(db.db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    Fail(attempt, db.db, rc, "cannot set synchronous = FULL");
+    return failed();
+  }
+  if (fresh) {
+    rc = sqlite3_exec(db.db, kCreateSchema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      Fail(attempt, db.db, rc, "cannot create the table");
+      attempt.systemErrno = sqlite3_system_errno(db.db);
+      if (!sqlite3_get_autocommit(db.db)) sqlite3_exec(db.db, "ROLLBACK", nullptr, nullptr, nullptr);
+      attempt.outcome = Outcome::Unavailable;  // The file was fine; the disk is not.
+      return failed();
+    }
   }
   rc = sqlite3_prepare_v3(db.db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &db.upsert, nullptr);
   if (rc != SQLITE_OK) {
     Fail(attempt, db.db, rc, "cannot prepare the write statement");
-    return attempt;
+    return failed();
   }
   attempt.outcome = Outcome::Ok;
   std::swap(out.db, db.db);
   std::swap(out.upsert, db.upsert);
   return attempt;
+}
+
+// Reads the file and its write-ahead log without writing anything (Outcome::ReadOnly at best).
+Attempt ReadSnapshot(const std::string& path) {
+  Attempt attempt;
+  std::string image, error;
+  if (!store_snapshot::ReadImage(path, &image, &error)) {
+    attempt.reason = error;
+    return attempt;
+  }
+  Connection db;
+  int rc = sqlite3_open_v2(":memory:", &db.db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) {
+    Fail(attempt, db.db, rc, "cannot be read in memory");
+    return attempt;
+  }
+  if (!image.empty()) {
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
+    if (!copy) {
+      attempt.reason = "cannot be read in memory (out of memory)";
+      return attempt;
+    }
+    std::memcpy(copy, image.data(), image.size());
+    rc = sqlite3_deserialize(db.db, "main", copy, static_cast<sqlite3_int64>(image.size()),
+                             static_cast<sqlite3_int64>(image.size()),
+                             SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    if (rc != SQLITE_OK) {
+      Fail(attempt, db.db, rc, "cannot be read in memory");
+      return attempt;
+    }
+  }
+  bool fresh = false;
+  if (!CheckAndLoad(db.db, attempt, &fresh)) return attempt;
+  attempt.outcome = Outcome::ReadOnly;
+  return attempt;
+}
+
+// Why writes fail, as the player is told it.
+std::string TroubleOf(int code, int systemErrno) {
+  const int primary = code & 0xff;
+  if (primary == SQLITE_FULL || systemErrno == ENOSPC) return "the disk is full";
+  if (systemErrno == EDQUOT) return "the disk quota is used up";
+  if (primary == SQLITE_READONLY || systemErrno == EROFS || systemErrno == EACCES || systemErrno == EPERM)
+    return "the save folder is read-only";
+  return "the save file cannot be written";
+}
+
+// A failure that may pass by itself: space on the disk coming back.
+bool MayPass(int code, int systemErrno) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_FULL || primary == SQLITE_IOERR || systemErrno == ENOSPC || systemErrno == EDQUOT;
+}
+
+constexpr const char* kCannotSave = "Progress cannot be saved: ";
+
+// The reason in a "Progress cannot be saved: ..." line.
+std::string ReasonIn(const std::string& trouble) {
+  const size_t prefix = std::strlen(kCannotSave);
+  return trouble.compare(0, prefix, kCannotSave) == 0 ? trouble.substr(prefix) : trouble;
 }
 
 }  // namespace
@@ -375,6 +490,10 @@ struct KeyValueStore::Db : Connection {};
 KeyValueStore::KeyValueStore(std::string path, Log& log) : path_(std::move(path)), log_(log) {}
 
 KeyValueStore::~KeyValueStore() {
+  if (!pending_.empty() && (db_ || reopenable_) && !RetryPending()) {
+    log_.Error("store: " + std::to_string(pending_.size()) + " changes could not be saved to " + path_ + " (" +
+               ReasonIn(trouble_) + ") and are lost as the game closes");
+  }
   if (!db_) return;
   int rc = db_->Close();
   if (rc != SQLITE_OK) {
@@ -391,27 +510,59 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, Log&
   const std::string memoryOnly = "; progress is kept in memory for this run only";
   if (path.empty()) {
     log.Error("store: no store file given" + memoryOnly);
+    store->trouble_ = kCannotSave + std::string("no save file was given");
     return store;
   }
   std::string folderError;
-  store_files::MakeDirectories(store_files::ParentDirectory(path), 0700, &folderError);
+  const std::string folder = store_files::ParentDirectory(path);
+  store_files::MakeDirectories(folder, 0700, &folderError);
+  store->lock_ = std::make_unique<store_files::StoreLock>(path);
+  if (store->lock_->state() == store_files::StoreLock::State::InUse) {
+    log.Error("store: " + path + " is in use by another game (it holds " + store->lock_->path() +
+              "); this run starts on an empty store in memory and keeps nothing");
+    store->inUseElsewhere_ = true;
+    store->trouble_ = "Progress is not saved: another game is using " + path;
+    return store;
+  }
 
   auto db = std::make_unique<Db>();
-  Attempt attempt = TryOpen(path, *db);
-  // A healthy store in a folder that became read-only cannot be opened the usual way, since its
-  // write-ahead log needs an index file beside it. Read it as it stands, so the player still has
-  // their progress this run - unless a log with changes not yet in the file lies beside it.
-  if (attempt.outcome == Outcome::Unavailable && (attempt.code & 0xff) == SQLITE_READONLY &&
-      store_files::KindOf(path) == store_files::FileKind::Regular && !store_files::IsNonEmptyFile(path + "-wal")) {
-    Attempt readOnly = TryOpen(path, *db, /*immutable=*/true);
-    if (readOnly.outcome == Outcome::ReadOnly) attempt = std::move(readOnly);
+  Attempt attempt;
+  // In a folder that cannot take files SQLite could not keep the write-ahead log's index beside
+  // the file: it is read as it stands instead, log included, and nothing there is touched.
+  const bool folderWritable = store_files::CanCreateFilesIn(folder);
+  const bool isFile = store_files::KindOf(path) == store_files::FileKind::Regular;
+  if (folderWritable || !isFile) {
+    attempt = TryOpen(path, *db);
+  } else {
+    attempt.reason = "is in a folder that cannot be written";
   }
+  // Where SQLite cannot open the file (a full disk, a read-only file or folder), the progress in
+  // it is still read, from a copy in memory.
+  if (isFile && (attempt.outcome == Outcome::Unavailable || attempt.outcome == Outcome::ReadOnly)) {
+    Attempt read = ReadSnapshot(path);
+    if (read.outcome == Outcome::ReadOnly) {
+      read.reason = attempt.reason;
+      read.code = attempt.code;
+      read.systemErrno = attempt.systemErrno;
+      store->trouble_ = kCannotSave + (!folderWritable                       ? std::string("the save folder is read-only")
+                                       : attempt.outcome == Outcome::ReadOnly ? std::string("the save file is read-only")
+                                                                              : TroubleOf(attempt.code, attempt.systemErrno));
+      attempt = std::move(read);
+    } else if (!folderWritable) {
+      attempt = std::move(read);
+      if (attempt.outcome == Outcome::Corrupt) attempt.outcome = Outcome::Unavailable;  // cannot be set aside here
+    }
+  }
+  // After a full disk the store takes up the file again once there is room (RetryPending).
+  store->reopenable_ = folderWritable && attempt.outcome != Outcome::Ok && attempt.outcome != Outcome::Corrupt &&
+                       attempt.outcome != Outcome::Newer && MayPass(attempt.code, attempt.systemErrno);
   if (attempt.outcome == Outcome::Corrupt) {
     std::string moveError;
-    std::string aside = store_files::MoveAside(path, static_cast<int64_t>(std::time(nullptr)), &moveError);
+    std::string aside = store_files::MoveAside(path, "corrupt", static_cast<int64_t>(std::time(nullptr)), &moveError);
     if (aside.empty()) {
       log.Error("store: " + path + " " + attempt.reason + ", and it cannot be set aside (" + moveError + ")" +
                 memoryOnly);
+      store->trouble_ = kCannotSave + std::string("the save file is damaged");
       return store;
     }
     log.Error("store: " + path + " " + attempt.reason + "; moved it aside to " + aside +
@@ -419,36 +570,62 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, Log&
     attempt = TryOpen(path, *db);
     if (attempt.outcome == Outcome::Corrupt) attempt.outcome = Outcome::Unavailable;
   }
+  // A loose table read exactly: the entries go to a fresh file of today's table, and the
+  // original stays beside it as it was.
+  std::string migratedFrom;
+  if (attempt.outcome == Outcome::Ok && attempt.loose) {
+    std::string moveError;
+    migratedFrom = store_files::MoveAside(path, "loose", static_cast<int64_t>(std::time(nullptr)), &moveError);
+    Attempt fresh = migratedFrom.empty() ? Attempt{} : TryOpen(path, *db);
+    if (migratedFrom.empty() || fresh.outcome != Outcome::Ok) {
+      attempt.outcome = Outcome::ReadOnly;
+      attempt.reason = "holds an older table and cannot be migrated (" +
+                       (migratedFrom.empty() ? moveError : fresh.reason) + ")";
+      store->trouble_ = kCannotSave + std::string("the save file cannot be migrated");
+    }
+  }
 
   auto load = [&] {
     store->values_.reserve(attempt.entries.size());
     for (LoadedEntry& e : attempt.entries) {
-      store->values_.insert_or_assign(std::move(e.key), Value{e.isFloat, true, e.intValue, e.floatValue});
+      const bool saved = migratedFrom.empty();
+      if (!saved) store->pending_.push_back(e.key);
+      store->values_.insert_or_assign(std::move(e.key), Value{e.isFloat, saved, e.intValue, e.floatValue});
     }
     if (attempt.skippedRows > 0) {
       log.Warning("store: " + path + ": skipped " + std::to_string(attempt.skippedRows) +
-                  " entries whose value does not match their kind");
+                  " entries whose value cannot be read exactly as their kind" +
+                  (migratedFrom.empty() ? std::string() : "; they stay in " + migratedFrom));
     }
   };
   switch (attempt.outcome) {
     case Outcome::Ok:
       load();
       store->db_ = std::move(db);
+      if (!migratedFrom.empty()) {
+        log.Warning("store: " + path + " held its entries in an older, looser table; moved it aside to " +
+                    migratedFrom + " and copied " + std::to_string(store->values_.size()) + " entries to a fresh store");
+        store->Flush(false);
+      }
       break;
     case Outcome::ReadOnly:
       load();
       log.Error("store: " + path + " " + attempt.reason + "; loaded " + std::to_string(store->values_.size()) +
-                " entries, changes are kept in memory for this run only");
+                " entries, changes are kept in memory" +
+                (store->reopenable_ ? " until it can be written again" : " for this run only"));
       break;
     case Outcome::Newer:
       log.Error("store: " + path + " " + attempt.reason + "; it is left untouched" + memoryOnly);
+      store->trouble_ = kCannotSave + std::string("the save file is from a newer version of the game");
       break;
     case Outcome::Corrupt:
     case Outcome::Unavailable:
       log.Error("store: " + path + " " + attempt.reason +
                 (folderError.empty() ? std::string() : " (" + folderError + ")") + memoryOnly);
+      store->trouble_ = kCannotSave + TroubleOf(attempt.code, attempt.systemErrno);
       break;
   }
+  if (store->reopenable_) store->trouble_ = kCannotSave + TroubleOf(attempt.code, attempt.systemErrno);
   return store;
 }
 
@@ -482,43 +659,121 @@ void KeyValueStore::Set(const std::string& key, const Value& value) {
       log_.Warning("store: key " + Quoted(key) + " changes from " + (old.isFloat ? "float" : "int") + " to " +
                    (value.isFloat ? "float" : "int"));
     }
+    const bool waiting = !old.saved;
     old = value;
+    if (waiting) {
+      unlogged_.push_back(key);
+      if (together_ == 0) Flush(false);
+      return;
+    }
   }
-  if (!db_) return;
+  if (!db_ && !reopenable_) return;  // a store in memory only: nothing waits for a file
+  pending_.push_back(key);
+  unlogged_.push_back(key);
+  if (together_ == 0) Flush(false);
+}
 
-  const Entry entry{key, value.isFloat, value.isFloat ? 0 : value.intValue, value.isFloat ? value.floatValue : 0.0f};
-  if (observer_) observer_(entry, false);
+KeyValueStore::Entry KeyValueStore::EntryOf(const std::string& key, const Value& v) const {
+  return Entry{key, v.isFloat, v.isFloat ? 0 : v.intValue, v.isFloat ? v.floatValue : 0.0f};
+}
+
+bool KeyValueStore::Flush(bool quiet) {
+  std::vector<std::string> setNow;
+  setNow.swap(unlogged_);
+  if (pending_.empty()) return true;
+  if (!db_) {
+    if (!quiet && !setNow.empty()) {
+      log_.Error("store: cannot save " + Quoted(setNow.front()) + " to " + path_ + ": " + ReasonIn(trouble_) +
+                 "; " + std::to_string(pending_.size()) + " changes wait in memory until it can be written");
+    }
+    return false;
+  }
+  std::vector<Entry> batch;
+  batch.reserve(pending_.size());
+  for (const std::string& key : pending_) batch.push_back(EntryOf(key, values_.find(key)->second));
+  if (observer_)
+    for (const Entry& e : batch) observer_(e, false);
+
+  sqlite3* db = db_->db;
   sqlite3_stmt* stmt = db_->upsert;
-  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  sqlite3_bind_int(stmt, 2, value.isFloat ? kKindFloat : kKindInt);
-  if (!value.isFloat) {
-    sqlite3_bind_int(stmt, 3, value.intValue);
-  } else if (std::isnan(value.floatValue)) {
-    sqlite3_bind_null(stmt, 3);
-  } else {
-    sqlite3_bind_double(stmt, 3, static_cast<double>(value.floatValue));
+  int rc = [&]() -> int {
+    const bool alone = batch.size() == 1;  // one statement is a transaction of its own
+    int rc = alone ? SQLITE_OK : sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (size_t i = 0; rc == SQLITE_OK && i < batch.size(); ++i) {
+      const Entry& e = batch[i];
+      sqlite3_bind_text(stmt, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_STATIC);
+      sqlite3_bind_int(stmt, 2, e.isFloat ? kKindFloat : kKindInt);
+      if (!e.isFloat) {
+        sqlite3_bind_int(stmt, 3, e.intValue);
+      } else if (std::isnan(e.floatValue)) {
+        sqlite3_bind_null(stmt, 3);
+      } else {
+        sqlite3_bind_double(stmt, 3, static_cast<double>(e.floatValue));
+      }
+      rc = sqlite3_step(stmt);
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK && !alone) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return rc;
+  }();
+  std::string message;
+  int systemErrno = 0;
+  if (rc != SQLITE_OK) {
+    message = sqlite3_errmsg(db);
+    systemErrno = sqlite3_system_errno(db);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
-  int rc = sqlite3_step(stmt);
-  if (rc == SQLITE_DONE) {
-    sqlite3_reset(stmt);
-    it->second.saved = true;
-    if (observer_) observer_(entry, true);
-    return;
+  if (rc == SQLITE_OK) {
+    for (const std::string& key : pending_) values_.find(key)->second.saved = true;
+    pending_.clear();
+    trouble_.clear();
+    if (observer_)
+      for (const Entry& e : batch) observer_(e, true);
+    return true;
   }
-  std::string message = sqlite3_errmsg(db_->db);
-  sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
-  if (!sqlite3_get_autocommit(db_->db)) sqlite3_exec(db_->db, "ROLLBACK", nullptr, nullptr, nullptr);
-  log_.Error("store: cannot save " + Quoted(key) + " to " + path_ + ": " + message + " (SQLite code " +
-             std::to_string(rc) + "); the value is kept in memory for this run only");
+  trouble_ = kCannotSave + TroubleOf(rc, systemErrno);
+  if (!quiet && !setNow.empty()) {
+    std::string keys;
+    for (const std::string& key : setNow) keys += (keys.empty() ? "" : ", ") + Quoted(key);
+    log_.Error("store: cannot save " + keys + " to " + path_ + ": " + message + " (SQLite code " +
+               std::to_string(rc) + "); " + std::to_string(pending_.size()) +
+               " changes wait in memory and go to the file with the next save that works");
+  }
+  return false;
+}
+
+bool KeyValueStore::Reopen() {
+  auto db = std::make_unique<Db>();
+  Attempt attempt = TryOpen(path_, *db);
+  if (attempt.outcome != Outcome::Ok || attempt.loose) return false;
+  // What the file holds that this run has not changed (say, when it could not be read at all).
+  std::unordered_map<std::string, bool> changed;
+  for (const std::string& key : pending_) changed[key] = true;
+  for (LoadedEntry& e : attempt.entries) {
+    if (changed.count(e.key)) continue;
+    values_.insert_or_assign(std::move(e.key), Value{e.isFloat, true, e.intValue, e.floatValue});
+  }
+  db_ = std::move(db);
+  reopenable_ = false;
+  log_.Info("store: " + path_ + " can be written again");
+  return true;
+}
+
+bool KeyValueStore::RetryPending() {
+  if (!db_ && (!reopenable_ || !Reopen())) return pending_.empty();
+  const size_t waiting = pending_.size();
+  if (!Flush(true)) return false;
+  trouble_.clear();
+  if (waiting > 0) log_.Info("store: saved " + std::to_string(waiting) + " waiting changes to " + path_);
+  return true;
 }
 
 std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
   std::vector<Entry> entries;
   entries.reserve(values_.size());
-  for (const auto& [key, v] : values_) {
-    entries.push_back(Entry{key, v.isFloat, v.isFloat ? 0 : v.intValue, v.isFloat ? v.floatValue : 0.0f});
-  }
+  for (const auto& [key, v] : values_) entries.push_back(EntryOf(key, v));
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
   return entries;
 }

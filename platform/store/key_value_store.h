@@ -1,6 +1,9 @@
 // The game's persistent progress: named 32-bit int and float entries kept in one SQLite file.
 // Reads come from a copy in memory (no I/O); every set that changes a value is committed to disk
 // before it returns. Failures never throw: they are logged and the store keeps going in memory.
+// A write that fails waits and goes to the file with the next write that works (or a retry), in
+// one transaction, so the file never holds a newer value without the older ones. One game at a
+// time uses a store file: it holds an exclusive lock on "<path>.lock" while it is open.
 // Not thread-safe: use one store from one thread (the game's main thread).
 #pragma once
 
@@ -16,14 +19,23 @@
 
 namespace ll {
 
+namespace store_files {
+class StoreLock;
+}
+
 class KeyValueStore {
  public:
   // Opens (creating when missing) the store file; a file that cannot be opened or is corrupt is
   // renamed aside to "<path>.corrupt-<unix seconds>" (never overwritten or deleted), an error
   // line naming both paths goes to the log, and the store starts empty on a fresh file at path.
   // If the folder is unwritable / the file can't be created at all, an error line is logged and
-  // the store runs in memory for the run (persistent() false) - the game goes on.
-  // `log` must outlive the store.
+  // the store runs in memory for the run (persistent() false) - the game goes on. A file that
+  // exists is still read where SQLite cannot open it (a full disk, a read-only folder), with its
+  // write-ahead log, and left untouched; after a full disk the store takes up the file again
+  // once a retry finds room. A file of the store's own kind whose table is looser than today's
+  // is read exactly and migrated to a fresh file (the original kept as "<path>.loose-<seconds>").
+  // A store another game holds open is not touched: the store runs empty in memory and
+  // inUseElsewhere() is true. `log` must outlive the store.
   static std::unique_ptr<KeyValueStore> Open(const std::string& path, Log& log);
   // A store that keeps nothing on disk (tests, fallback); its path() is empty.
   static std::unique_ptr<KeyValueStore> InMemory(Log& log);
@@ -43,6 +55,32 @@ class KeyValueStore {
   void SetFloat(const std::string& key, float value);
   // Whether key was ever written (as either kind).
   bool Has(const std::string& key) const;
+
+  // While one of these lives, sets are kept back and go to the file together, in one
+  // transaction, when the outermost ends (one player action that changes several keys, such as
+  // a purchase: the vehicle and the balance).
+  class WriteTogether {
+   public:
+    explicit WriteTogether(KeyValueStore& store) : store_(store) { ++store_.together_; }
+    ~WriteTogether() {
+      if (--store_.together_ == 0) store_.Flush(false);
+    }
+    WriteTogether(const WriteTogether&) = delete;
+    WriteTogether& operator=(const WriteTogether&) = delete;
+
+   private:
+    KeyValueStore& store_;
+  };
+
+  // Tries again to write what failed writes left waiting (and, after a full disk at launch, to
+  // open the file); the engine calls it now and then. True when nothing waits.
+  bool RetryPending();
+  // How many changed keys wait to be written.
+  size_t pendingWrites() const { return pending_.size(); }
+  // One line for the player while progress is not being saved ("" while it is), saying why.
+  const std::string& trouble() const { return trouble_; }
+  // Whether another game holds this store file open (this store then runs empty in memory).
+  bool inUseElsewhere() const { return inUseElsewhere_; }
 
   struct Entry {
     std::string key;
@@ -80,10 +118,22 @@ class KeyValueStore {
 
   KeyValueStore(std::string path, Log& log);
   void Set(const std::string& key, const Value& value);
+  // Writes every waiting key in one transaction; with `quiet` a failure is not logged again.
+  bool Flush(bool quiet);
+  // Opens the file again after a full disk at launch; true once the store writes to it.
+  bool Reopen();
+  Entry EntryOf(const std::string& key, const Value& v) const;
 
   std::string path_;
   Log& log_;
   Map values_;
+  std::vector<std::string> pending_;  // keys whose value the file does not hold yet, oldest first
+  std::vector<std::string> unlogged_;  // keys set since the last write was tried, for its error line
+  int together_ = 0;
+  bool reopenable_ = false;  // the file could not be opened for a reason that may pass (a full disk)
+  bool inUseElsewhere_ = false;
+  std::string trouble_;
+  std::unique_ptr<store_files::StoreLock> lock_;
   std::unique_ptr<Db> db_;
   WriteObserver observer_;
 };

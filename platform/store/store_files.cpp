@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,11 +15,6 @@ namespace {
 
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 constexpr int kMaxAsideTries = 1000;
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0 || errno != ENOENT;  // Unknown counts as taken.
-}
 
 // rename() that fails with EEXIST instead of replacing `to`.
 int RenameNoReplace(const std::string& from, const std::string& to) {
@@ -35,6 +31,11 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 }
 
 }  // namespace
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 || errno != ENOENT;  // Unknown counts as taken.
+}
 
 bool MakeDirectories(const std::string& dir, unsigned mode, std::string* error) {
   if (dir.empty()) return true;
@@ -93,8 +94,8 @@ bool HasSqliteHeader(const std::string& path) {
   return got == sizeof head && std::memcmp(head, kMagic, sizeof kMagic) == 0;
 }
 
-std::string MoveAside(const std::string& path, int64_t unix_seconds, std::string* error) {
-  const std::string base = path + ".corrupt-" + std::to_string(unix_seconds);
+std::string MoveAside(const std::string& path, const std::string& label, int64_t unix_seconds, std::string* error) {
+  const std::string base = path + "." + label + "-" + std::to_string(unix_seconds);
   for (int n = 0; n < kMaxAsideTries; ++n) {
     std::string aside = n == 0 ? base : base + "." + std::to_string(n);
     bool free = !Exists(aside);
@@ -122,6 +123,32 @@ std::string MoveAside(const std::string& path, int64_t unix_seconds, std::string
   }
   if (error) *error = "no free name beside " + base;
   return "";
+}
+
+bool CanCreateFilesIn(const std::string& dir) { return access(dir.c_str(), W_OK | X_OK) == 0; }
+
+void RemoveIfNew(const std::string& path, bool existedBefore) {
+  if (!existedBefore && Exists(path)) unlink(path.c_str());
+}
+
+StoreLock::StoreLock(const std::string& storePath) : path_(storePath + ".lock") {
+  fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd_ < 0) fd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // a read-only folder
+  if (fd_ < 0) return;
+  int rc;
+  while ((rc = flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (rc == 0) {
+    state_ = State::Held;
+    return;
+  }
+  state_ = errno == EWOULDBLOCK ? State::InUse : State::Unavailable;
+  close(fd_);
+  fd_ = -1;
+}
+
+StoreLock::~StoreLock() {
+  if (fd_ >= 0) close(fd_);  // closing drops the lock; the file stays for the next game
 }
 
 }  // namespace ll::store_files

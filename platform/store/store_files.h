@@ -26,8 +26,38 @@ bool IsNonEmptyFile(const std::string& path);
 bool HasSqliteHeader(const std::string& path);
 
 // Renames `path` (with its SQLite companions "-wal", "-shm" and "-journal" when they exist) to
-// "<path>.corrupt-<unix_seconds>", or "<path>.corrupt-<unix_seconds>.<n>" when that name is
+// "<path>.<label>-<unix_seconds>", or "<path>.<label>-<unix_seconds>.<n>" when that name is
 // taken: never replaces an existing file. Returns the new path, or "" with a reason in *error.
-std::string MoveAside(const std::string& path, int64_t unix_seconds, std::string* error);
+std::string MoveAside(const std::string& path, const std::string& label, int64_t unix_seconds, std::string* error);
+
+// Whether the folder `dir` lets this process create files in it.
+bool CanCreateFilesIn(const std::string& dir);
+
+// Removes `path` when it exists now but did not before (`existedBefore`): what a failed open
+// left behind (say a log index a full disk cut short).
+void RemoveIfNew(const std::string& path, bool existedBefore);
+
+// Whether anything exists at `path` (a file that cannot be looked at counts as existing).
+bool Exists(const std::string& path);
+
+// An exclusive lock on "<path>.lock", held while the object lives (flock: it goes with the
+// process, so a killed game never leaves a store locked).
+class StoreLock {
+ public:
+  enum class State { Held, InUse, Unavailable };
+  explicit StoreLock(const std::string& storePath);
+  ~StoreLock();
+  StoreLock(const StoreLock&) = delete;
+  StoreLock& operator=(const StoreLock&) = delete;
+  // Held: this process has it; InUse: another process holds it; Unavailable: no lock file can be
+  // made or opened there (a read-only folder), so nobody can write the store either.
+  State state() const { return state_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  State state_ = State::Unavailable;
+};
 
 }  // namespace ll::store_files

@@ -48,6 +48,10 @@ bool VehicleCamera::ViewAvailable(int view) const {
   }
 }
 
+void VehicleCamera::StoreView(int value) {
+  if (!viewKey.empty()) engine().store().SetInt(viewKey, value);
+}
+
 void VehicleCamera::ChangeCamera() {
   // At most one full round: the chase view at counter 6 always ends it.
   for (int guard = 0; guard <= kViewCount; ++guard) {
@@ -55,12 +59,12 @@ void VehicleCamera::ChangeCamera() {
     if (switchCounter >= kViewCount) {
       switchCounter = 0;
       SelectView(kChase);
-      engine().store().SetInt(kCamKey, kCamStoredChase);
+      StoreView(kCamStoredChase);
       return;
     }
     if (!ViewAvailable(switchCounter)) continue;
     SelectView(switchCounter);
-    if (switchCounter == kInCab) engine().store().SetInt(kCamKey, kCamStoredInCab);
+    if (switchCounter == kInCab) StoreView(kCamStoredInCab);
     return;
   }
 }
@@ -219,6 +223,7 @@ void VehicleCamera::Register(Registry& registry) {
   registry.Add<VehicleCamera>("VehicleCamera")
       .Field("target", &VehicleCamera::target)
       .Field("targetTag", &VehicleCamera::targetTag)
+      .Field("viewKey", &VehicleCamera::viewKey)
       .Field("useHoodView", &VehicleCamera::useHoodView)
       .Field("useWheelView", &VehicleCamera::useWheelView)
       .Field("useFixedView", &VehicleCamera::useFixedView)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/object_ref.h"
 
@@ -23,8 +24,7 @@ class VehicleCamera : public Component {
   enum View : int { kChase = 0, kInCab = 1, kWheel = 2, kFixed = 3, kCinematic = 4, kTop = 5 };
   static constexpr int kViewCount = 6;
 
-  // The saved key of the last view switch: 1 switched to the in-cab view, 2 back to the chase.
-  static constexpr const char* kCamKey = "cam";
+  // What the view switch stores under `viewKey`: 1 switched to the in-cab view, 2 back to the chase.
   static constexpr int kCamStoredInCab = 1;
   static constexpr int kCamStoredChase = 2;
 
@@ -59,7 +59,10 @@ class VehicleCamera : public Component {
   // The followed vehicle. When it is empty or hidden the camera follows the scene manager's
   // player vehicle, else the first shown object tagged `targetTag`.
   ObjectRef target;
-  std::string targetTag = "Player";
+  std::string targetTag = kPlayerTag;
+  // The stored key the view switch keeps its last switch under; empty keeps none. The game
+  // names it (as the default of every camera it registers).
+  std::string viewKey;
 
   // Which views the cycle may select (the chase view is always there).
   bool useHoodView = true;
@@ -127,6 +130,8 @@ class VehicleCamera : public Component {
   static void Register(Registry& registry);
 
  private:
+  // Stores the last switch under viewKey, when the game named one.
+  void StoreView(int value);
   // The camera's own set-up, run when it starts and again by resetmenucam.
   void SetUp();
   Routine ResetTheOrbit();

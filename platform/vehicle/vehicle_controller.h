@@ -1,5 +1,5 @@
 // The drivable vehicle as a scene component: a VehicleDynamics in the engine's physics world that
-// stands for its object (trigger volumes see the object's tag, "Player" for the player's vehicle),
+// stands for its object (trigger volumes see the object's tag, kPlayerTag for the player's vehicle),
 // driven by the input fields, stepped at the fixed physics rate, with the object and its wheel
 // objects posed after every step.
 //

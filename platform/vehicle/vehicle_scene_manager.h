@@ -2,7 +2,7 @@
 // templates the options may pick from, and spawning a vehicle from a template.
 //
 // The player's vehicle is the one last spawned as the player's, or, when there is none (a vehicle
-// placed by copying a template), the first shown object tagged "Player" that carries a
+// placed by copying a template), the first shown object with the player tag that carries a
 // VehicleController. The player's camera is the one wired in, or else the first shown object
 // tagged "MainCamera", or else the first shown camera that draws to the screen.
 #pragma once
@@ -28,7 +28,6 @@ struct SpawnOptions {
 
 class VehicleSceneManager : public Component {
  public:
-  static constexpr const char* kPlayerTag = "Player";
   static constexpr const char* kMainCameraTag = "MainCamera";
   static constexpr const char* kScreenTarget = "screen";
 

@@ -524,7 +524,7 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, const DrawPass
 
 void GlRenderer::RenderShadowMap(const Scene& scene, const GameObject& camera) {
   if (lighting_.sunColor == Vec3(0)) return;  // no sun up, nothing to shade
-  const GameObject* player = scene.FindWithTag("Player");
+  const GameObject* player = scene.FindWithTag(kPlayerTag);
   Vec3 centre = player ? player->position() : camera.position();
   Vec3 ahead = camera.forward();
   ahead.y = 0;

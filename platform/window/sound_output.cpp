@@ -2,6 +2,7 @@
 #include "platform/window/sound_output.h"
 
 #include "platform/audio/sound_settings.h"
+#include "platform/audio/sound_source.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
@@ -28,12 +29,9 @@ SceneSounds ListenTo(const Scene& scene) {
     if (!c->gameObject()->activeInHierarchy()) continue;
     const std::string& type = c->typeName();
     if (type == "SirenLights" && FieldOf(*c, "mode") == Json(1)) s.siren = true;
-    if (type == "VehicleController" && (!engineOf || c->gameObject()->tag == "Player")) engineOf = c;
-    if (type == "CarWash") {
-      Json water = FieldOf(*c, "Water");
-      if (water.is_string())
-        if (GameObject* o = scene.FindByPath(water.get<std::string>()); o && o->activeInHierarchy()) s.water = true;
-    }
+    if (type == "VehicleController" && (!engineOf || c->gameObject()->tag == kPlayerTag)) engineOf = c;
+    if (const auto* source = dynamic_cast<const SoundSource*>(c); source && source->playing && source->enabled)
+      if (source->sound == SoundSource::kWater) s.water = true;
   }
   if (engineOf) {
     Json running = FieldOf(*engineOf, "engineRunning"), rpm = FieldOf(*engineOf, "rpm");

@@ -322,3 +322,24 @@ TEST_F(SceneTest, UnloadingTellsEveryWokenComponentOnceIncludingThoseDestroyedTh
 
 }  // namespace
 }  // namespace ll
+
+namespace ll {
+namespace {
+
+TEST_F(SceneTest, ARegisteredDefaultReachesEveryNewComponentAndBadOnesAreRefused) {
+  EXPECT_EQ(registry.SetDefault("Probe", "label", "keyed"), "");
+  auto made = registry.Create("Probe");
+  EXPECT_EQ(static_cast<Probe*>(made.get())->label, "keyed");
+
+  struct Case {
+    const char* type;
+    const char* field;
+    Json value;
+  };
+  for (const Case& c : {Case{"Nothing", "label", "x"}, Case{"Probe", "nothing", "x"}, Case{"Probe", "label", 3}})
+    EXPECT_NE(registry.SetDefault(c.type, c.field, c.value), "") << c.type << "." << c.field;
+  EXPECT_EQ(static_cast<Probe*>(registry.Create("Probe").get())->label, "keyed") << "a refused default changes nothing";
+}
+
+}  // namespace
+}  // namespace ll

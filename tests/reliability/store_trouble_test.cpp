@@ -1,6 +1,8 @@
 // The game on a store that cannot take writes: a full disk, and a store folder that became
 // read-only. Either way there is an error line naming the store, play goes on, progress made in
-// this run stays in memory across scene changes, and the file keeps what it held before.
+// this run stays in memory across scene changes, and the file keeps what it held before. On a
+// real full disk (a small file system of the test's own) the player is told on the screen, and
+// what waited reaches the file once there is room.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,6 +11,7 @@
 
 #include "game/state/keys.h"
 #include "tests/common/child_process.h"
+#include "tests/common/small_disk.h"
 #include "tests/reliability/reliability_support.h"
 
 namespace ll::reliability {
@@ -74,6 +77,70 @@ TEST(StoreTrouble, FullDiskKeepsTheRunGoingInMemory) {
   store->SetInt(keys::kCash, 500);  // with room again, saving works
   store.reset();
   EXPECT_EQ(KeyValueStore::Open(path, log)->GetInt(keys::kCash), 500);
+}
+
+constexpr size_t kSmallDisk = 64 * 1024;
+const std::string kFullDiskLine = "Progress cannot be saved: the disk is full";
+
+// A purchase on a full disk: the vehicle and the price wait together, the screen says why, and
+// the next write once there is room takes them to the file, so a restart keeps what was paid for.
+TEST(StoreTrouble, PurchaseOnAFullDiskIsSavedWithTheNextWrite) {
+  testing_support::SmallDiskRun run = testing_support::RunOnSmallDisk(kSmallDisk, [](const std::string& disk) -> std::string {
+    const std::string path = disk + "/progress.db";
+    int cash = 0, owned = 0;
+    {
+      auto engine = MakeEngine(path);
+      engine->store().SetInt(keys::kCash, 2000);
+      if (std::string e = RunLines(*engine, "scene 0\nframes 3\n"); !e.empty()) return e;
+      const std::string filler = testing_support::FillDisk(disk);
+      if (std::string e = RunLines(*engine, "call @Cash BuyVehicle3\nframes 2\nexpect label \"" + kFullDiskLine + "\"\n");
+          !e.empty())
+        return "on the full disk:\n" + e;
+      if (engine->store().pendingWrites() != 2) return "waiting: " + std::to_string(engine->store().pendingWrites());
+      unlink(filler.c_str());
+      if (std::string e = RunLines(*engine, "scene 1\nframes 3\ncall @Cash Add100\nframes 2\n"); !e.empty()) return e;
+      if (engine->store().pendingWrites() != 0) return "still waiting after a write with room:\n" + ErrorLines(engine->log());
+      cash = engine->store().GetInt(keys::kCash);
+      owned = engine->store().GetInt(keys::kLocked[3]);
+      if (cash != 2000 - 1500 + 10 || owned == 0) return "the purchase did not happen";
+    }
+    auto engine = MakeEngine(path);
+    if (engine->store().GetInt(keys::kCash) != cash || engine->store().GetInt(keys::kLocked[3]) != owned)
+      return "after a restart: " + std::to_string(engine->store().GetInt(keys::kCash)) + "$";
+    return "";
+  });
+  if (!run.skipped.empty()) GTEST_SKIP() << "no small disk here: " << run.skipped;
+  EXPECT_EQ(run.report, "");
+}
+
+// A game started on a full disk plays on the saved progress, says why nothing is saved, and
+// saves by itself a few seconds after room comes back.
+TEST(StoreTrouble, FullDiskAtLaunchPlaysOnTheSavedProgressAndSavesOnceThereIsRoom) {
+  testing_support::SmallDiskRun run = testing_support::RunOnSmallDisk(kSmallDisk, [](const std::string& disk) -> std::string {
+    const std::string path = disk + "/progress.db";
+    {
+      Log log;
+      log.SetEcho(false);
+      KeyValueStore::Open(path, log)->SetInt(keys::kCash, 220);
+    }
+    const std::string filler = testing_support::FillDisk(disk);
+    auto engine = MakeEngine(path);
+    if (engine->store().GetInt(keys::kCash) != 220) return "the saved progress was not read:\n" + ErrorLines(engine->log());
+    if (std::string e = RunLines(*engine, "scene 1\n" + kDeliverJob4 + "expect label \"" + kFullDiskLine + "\"\n");
+        !e.empty())
+      return "on the full disk:\n" + e;
+    unlink(filler.c_str());
+    if (std::string e = RunLines(*engine, "wait 6\nexpect int Cash 390\n"); !e.empty()) return e;
+    for (const auto& label : engine->gui().labels())
+      if (label.text == kFullDiskLine) return "the line stays once progress is saved";
+    engine.reset();
+    Log log;
+    log.SetEcho(false);
+    if (KeyValueStore::Open(path, log)->GetInt(keys::kCash) != 390) return "the delivery did not reach the file";
+    return "";
+  });
+  if (!run.skipped.empty()) GTEST_SKIP() << "no small disk here: " << run.skipped;
+  EXPECT_EQ(run.report, "");
 }
 
 TEST(StoreTrouble, ReadOnlyFolderLoadsProgressAndKeepsTheRunInMemory) {

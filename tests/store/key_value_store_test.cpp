@@ -2,6 +2,7 @@
 // set aside, unwritable places, write failures, kill -9 durability and the default path.
 #include "platform/store/key_value_store.h"
 #include "tests/common/child_process.h"
+#include "tests/common/small_disk.h"
 #include "tests/common/temp_dir.h"
 
 #include <dirent.h>
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace ll {
 namespace {
@@ -526,9 +528,11 @@ TEST_F(StoreTest, FileThatCannotBeOpenedIsSetAside) {
   EXPECT_EQ(Open(folder + "/progress.db")->GetInt("level"), 5);
 }
 
-// A write that fails (here: the file size limit, as a full disk would) is logged with the key,
-// the path and SQLite's message; the value stays in memory and nothing crashes.
-TEST_F(StoreTest, FailedWriteIsLoggedAndKeptInMemory) {
+// A write that fails (here: the file size limit at 0, so that no file can take a byte, as on a
+// full disk) is logged with the key, the path and SQLite's message; it waits in memory, the
+// player's line says why, and it goes to the file together with the next write that works: the
+// file never holds the later value without the earlier ones. Keys set together go together.
+TEST_F(StoreTest, FailedWritesWaitAndGoWithTheNextWriteThatWorks) {
   const std::string path = dir_ / "progress.db";
   std::string report = RunInChild(
       [&]() -> std::string {
@@ -537,28 +541,260 @@ TEST_F(StoreTest, FailedWriteIsLoggedAndKeptInMemory) {
         auto store = KeyValueStore::Open(path, log);
         if (!store->persistent()) return "cannot create the store:\n" + Dump(log);
         store->SetInt("saved", 1);
-        struct stat db, wal;
-        if (stat(path.c_str(), &db) != 0 || stat((path + "-wal").c_str(), &wal) != 0) return "no files";
         signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{static_cast<rlim_t>(std::max(db.st_size, wal.st_size)), RLIM_INFINITY};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "setrlimit failed";
+        rlimit full{0, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &full) != 0) return "setrlimit failed";
         store->SetInt("lost.key", 7);
         store->SetFloat("lost.float", 2.5f);
+        {
+          KeyValueStore::WriteTogether purchase(*store);
+          store->SetInt("vehicle", 1);
+          store->SetInt("cash", 500);
+        }
         if (store->GetInt("lost.key") != 7 || store->GetFloat("lost.float") != 2.5f) return "value not in memory";
         if (store->GetInt("saved") != 1) return "earlier value lost";
         if (ErrorLinesWith(log, {"\"lost.key\"", path, "disk"}) != 1) return "no error line:\n" + Dump(log);
         if (ErrorLinesWith(log, {"\"lost.float\"", path}) != 1) return "no error line:\n" + Dump(log);
+        if (ErrorLinesWith(log, {"\"vehicle\", \"cash\"", path}) != 1) return "no error line for the pair:\n" + Dump(log);
+        if (store->pendingWrites() != 4) return "waiting: " + std::to_string(store->pendingWrites());
+        if (store->trouble().find("cannot be saved") == std::string::npos) return "no line for the player";
+        if (store->RetryPending()) return "a retry on a full disk claims success";
+        // Room again: the next write carries the waiting ones.
+        rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &room) != 0) return "setrlimit failed";
+        store->SetInt("later", 3);
+        if (store->pendingWrites() != 0 || !store->trouble().empty()) return "still waiting: " + store->trouble();
         return "";
       },
       /*unprivileged=*/false);
   EXPECT_EQ(report, "");
   auto store = Open(path);
   EXPECT_EQ(store->GetInt("saved"), 1);
-  EXPECT_FALSE(store->Has("lost.key"));
-  store->SetInt("later", 3);  // The file is still good after the failed writes.
-  store.reset();
-  EXPECT_EQ(Open(path)->GetInt("later"), 3);
+  EXPECT_EQ(store->GetInt("lost.key"), 7);
+  EXPECT_EQ(store->GetFloat("lost.float"), 2.5f);
+  EXPECT_EQ(store->GetInt("vehicle"), 1);
+  EXPECT_EQ(store->GetInt("cash"), 500);
+  EXPECT_EQ(store->GetInt("later"), 3);
 }
+
+// Keys set together reach the file in one transaction: a kill between them cannot separate them.
+TEST_F(StoreTest, KeysSetTogetherAreOneTransaction) {
+  const std::string path = dir_ / "progress.db";
+  auto store = Open(path);
+  std::vector<std::string> seen;
+  store->SetWriteObserver([&](const KeyValueStore::Entry& e, bool committed) {
+    seen.push_back((committed ? "C " : "B ") + e.key);
+  });
+  {
+    KeyValueStore::WriteTogether purchase(*store);
+    store->SetInt("vehicle", 1);
+    EXPECT_TRUE(seen.empty()) << "a write inside went out alone";
+    store->SetInt("cash", 500);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"B vehicle", "B cash", "C vehicle", "C cash"}));
+}
+
+// --- A full disk, for real: a 64 KiB file system of the test's own --------------------------
+
+constexpr size_t kSmallDisk = 64 * 1024;
+
+// A purchase made while the disk is full waits; once there is room, the next write takes it to
+// the file with it, so after a restart the money paid has bought the vehicle.
+TEST_F(StoreTest, PurchaseOnAFullDiskReachesTheFileWithTheNextWrite) {
+  testing_support::SmallDiskRun run = testing_support::RunOnSmallDisk(kSmallDisk, [](const std::string& disk) -> std::string {
+    const std::string path = disk + "/progress.db";
+    Log log;
+    log.SetEcho(false);
+    {
+      auto store = KeyValueStore::Open(path, log);
+      store->SetInt("Cash", 2000);
+    }
+    auto store = KeyValueStore::Open(path, log);
+    if (!store->persistent()) return "no store:\n" + Dump(log);
+    const std::string filler = testing_support::FillDisk(disk);
+    {
+      KeyValueStore::WriteTogether purchase(*store);
+      store->SetInt("Locked3", 1);
+      store->SetInt("Cash", 500);
+    }
+    if (store->pendingWrites() != 2) return "the purchase did not wait: " + std::to_string(store->pendingWrites());
+    if (store->trouble() != "Progress cannot be saved: the disk is full") return "player's line: " + store->trouble();
+    unlink(filler.c_str());
+    store->SetInt("Cash", 510);
+    if (store->pendingWrites() != 0 || !store->trouble().empty()) return "still waiting: " + store->trouble();
+    store.reset();
+    auto again = KeyValueStore::Open(path, log);
+    if (again->GetInt("Cash") != 510 || again->GetInt("Locked3") != 1)
+      return "after a restart: Cash " + std::to_string(again->GetInt("Cash")) + ", Locked3 " +
+             std::to_string(again->GetInt("Locked3"));
+    return "";
+  });
+  if (!run.skipped.empty()) GTEST_SKIP() << "no small disk here: " << run.skipped;
+  EXPECT_EQ(run.report, "");
+}
+
+// A game that starts on a full disk still reads the saved progress (a store closed cleanly, and
+// one whose last writes are still in its write-ahead log), leaves nothing new beside it, keeps
+// the run's changes and writes them once a retry finds room.
+TEST_F(StoreTest, FullDiskAtLaunchReadsTheProgressAndSavesOnceThereIsRoom) {
+  for (bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "killed, its log not yet folded in" : "closed cleanly");
+    testing_support::SmallDiskRun run = testing_support::RunOnSmallDisk(kSmallDisk, [&](const std::string& disk) -> std::string {
+      const std::string path = disk + "/progress.db";
+      Log log;
+      log.SetEcho(false);
+      std::string child = RunInChild(
+          [&]() -> std::string {
+            auto store = KeyValueStore::Open(path, log);
+            store->SetInt("Cash", 220);
+            store->SetInt("Locked3", 1);
+            if (killed) _exit(0);  // no close: the writes stay in the log
+            return "";
+          },
+          false);
+      if (!child.empty()) return child;
+      const bool hadShm = Exists(path + "-shm");
+      const std::string filler = testing_support::FillDisk(disk);
+      auto store = KeyValueStore::Open(path, log);
+      if (store->GetInt("Cash") != 220 || store->GetInt("Locked3") != 1) return "progress not read:\n" + Dump(log);
+      if (!hadShm && Exists(path + "-shm")) return "a log index was left behind";
+      store->SetInt("Cash", 320);
+      if (store->trouble() != "Progress cannot be saved: the disk is full") return "player's line: " + store->trouble();
+      if (store->RetryPending()) return "a retry on a full disk claims success";
+      unlink(filler.c_str());
+      if (!store->RetryPending() || !store->persistent()) return "no save once there was room:\n" + Dump(log);
+      store.reset();
+      auto again = KeyValueStore::Open(path, log);
+      if (again->GetInt("Cash") != 320 || again->GetInt("Locked3") != 1) return "after a restart:\n" + Dump(log);
+      return "";
+    });
+    if (!run.skipped.empty()) GTEST_SKIP() << "no small disk here: " << run.skipped;
+    EXPECT_EQ(run.report, "");
+  }
+}
+
+// --- One game per store ----------------------------------------------------------------------
+
+TEST_F(StoreTest, SecondStoreOnTheSameFileRunsEmptyInMemoryAndSaysWhichFile) {
+  const std::string path = dir_ / "progress.db";
+  auto first = Open(path);
+  first->SetInt("Cash", 220);
+  auto second = Open(path);
+  EXPECT_TRUE(second->inUseElsewhere());
+  EXPECT_FALSE(second->persistent());
+  EXPECT_FALSE(second->Has("Cash"));
+  EXPECT_NE(second->trouble().find(path), std::string::npos) << second->trouble();
+  EXPECT_EQ(ErrorLinesWith(log_, {path, "in use"}), 1) << Dump(log_);
+  second->SetInt("Cash", 999);
+  second.reset();
+  first->SetInt("Cash", 230);
+  first.reset();
+  auto third = Open(path);
+  EXPECT_FALSE(third->inUseElsewhere()) << "the lock goes with the store that held it";
+  EXPECT_EQ(third->GetInt("Cash"), 230);
+}
+
+// --- Reading where SQLite cannot write --------------------------------------------------------
+
+// A game killed with its last writes in the log, then the folder made read-only and the log's
+// index gone: the values in the log are read, and no file there changes.
+TEST_F(StoreTest, ReadOnlyFolderWithALogButNoIndexReadsTheLog) {
+  const std::string folder = dir_ / "save";
+  const std::string path = folder + "/progress.db";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  ASSERT_EQ(RunInChild(
+                [&]() -> std::string {
+                  Log log;
+                  auto store = KeyValueStore::Open(path, log);
+                  store->SetInt("Cash", 220);
+                  store->SetFloat("gyro", 0.75f);
+                  _exit(0);  // killed: no close, the writes stay in the log
+                },
+                false),
+            "");
+  unlink((path + "-shm").c_str());
+  unlink((path + ".lock").c_str());
+  ASSERT_GT(ReadBytes(path + "-wal").size(), 0u);
+  const std::string db = ReadBytes(path), wal = ReadBytes(path + "-wal");
+  OpenUpFor(dir_.path(), false);
+  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  std::string report = RunInChild(
+      [&]() -> std::string {
+        Log log;
+        log.SetEcho(false);
+        auto store = KeyValueStore::Open(path, log);
+        if (store->persistent()) return "a read-only folder claims to keep writes";
+        if (store->GetInt("Cash") != 220 || store->GetFloat("gyro") != 0.75f) return "the log was not read:\n" + Dump(log);
+        if (store->trouble() != "Progress cannot be saved: the save folder is read-only") return store->trouble();
+        return "";
+      },
+      /*asNobody=*/true);
+  EXPECT_EQ(report, "");
+  chmod(folder.c_str(), 0755);
+  EXPECT_TRUE(ReadBytes(path) == db) << "the file changed";
+  EXPECT_TRUE(ReadBytes(path + "-wal") == wal) << "the log changed";
+  EXPECT_FALSE(Exists(path + "-shm"));
+}
+
+// --- Tables of the store's own kind that are not today's exactly -------------------------------
+
+// Runs SQL on a new SQLite file at `path`.
+void MakeDatabase(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+struct LooseTable {
+  const char* name;
+  const char* sql;  // run after the header marks (application_id, user_version)
+};
+
+class LooseTableTest : public StoreTest, public ::testing::WithParamInterface<LooseTable> {};
+
+// Each value is read exactly or not at all; the file is migrated to today's table with the
+// original kept beside it, and the fresh file opens without a word.
+TEST_P(LooseTableTest, IsReadExactlyAndMigratedWithTheOriginalKept) {
+  const std::string path = dir_ / "progress.db";
+  MakeDatabase(path, std::string("PRAGMA application_id = 1280068438; PRAGMA user_version = 1;") + GetParam().sql +
+                         "INSERT INTO entries VALUES ('Cash', 0, 220), ('speed', 1, 5.0), ('half', 1, 0.5),"
+                         " ('whole', 0, 7.0), ('odd', 1, 'not a number'), ('big', 0, 5000000000);");
+  const std::string original = ReadBytes(path);
+  {
+    auto store = Open(path);
+    ASSERT_TRUE(store->persistent()) << Dump(log_);
+    EXPECT_EQ(store->GetInt("Cash"), 220);
+    EXPECT_EQ(Bits(store->GetFloat("speed")), Bits(5.0f)) << "a whole-number float";
+    EXPECT_EQ(store->GetFloat("half"), 0.5f);
+    EXPECT_EQ(store->GetInt("whole"), 7);
+    EXPECT_FALSE(store->Has("odd"));
+    EXPECT_FALSE(store->Has("big"));
+  }
+  EXPECT_EQ(ErrorLinesWith(log_, {"skipped 2 entries"}, LogLevel::Warning), 1) << Dump(log_);
+  std::vector<std::string> kept = FilesStartingWith(dir_.path(), "progress.db.loose-");
+  ASSERT_EQ(kept.size(), 1u) << Dump(log_);
+  EXPECT_TRUE(ReadBytes(kept[0]) == original) << "the original changed";
+  EXPECT_TRUE(FilesStartingWith(dir_.path(), "progress.db.corrupt-").empty());
+  Log again;
+  again.SetEcho(false);
+  auto store = KeyValueStore::Open(path, again);
+  EXPECT_EQ(Bits(store->GetFloat("speed")), Bits(5.0f));
+  EXPECT_EQ(store->Entries().size(), 4u);
+  EXPECT_TRUE(again.lines().empty()) << Dump(again);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, LooseTableTest,
+    ::testing::Values(LooseTable{"NotStrict", "CREATE TABLE entries (key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL,"
+                                              " value ANY) WITHOUT ROWID;"},
+                      LooseTable{"NoTypes", "CREATE TABLE entries (key, kind, value);"},
+                      LooseTable{"StrictWithAnExtraIndex",
+                                 "CREATE TABLE entries (key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL, value ANY)"
+                                 " STRICT; CREATE INDEX by_kind ON entries (kind);"}),
+    [](const ::testing::TestParamInfo<LooseTable>& info) { return std::string(info.param.name); });
 
 // --- Durability -------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 // What the sound output hears in a running driving scene, read through the registry: the siren
-// while any siren lights are on, the player's revs while the engine runs.
+// while any siren lights are on, the player's revs while the engine runs, the car wash's water
+// while its jets are shown.
 #include "platform/core/scene.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/window/sound_output.h"
@@ -34,6 +35,20 @@ TEST(SceneSounds, TheSirenAndTheEngineAreHeardAsTheVehicleHasThem) {
   controller->KillEngine();
   engine.Frame(1.0f / 60);
   EXPECT_FALSE(ListenTo(*engine.scene()).engineRunning);
+}
+
+TEST(SceneSounds, TheWashIsHeardWhileItsWaterRuns) {
+  std::unique_ptr<Engine> driving = OpenDrivingScene();
+  ASSERT_TRUE(driving);
+  Engine& engine = *driving;
+  engine.Frame(1.0f / 60);
+  GameObject* water = engine.scene()->FindByPath("CarWash1/Water");
+  ASSERT_NE(water, nullptr);
+  EXPECT_FALSE(ListenTo(*engine.scene()).water);
+  water->SetActive(true);
+  EXPECT_TRUE(ListenTo(*engine.scene()).water);
+  water->SetActive(false);
+  EXPECT_FALSE(ListenTo(*engine.scene()).water);
 }
 
 }  // namespace ll

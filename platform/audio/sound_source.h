@@ -1,0 +1,25 @@
+// A sound in the world that the game switches on and off: a component placed in scene data on
+// the object that makes the sound, heard while its object is shown and `playing` is set. The
+// engine mixes the sounds it knows by name (`sound`); which objects make them is the game's
+// business, so the engine never looks for a game's own types.
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+
+namespace ll {
+
+class Registry;
+
+class SoundSource : public Component {
+ public:
+  static constexpr const char* kWater = "water";  // running water, the car wash's jets
+
+  std::string sound = kWater;  // which of the mixer's sounds this object makes
+  bool playing = true;         // a game component may hold the sound while its object shows
+
+  static void Register(Registry& registry);
+};
+
+}  // namespace ll

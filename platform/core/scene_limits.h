@@ -1,0 +1,17 @@
+// How much scene data and the test console may build in one scene, so that no data file or
+// script can exhaust memory or the stack: objects nest at most kMaxObjectDepth deep, one loaded
+// scene file (with the fragments it includes) makes at most kMaxLoadedObjects objects, and the
+// scene holds at most kMaxDataBodies rigid bodies from data and the console together (bodies
+// that overlap cost memory by the pair). The game's own operations (job copies, cargo, a vehicle
+// swap) are not held to these.
+#pragma once
+
+#include <cstddef>
+
+namespace ll {
+
+inline constexpr int kMaxObjectDepth = 200;
+inline constexpr size_t kMaxLoadedObjects = 50000;
+inline constexpr size_t kMaxDataBodies = 256;
+
+}  // namespace ll
