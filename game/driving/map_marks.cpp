@@ -12,8 +12,6 @@ namespace ll {
 
 namespace {
 
-constexpr const char* kPlayerTag = "Player";
-
 Vec3 Flat(const Vec3& v) { return Vec3(v.x, 0, v.z); }
 
 void Show(GameObject* o, bool shown) {
