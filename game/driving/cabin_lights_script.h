@@ -5,7 +5,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object_ref.h"
-#include "platform/render/render_types.h"
+#include "platform/core/render_parts.h"
 
 namespace ll {
 

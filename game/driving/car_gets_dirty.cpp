@@ -2,7 +2,7 @@
 #include "game/driving/car_gets_dirty.h"
 
 #include "platform/core/registry.h"
-#include "platform/render/render_types.h"
+#include "platform/core/render_parts.h"
 
 namespace ll {
 

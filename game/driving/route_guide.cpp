@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "game/driving/guidance_target.h"
-#include "platform/console/state_dump.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
@@ -96,7 +95,7 @@ void RouteGuide::Register(Registry& registry) {
       .Field("target", &RouteGuide::target)
       .Field("distance", &RouteGuide::distance)
       .Field("plans", &RouteGuide::plans);
-  DumpSections()["route"] = RouteJson;
+  registry.AddDumpSection("route", RouteJson);
 }
 
 }  // namespace ll

@@ -7,7 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/render/render_types.h"
+#include "platform/core/render_parts.h"
 
 namespace ll {
 

@@ -329,7 +329,8 @@ void Console::Expect(const ScriptCommand& c) {
     std::string path = a[1];
     std::string section = path.substr(0, path.find('.'));
     Json root;
-    if (auto it = DumpSections().find(section); it != DumpSections().end())
+    const auto& sections = engine_.registry().dumpSections();
+    if (auto it = sections.find(section); it != sections.end())
       root[section] = it->second(engine_);
     else
       root = DumpState(engine_);

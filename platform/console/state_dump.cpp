@@ -7,11 +7,6 @@ namespace ll {
 
 using Json = nlohmann::json;
 
-std::map<std::string, std::function<Json(Engine&)>>& DumpSections() {
-  static std::map<std::string, std::function<Json(Engine&)>> sections;
-  return sections;
-}
-
 static Json Vec(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
 
 static Json Matrix(const Mat4& m) {
@@ -75,7 +70,7 @@ Json DumpState(Engine& engine) {
   Json gui = Json::array();
   for (auto& l : engine.gui().labels()) gui.push_back(l.text);
   j["gui"] = gui;
-  for (auto& [key, fn] : DumpSections()) j[key] = fn(engine);
+  for (auto& [key, build] : engine.registry().dumpSections()) j[key] = build(engine);
   return j;
 }
 

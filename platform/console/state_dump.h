@@ -3,8 +3,6 @@
 // sections packages and the game add (vehicleSettings, route).
 #pragma once
 
-#include <functional>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -12,9 +10,6 @@ namespace ll {
 
 class Engine;
 class GameObject;
-
-// Extra sections by key, filled in by packages (the vehicle package adds "vehicleSettings").
-std::map<std::string, std::function<nlohmann::json(Engine&)>>& DumpSections();
 
 nlohmann::json DumpState(Engine& engine);
 nlohmann::json DumpObject(const GameObject& object);

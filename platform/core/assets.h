@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/render_types.h"
+#include "platform/core/render_parts.h"
 
 namespace ll {
 

@@ -9,8 +9,8 @@
 
 #include "platform/core/math.h"
 #include "platform/core/object_ref.h"
-#include "platform/render/render_types.h"
-#include "platform/ui/ui_types.h"
+#include "platform/core/render_parts.h"
+#include "platform/core/ui_parts.h"
 
 namespace ll {
 

@@ -214,8 +214,15 @@ class Registry {
   std::unique_ptr<Component> Create(const std::string& name) const;
   const std::map<std::string, std::unique_ptr<TypeInfo>>& types() const { return types_; }
 
+  // A section of the state dump under its own key, built from the running engine: packages and
+  // the game add theirs beside their types ("vehicleSettings", say); the console reads them.
+  using DumpSection = std::function<Json(Engine&)>;
+  void AddDumpSection(const std::string& key, DumpSection build) { dumpSections_[key] = std::move(build); }
+  const std::map<std::string, DumpSection>& dumpSections() const { return dumpSections_; }
+
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>> types_;
+  std::map<std::string, DumpSection> dumpSections_;
 };
 
 // The registered type of a component, or null for one made outside the registry.

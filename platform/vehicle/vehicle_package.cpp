@@ -1,7 +1,6 @@
 // One place that names the vehicle package's types.
 #include "platform/vehicle/vehicle_package.h"
 
-#include "platform/console/state_dump.h"
 #include "platform/vehicle/siren_lights.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_dashboard.h"
@@ -18,7 +17,7 @@ void RegisterVehiclePackage(Registry& registry) {
   VehicleInput::Register(registry);
   VehicleDashboard::Register(registry);
   DashboardInput::Register(registry);
-  DumpSections()["vehicleSettings"] = [](Engine& engine) { return VehicleSettingsOf(engine).ToJson(); };
+  registry.AddDumpSection("vehicleSettings", [](Engine& engine) { return VehicleSettingsOf(engine).ToJson(); });
 }
 
 }  // namespace ll

@@ -9,7 +9,7 @@
 
 #include "platform/core/math.h"
 #include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_types.h"
+#include "platform/core/ui_parts.h"
 
 namespace ll {
 

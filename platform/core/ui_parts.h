@@ -1,4 +1,5 @@
-// User-interface elements carried by scene objects: text, button, slider, panel, image.
+// User-interface elements carried by scene objects: text, button, slider, panel, image. Plain
+// data the core keeps on its objects; the ui package lays them out, the window backend paints.
 // Layout is anchored (or held at margins) in a 1280x720 reference and scaled to the window by the
 // window backend.
 #pragma once

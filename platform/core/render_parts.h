@@ -1,5 +1,6 @@
 // What a scene object may carry to be drawn: mesh renderer, material, texture, light, camera.
-// The headless and the window backend read the same data; only the window backend makes pixels.
+// Plain data the core keeps on its objects; the render package (culling, meshes) and the window
+// backend (pixels) read it, the headless backend as much as the window one.
 #pragma once
 
 #include <memory>

@@ -1,0 +1,118 @@
+// city_traffic.json and the zebra texture: a zebra crossing on every road into every junction,
+// between the junction and the stop line, and at the signalled junctions a post on the kerb
+// beside each stop line with its head of red, amber and green lamps facing the traffic it stops.
+#include <stb_image_write.h>
+
+#include <string>
+
+#include "tools/citygen/city_files.h"
+
+namespace citygen {
+
+namespace {
+
+// A crossing spans the road and runs from the junction's edge to just short of the stop line.
+constexpr double kCrossingNear = kRoadHalfWidth, kCrossingFar = 7.2;
+constexpr double kStripe = 0.5;          // white stripes and the gaps between them
+constexpr int kTexelsPerMetre = 16;
+constexpr double kSignalKerbIn = 0.7;    // a post stands this far in from the kerb, level with the stop line
+constexpr double kSignalHeight = 3.0;    // the centre of the head
+constexpr double kLampSpacing = 0.32;    // red above amber above green
+
+// Seen by traffic arriving from the south, north, west and east (the stop lines' order).
+const char* const kHeadNames[4] = {"South", "North", "West", "East"};
+
+Json Colour(double r, double g, double b) { return Json::array({r, g, b, 1}); }
+
+Json Materials() {
+  Json m;
+  m["Zebra"] = Json{{"color", Colour(1, 1, 1)}, {"texture", "Zebra"}};
+  m["SignalPost"] = Json{{"color", Colour(0.25, 0.26, 0.27)}};
+  m["SignalHousing"] = Json{{"color", Colour(0.05, 0.05, 0.05)}};
+  // A lamp shows its colour lit, or the one dark glass when it is off.
+  m["SignalUnlit"] = Json{{"color", Colour(0.12, 0.12, 0.11)}};
+  m["SignalRedLit"] = Json{{"color", Colour(0.95, 0.08, 0.05)}, {"emission", Colour(0.95, 0.08, 0.05)}};
+  m["SignalAmberLit"] = Json{{"color", Colour(1.0, 0.6, 0.05)}, {"emission", Colour(1.0, 0.6, 0.05)}};
+  m["SignalGreenLit"] = Json{{"color", Colour(0.1, 0.9, 0.35)}, {"emission", Colour(0.1, 0.9, 0.35)}};
+  return m;
+}
+
+Json Crossing(double x, double z, const Approach& a) {
+  double back = (kCrossingNear + kCrossingFar) / 2;
+  Json o = Named("Crossing_" + Coord(x) + "_" + Coord(z) + "_" + std::to_string(a.index),
+                 Vec(x - a.dx * back, kPaintY, z - a.dz * back));
+  // The texture's stripes run across its width; a crossing of a street is turned to lie along z.
+  if (!a.fromAvenue) o["euler"] = Vec(0, 90, 0);
+  o["mesh"] = Mesh("box", Vec(2 * kRoadHalfWidth, 0.02, kCrossingFar - kCrossingNear), "Zebra");
+  return o;
+}
+
+// The post and head for one approach, placed relative to the junction's centre.
+Json SignalHead(const Approach& a, bool lit) {
+  double rx = a.dz, rz = -a.dx;  // the right of the direction of travel
+  double side = kRoadHalfWidth + kSignalKerbIn;
+  Json post = Named(kHeadNames[a.index], Vec(-a.dx * kStopLineBack + rx * side, 0, -a.dz * kStopLineBack + rz * side));
+  post["mesh"] = Mesh("cylinder", Vec(0.15, kSignalHeight + 0.5, 0.15), "SignalPost");
+  post["mesh"]["offset"] = Vec(0, (kSignalHeight + 0.5) / 2, 0);
+  auto facing = [&](double across, double y, double depth) {  // across the road, up, along it
+    return a.fromAvenue ? Vec(across, y, depth) : Vec(depth, y, across);
+  };
+  Json housing = Named("Housing", Vec(0, kSignalHeight, 0));
+  housing["mesh"] = Mesh("box", facing(0.4, 1.05, 0.25), "SignalHousing");
+  AddChild(post, housing);
+  // Avenues show green and streets red until a signal runs the junction.
+  const char* lamps[3] = {"Red", "Amber", "Green"};
+  const char* shown = lit ? "Green" : "Red";
+  for (int k = 0; k < 3; ++k) {
+    double y = kSignalHeight + kLampSpacing * (1 - k);
+    Json lamp = Named(lamps[k], Vec(-a.dx * 0.14, y, -a.dz * 0.14));
+    bool on = std::string(lamps[k]) == shown;
+    lamp["mesh"] = Mesh("box", facing(0.24, 0.24, 0.04), on ? std::string("Signal") + lamps[k] + "Lit" : "SignalUnlit");
+    AddChild(post, lamp);
+  }
+  return post;
+}
+
+}  // namespace
+
+Json CityTraffic(const CityDescription& city) {
+  Json crossings = Named("Crossings"), signals = Named("TrafficLights");
+  for (size_t i = 0; i < city.avenues.size(); ++i)
+    for (size_t j = 0; j < city.streets.size(); ++j)
+      for (const Approach& a : kApproaches)
+        if (HasApproach(city, i, j, a)) AddChild(crossings, Crossing(city.avenues[i], city.streets[j], a));
+  for (auto [x, z] : city.signals) {
+    size_t i = 0, j = 0;  // the description only has signals at junctions
+    while (city.avenues[i] != x) ++i;
+    while (city.streets[j] != z) ++j;
+    Json light = Named("TrafficLight_" + Coord(x) + "_" + Coord(z), Vec(x, 0, z));
+    for (const Approach& a : kApproaches) {
+      if (HasApproach(city, i, j, a)) AddChild(light, SignalHead(a, a.fromAvenue));
+    }
+    AddChild(signals, light);
+  }
+  return Json{{"textures", Json{{"Zebra", Json{{"file", "textures/zebra.png"}}}}},
+              {"materials", Materials()},
+              {"objects", Json::array({crossings, signals})}};
+}
+
+std::string ZebraTexture() {
+  // One texel row: white stripes across the crossing's width with asphalt between, half a
+  // gap at each kerb.
+  int width = static_cast<int>(2 * kRoadHalfWidth * kTexelsPerMetre), height = 4;
+  std::string pixels;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      double metres = (x + 0.5) / kTexelsPerMetre + kStripe / 2;
+      bool white = static_cast<int>(metres / kStripe) % 2 == 1;
+      const unsigned char asphalt[4] = {41, 41, 46, 255}, paint[4] = {235, 235, 228, 255};
+      pixels.append(reinterpret_cast<const char*>(white ? paint : asphalt), 4);
+    }
+  }
+  std::string png;
+  stbi_write_png_to_func([](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), size); },
+                         &png, width, height, 4, pixels.data(), width * 4);
+  return png;
+}
+
+}  // namespace citygen
