@@ -13,7 +13,6 @@ namespace ll {
 
 namespace {
 
-
 nlohmann::json RouteJson(Engine& engine) {
   const RouteGuide* guide = engine.scene() ? engine.scene()->FindFirstOfType<RouteGuide>() : nullptr;
   const GameObject* target = guide ? guide->target.get() : nullptr;

@@ -3,12 +3,13 @@
 // backend (pixels) read it, the headless backend as much as the window one.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/math.h"
-#include "platform/render/primitive_meshes.h"
 
 namespace ll {
 
@@ -24,6 +25,17 @@ struct Material {
   Color color{1, 1, 1, 1};        // main colour
   Texture* texture = nullptr;     // main texture, or none
   Color emission{0, 0, 0, 1};     // self-lit colour (signs, markers)
+};
+
+struct MeshVertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec2 uv;
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
 };
 
 // A mesh that code builds and rebuilds (a route line on the road): the window backend takes it

@@ -11,7 +11,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/render_backend.h"
-#include "platform/render/render_types.h"
+#include "platform/core/render_parts.h"
 #include "platform/window/gl_api.h"
 #include "platform/window/shaders.h"
 
