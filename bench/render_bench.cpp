@@ -1,6 +1,6 @@
 // The window backend's cost on this machine's software OpenGL: one frame of the driving scene at
 // 1280x720, quality level 2 (shadow map, 2x multisampling), with the main, mirror and map cameras,
-// the interface and the present; the same frame at quality 0; and the time from nothing to the
+// the interface and the present; the same frame at quality 0 and at midnight; and the time from nothing to the
 // first frame of the menu on screen. Targets: a frame under 16.7 ms, the first frame under 1 s.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/render_bench
@@ -10,6 +10,7 @@
 #include <ctime>
 #include <memory>
 
+#include "game/driving/time_controller.h"
 #include "game/register_game_types.h"
 #include "platform/engine/engine.h"
 #include "platform/window/window_app.h"
@@ -40,7 +41,8 @@ ll::WindowOptions BenchWindow(int scene) {
   return w;
 }
 
-void DrivingFrame(benchmark::State& state) {
+// The driving frame at that quality level, by day or (with `timeOfDay` >= 0) at that time of day.
+void MeasureDrivingFrame(benchmark::State& state, int quality, float timeOfDay) {
   auto engine = MakeEngine();
   engine->store().SetInt("carsel", kVehicleSlot);
   ll::GameWindow window(*engine);
@@ -48,7 +50,11 @@ void DrivingFrame(benchmark::State& state) {
     state.SkipWithError(e.c_str());
     return;
   }
-  engine->SetQualityLevel(int(state.range(0)));
+  engine->SetQualityLevel(quality);
+  if (timeOfDay >= 0) {
+    ll::GameObject* sun = engine->scene()->FindByName("Sun");
+    if (auto* day = sun ? sun->GetComponent<ll::TimeController>() : nullptr) day->currentTimeOfDay = timeOfDay;
+  }
   for (int i = 0; i < kSettleFrames; ++i) window.Step(kFrame);
   timespec cpuStart{}, cpuEnd{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
@@ -64,7 +70,12 @@ void DrivingFrame(benchmark::State& state) {
   state.counters["objects"] = window.renderer().drawnObjects();
   state.counters["triangles"] = window.renderer().drawnTriangles();
 }
+void DrivingFrame(benchmark::State& state) { MeasureDrivingFrame(state, int(state.range(0)), -1); }
 BENCHMARK(DrivingFrame)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// Midnight at quality 2: the vehicle's headlight and the street lamps in sight on.
+void DrivingNightFrame(benchmark::State& state) { MeasureDrivingFrame(state, 2, 0); }
+BENCHMARK(DrivingNightFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 void StartToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {

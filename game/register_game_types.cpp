@@ -29,6 +29,7 @@
 #include "game/driving/load_car_selected.h"
 #include "game/driving/siren_trigger.h"
 #include "game/driving/mirror_the_cam.h"
+#include "game/driving/night_lights.h"
 #include "game/driving/rotate.h"
 #include "game/driving/time_controller.h"
 #include "game/driving/water.h"
@@ -91,6 +92,7 @@ void RegisterGameTypes(Registry& registry) {
   FollowGPS::Register(registry);
   TimeController::Register(registry);
   Rotate::Register(registry);
+  NightLights::Register(registry);
   LoadWest::Register(registry);
   LoadInTruck::Register(registry);
   LoadFinish::Register(registry);

@@ -5,13 +5,18 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/console/script.h"
+#include "platform/core/log.h"
 
 namespace ll {
 
 class Engine;
 class GameObject;
+struct VerbRow;
+class Component;
+struct FieldInfo;
 
 class Console {
  public:
@@ -26,16 +31,33 @@ class Console {
   // window can draw and show each one (the demo in a window).
   void SetFrameRunner(std::function<void(float)> runFrame) { frameRunner_ = std::move(runFrame); }
 
+  // The rows of the verb table, by part (console_commands.cpp, console_expectations.cpp,
+  // world_expectations.cpp); their actions reach the console's insides.
+  struct Verbs {
+    static std::vector<VerbRow> Commands();
+    static std::vector<VerbRow> Expectations();
+    static std::vector<VerbRow> WorldExpectations();
+  };
+
+  static constexpr double kFramesPerSecond = 60;
+  static constexpr float kFrame = float(1 / kFramesPerSecond);  // a frame of the scripts' clock
+
  private:
   struct ScriptError {
     std::string message;
   };
   void Execute(const ScriptCommand& c);
-  void Expect(const ScriptCommand& c);
-  void ExpectWorld(const ScriptCommand& c);
+  // The log lines written since the previous log expectation; moves the cursor past them.
+  std::vector<LogLine> NewLogLines();
   void Check(const ScriptCommand& c, bool ok, const std::string& expected, const std::string& found);
   GameObject* Ref(const ScriptCommand& c, const std::string& ref, bool required = true);
   void RunFrames(int count, float dt);
+  // The first component of REF's object with the field, or a script error naming the object.
+  struct FieldRef {
+    Component* component = nullptr;
+    const FieldInfo* info = nullptr;
+  };
+  FieldRef Field(const ScriptCommand& c, const std::string& ref, const std::string& name);
   void SetField(const ScriptCommand& c);
   // `drive REF to REF2 [SECONDS]` (drive_command.cpp).
   void Drive(const ScriptCommand& c);

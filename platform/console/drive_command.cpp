@@ -1,8 +1,6 @@
 // `drive REF to REF2 [SECONDS]`: gives the vehicle an autopilot (through the registry, as every
 // console command reaches components), sets its target and runs frames until it has arrived or
 // the game-time limit has passed, then lets go of the target with the handbrake on.
-#include "platform/console/drive_command.h"
-
 #include <cstdlib>
 #include <sstream>
 
@@ -13,7 +11,6 @@ namespace ll {
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kDefaultLimitSeconds = 180;
 constexpr const char* kAutopilotType = "Autopilot";
 
@@ -26,14 +23,6 @@ std::string Seconds(double s) {
 }
 
 }  // namespace
-
-std::string CheckDriveArgs(const std::vector<std::string>& a) {
-  char* end = nullptr;
-  bool limitOk = a.size() == 3 || (a.size() == 4 && (std::strtod(a[3].c_str(), &end), end && *end == '\0') &&
-                                   std::atof(a[3].c_str()) > 0);
-  if ((a.size() == 3 || a.size() == 4) && a[1] == "to" && limitOk) return "";
-  return "usage: drive REF to REF2 [SECONDS]";
-}
 
 void Console::Drive(const ScriptCommand& c) {
   const auto& a = c.args;

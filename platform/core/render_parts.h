@@ -76,7 +76,8 @@ struct Light {
   LightType type = LightType::Point;
   Color color{1, 1, 1, 1};
   float intensity = 1;
-  float range = 10;  // point and spot lights
+  float range = 10;      // point and spot lights
+  float spotAngle = 60;  // spot lights: the cone's full width in degrees, about the object's forward axis
   bool on = true;
 };
 

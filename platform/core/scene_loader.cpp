@@ -319,7 +319,7 @@ class Loader {
   }
 
   Light ReadLight(const Json& j, const Place& at) {
-    CheckKeys(j, {"type", "color", "intensity", "range", "on"}, at, "light");
+    CheckKeys(j, {"type", "color", "intensity", "range", "spotAngle", "on"}, at, "light");
     Light l;
     if (j.contains("type")) {
       std::string t = Text(j["type"], at, "light.type");
@@ -331,6 +331,10 @@ class Loader {
     if (j.contains("color")) l.color = ColorValue(j["color"], at, "light.color");
     if (j.contains("intensity")) l.intensity = Number(j["intensity"], at, "light.intensity");
     if (j.contains("range")) l.range = Number(j["range"], at, "light.range");
+    if (j.contains("spotAngle")) {
+      l.spotAngle = Number(j["spotAngle"], at, "light.spotAngle");
+      if (!(l.spotAngle > 0 && l.spotAngle < 180)) Fail(at, "light.spotAngle", "expected more than 0 and less than 180 degrees");
+    }
     if (j.contains("on")) l.on = Flag(j["on"], at, "light.on");
     return l;
   }

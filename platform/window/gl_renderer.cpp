@@ -5,6 +5,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "platform/core/log.h"
@@ -51,12 +52,26 @@ constexpr float kFarDetailRatio = 0.04f;
 constexpr GLuint kFirstInstanceAttribute = 3;
 
 const Vec3 kDaySky(0.55f, 0.72f, 0.95f), kNightSky(0.02f, 0.03f, 0.08f), kDuskSky(0.85f, 0.5f, 0.35f);
-const Vec3 kDayAmbient(0.38f, 0.40f, 0.45f), kNightAmbient(0.07f, 0.08f, 0.13f);
+// The night keeps a floor of moonlight, so roads, kerbs and buildings stay readable at midnight;
+// the map's picture keeps a higher one, since it is read rather than looked at.
+const Vec3 kDayAmbient(0.38f, 0.40f, 0.45f), kNightAmbient(0.24f, 0.26f, 0.36f), kMapAmbientFloor(0.3f, 0.32f, 0.36f);
 
 const PictureSize* PictureFor(const std::string& target) {
   for (const auto& p : kPictures)
     if (target == p.name) return &p;
   return nullptr;
+}
+
+// A spot light lights its cone's inner share at full strength and fades to its edge.
+constexpr float kSpotInnerShare = 0.6f;
+
+// Whether a sphere `toCentre` from a light (at `distance`, of that radius) meets its cone: `cone`
+// holds the direction and the cosine of the half-width, a cosine of -1 for a light all round.
+bool SphereMeetsCone(const Vec4& cone, const Vec3& toCentre, float distance, float radius) {
+  if (cone.w <= -1 || distance <= radius) return true;
+  // The sphere's own half-width seen from the light widens the cone.
+  float angle = std::acos(std::clamp(glm::dot(toCentre / distance, Vec3(cone)), -1.0f, 1.0f));
+  return angle - std::asin(std::min(radius / distance, 1.0f)) < std::acos(cone.w);
 }
 
 float Smooth(float a, float b, float x) {
@@ -194,7 +209,7 @@ std::string GlRenderer::Init(const std::string& dataDir, Log* log, bool es) {
     p.viewProj = at("uViewProj"), p.lightViewProj = at("uLightViewProj"), p.sunDir = at("uSunDir");
     p.sunColor = at("uSunColor"), p.ambient = at("uAmbient"), p.fogColor = at("uFogColor");
     p.fogPerMetre = at("uFogPerMetre"), p.depthRow = at("uDepthRow"), p.pointCount = at("uPointCount");
-    p.pointPos = at("uPointPos");
+    p.pointPos = at("uPointPos"), p.pointSpot = at("uPointSpot");
     p.pointColor = at("uPointColor"), p.texture = at("uTexture"), p.shadowMap = at("uShadowMap");
   }
   depthProgram_ = Compile(es, int(ShaderProgramKind::ShadowDepth), 0);
@@ -398,7 +413,8 @@ void GlRenderer::GatherItems(const Scene& scene) {
   gatheredFrame_ = frame_;
 }
 
-void GlRenderer::GatherLights(const Scene& scene, const Vec3& eye) {
+void GlRenderer::GatherLights(const Scene& scene, const Vec3& eye, const Mat4& viewProj) {
+  Frustum frustum(viewProj);
   Lighting& l = lighting_;
   l.sunColor = Vec3(0);
   l.sunDir = glm::normalize(Vec3(0.3f, -1, 0.2f));
@@ -418,7 +434,18 @@ void GlRenderer::GatherLights(const Scene& scene, const Vec3& eye) {
       sunIntensity = light.intensity;
     } else if (light.intensity > 0 && light.range > 0) {
       Vec3 p = o->position();
-      points.push_back({glm::length(p - eye), Vec4(p, light.range), color});
+      if (!frustum.MayContain(p, light.range)) continue;  // its pool is out of sight: a nearer one takes the slot
+      NearLamp lamp{glm::length(p - eye), Vec4(p, light.range), color, Vec4(0, 0, 0, 1), Vec4(0, 0, 0, -1)};
+      if (light.type == LightType::Spot) {
+        // Full light inside the inner part of the cone, fading to none at its edge.
+        float outer = std::cos(glm::radians(light.spotAngle / 2));
+        float inner = std::cos(glm::radians(light.spotAngle / 2 * kSpotInnerShare));
+        float scale = 1 / std::max(inner - outer, 1e-3f);
+        Vec3 dir = glm::normalize(o->forward());
+        lamp.spot = Vec4(dir * scale, -outer * scale);
+        lamp.cone = Vec4(dir, outer);
+      }
+      points.push_back(lamp);
     }
   }
   // Below the horizon the sun lights nothing; the sky and ambient follow it down.
@@ -428,16 +455,26 @@ void GlRenderer::GatherLights(const Scene& scene, const Vec3& eye) {
   if (points.size() > size_t(kMaxPointLights)) points.resize(kMaxPointLights);
   l.pointPos.clear();
   l.pointColor.clear();
+  l.pointSpot.clear();
+  l.pointCone.clear();
   for (auto& p : points) {
     l.pointPos.push_back(p.pos);
     l.pointColor.push_back(p.color);
+    l.pointSpot.push_back(p.spot);
+    l.pointCone.push_back(p.cone);
   }
 }
 
 bool GlRenderer::AnyLampReaches(const Item& item) const {
   // Most of a city at any moment lies beyond every lamp, and is drawn by a program without them.
-  for (const Vec4& p : lighting_.pointPos)
-    if (glm::length(Vec3(p) - item.centre) < p.w + item.radius && DistanceOutside(item.box, Vec3(p)) < p.w) return true;
+  for (size_t i = 0; i < lighting_.pointPos.size(); ++i) {
+    const Vec4& p = lighting_.pointPos[i];
+    Vec3 toCentre = item.centre - Vec3(p);
+    float distance = glm::length(toCentre);
+    if (distance >= p.w + item.radius || DistanceOutside(item.box, Vec3(p)) >= p.w) continue;
+    if (!SphereMeetsCone(lighting_.pointCone[i], toCentre, distance, item.radius)) continue;
+    return true;
+  }
   return false;
 }
 
@@ -565,7 +602,7 @@ void GlRenderer::RenderCamera(const Scene& scene, const GameObject& cameraObject
       return;
   }
   if (gatheredFrame_ != frame_) GatherItems(scene);
-  GatherLights(scene, cameraObject.position());
+  GatherLights(scene, cameraObject.position(), cam.projection * cam.worldToCamera);
   // The map the last refresh drew, unless it is older than a refresh (shadows were off meanwhile).
   bool shadows = quality_.shadows && shadowDrawn_ && frame_ - shadowFrame_ <= kShadowRefreshFrames;
 
@@ -632,11 +669,14 @@ void GlRenderer::SetLitUniforms(const Camera& cam, const Mat4& viewProj, int lit
   const Lighting& l = lighting_;
   Vec4 pointPos[kMaxPointLights] = {};
   Vec3 pointColor[kMaxPointLights] = {};
+  Vec4 pointSpot[kMaxPointLights] = {};
   std::copy(l.pointPos.begin(), l.pointPos.end(), pointPos);
   std::copy(l.pointColor.begin(), l.pointColor.end(), pointColor);
+  std::copy(l.pointSpot.begin(), l.pointSpot.end(), pointSpot);
   // View space looks down -z: minus its z row gives the distance in front of the camera.
   const Mat4& v = cam.worldToCamera;
   Vec4 depthRow = -Vec4(v[0][2], v[1][2], v[2][2], v[3][2]);
+  Vec3 ambient = cam.target == "minimap" ? glm::max(l.sky.ambient, kMapAmbientFloor) : l.sky.ambient;
   for (int extra : {0, int(kLitTextured), int(kLitLamps), kLitTextured | kLitLamps}) {
     const LitProgram& p = lit_[litFeatures | extra];
     gl::UseProgram(p.id);
@@ -644,13 +684,14 @@ void GlRenderer::SetLitUniforms(const Camera& cam, const Mat4& viewProj, int lit
     gl::UniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, &lightViewProj_[0][0]);
     gl::Uniform3fv(p.sunDir, 1, &l.sunDir[0]);
     gl::Uniform3fv(p.sunColor, 1, &l.sunColor[0]);
-    gl::Uniform3fv(p.ambient, 1, &l.sky.ambient[0]);
+    gl::Uniform3fv(p.ambient, 1, &ambient[0]);
     gl::Uniform3fv(p.fogColor, 1, &l.sky.fog[0]);
     gl::Uniform1f(p.fogPerMetre, cam.orthographic ? 0.0f : kFogPerMetre);
     gl::Uniform4fv(p.depthRow, 1, &depthRow[0]);
     gl::Uniform1i(p.pointCount, int(l.pointPos.size()));
     gl::Uniform4fv(p.pointPos, kMaxPointLights, &pointPos[0][0]);
     gl::Uniform3fv(p.pointColor, kMaxPointLights, &pointColor[0][0]);
+    gl::Uniform4fv(p.pointSpot, kMaxPointLights, &pointSpot[0][0]);
     gl::Uniform1i(p.texture, 0);
     gl::Uniform1i(p.shadowMap, 1);
   }

@@ -85,17 +85,20 @@ class GlRenderer : public RenderBackend {
   struct LitProgram {  // one lit variant and where its uniforms are
     GLuint id = 0;
     GLint viewProj = -1, lightViewProj = -1, sunDir = -1, sunColor = -1, ambient = -1, fogColor = -1, fogPerMetre = -1,
-          depthRow = -1, pointCount = -1, pointPos = -1, pointColor = -1, texture = -1, shadowMap = -1;
+          depthRow = -1, pointCount = -1, pointPos = -1, pointColor = -1, pointSpot = -1, texture = -1, shadowMap = -1;
   };
   struct Lighting {
     Vec3 sunDir{0, -1, 0}, sunColor{0};
     SkyColors sky;
-    std::vector<Vec4> pointPos;
+    std::vector<Vec4> pointPos;    // position, range
     std::vector<Vec3> pointColor;
+    std::vector<Vec4> pointSpot;   // the cone's terms (see the lit shader); a point light's reach all round
+    std::vector<Vec4> pointCone;   // a spot light's direction and the cosine of its half-width, for culling
   };
 
   void GatherItems(const Scene& scene);
-  void GatherLights(const Scene& scene, const Vec3& eye);
+  // The sun, the sky, and the lamps nearest `eye` whose reach `viewProj` can see.
+  void GatherLights(const Scene& scene, const Vec3& eye, const Mat4& viewProj);
   void RenderShadowMap(const Scene& scene, const GameObject& camera);
   struct DrawPass {
     bool shadow = false;    // the sun's depth pass, with its program bound
@@ -154,10 +157,11 @@ class GlRenderer : public RenderBackend {
     float order;  // within a batch (see kLampsBit)
     size_t item;
   };
-  struct NearLamp {  // a point light on, by its distance from the camera
+  struct NearLamp {  // a point or spot light on, by its distance from the camera
     float distance;
     Vec4 pos;
     Vec3 color;
+    Vec4 spot, cone;
   };
   std::vector<Item> items_;
   std::vector<NearLamp> nearLamps_;  // kept between cameras, like visible_

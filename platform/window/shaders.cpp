@@ -81,6 +81,9 @@ in vec3 vNormal;
 uniform int uPointCount;
 uniform vec4 uPointPos[4];    // xyz position, w range (kMaxPointLights)
 uniform vec3 uPointColor[4];  // colour times intensity
+// A spot light's cone: the light reaches a point in full where dot(direction to the point, xyz) + w
+// is 1 or more, and not at all where it is 0 or less; a point light has xyz 0 and w 1.
+uniform vec4 uPointSpot[4];
 #endif
 #ifdef TEXTURED
 in vec2 vUv;
@@ -94,6 +97,7 @@ out vec4 fragColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 const float kMostFog = 0.9;  // the far city stays faintly visible
+const float kLampWrap = 0.5;
 
 void main() {
   vec4 base = vColor;
@@ -112,8 +116,13 @@ void main() {
   for (int i = 0; i < uPointCount; ++i) {
     vec3 d = uPointPos[i].xyz - vWorld;
     float dist = length(d);
-    float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-    light += uPointColor[i] * fall * fall * max(dot(n, d / max(dist, 0.001)), 0.0);
+    vec3 l = d / max(dist, 0.001);
+    // Near full strength over most of the reach, fading smoothly to none at its end.
+    float reach = dist / uPointPos[i].w;
+    float fall = clamp(1.0 - reach * reach, 0.0, 1.0);
+    float cone = clamp(dot(-l, uPointSpot[i].xyz) + uPointSpot[i].w, 0.0, 1.0);
+    // Wrapped a little round the surface: a headlight's grazing beam still shows on the road.
+    light += uPointColor[i] * (fall * fall * cone) * max((dot(n, l) + kLampWrap) / (1.0 + kLampWrap), 0.0);
   }
 #endif
   vec3 colour = base.rgb * light + vEmission;

@@ -14,7 +14,7 @@ enum class ShaderProgramKind { Lit, ShadowDepth, Present, PresentMultisampled };
 enum LitFeatures : int {
   kLitTextured = 1,  // multiplies by the material's texture
   kLitShadowed = 2,  // looks the sun's shadow map up
-  kLitLamps = 4,     // adds the nearest point lights (for things within reach of one)
+  kLitLamps = 4,     // adds the nearest point and spot lights (for things within reach of one)
   kLitVariants = 8,
 };
 
@@ -22,7 +22,7 @@ enum LitFeatures : int {
 // program's `litFeatures` are LitFeatures bits.
 std::string ShaderSource(ShaderProgramKind kind, bool vertex, bool es, int litFeatures = 0);
 
-// Most point lights a lit draw takes; the nearest to the camera win.
+// Most point and spot lights a lit draw takes; the nearest to the camera win.
 inline constexpr int kMaxPointLights = 4;
 
 }  // namespace ll

@@ -1,0 +1,184 @@
+// The console's commands that act on the game: scenes and frames, presses and calls, moving
+// things about, the store, the ad simulation, the dump and what a script prints.
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "platform/console/console_text.h"
+#include "platform/console/state_dump.h"
+#include "platform/console/verb_table.h"
+#include "platform/core/scene_limits.h"
+#include "platform/engine/engine.h"
+
+namespace ll {
+
+namespace {
+
+// Seconds and durations: finite, from 0 up to a bound (a frame of an hour, a wait of a day), so
+// that no count of frames overflows and no clock runs backwards or to infinity.
+constexpr double kMaxFrameSeconds = 3600;
+constexpr double kMaxWaitSeconds = 86400;
+constexpr double kMaxAdSeconds = 3600;
+// S * 60 may land a hair above a whole number (3.1 * 60 = 186.00000000000003).
+constexpr double kWaitSlack = 1e-6;
+
+}  // namespace
+
+std::vector<VerbRow> Console::Verbs::Commands() {
+  std::vector<VerbRow> rows;
+  rows.push_back({"scene", {}, {"scene N"}, "", [](const VerbArgs& a) { return a.size() == 1 && IsInt(a[0]); },
+                  [](Console& k, const ScriptCommand& c) {
+                    const std::string& n = c.args[0];
+                    int index = std::stoi(n);
+                    if (index < 0 || index >= k.engine_.sceneCount()) throw ScriptError{"there is no scene " + n};
+                    Log& log = k.engine_.log();
+                    size_t before = log.total();
+                    bool ok = k.engine_.LoadSceneNow(index);
+                    k.Check(c, ok, "scene " + n + " to load", ok ? "" : (log.total() > before ? log.lines().back().text : "an error"));
+                    if (ok) k.RunFrames(1, kFrame);
+                  }});
+  rows.push_back({"frames", {}, {"frames N [DT]"}, "DT from 0 to 3600 seconds",
+                  [](const VerbArgs& a) {
+                    return (a.size() == 1 || a.size() == 2) && IsInt(a[0]) && std::stoi(a[0]) >= 0 &&
+                           (a.size() == 1 || InRange(a[1], 0, kMaxFrameSeconds));
+                  },
+                  [](Console& k, const ScriptCommand& c) {
+                    k.RunFrames(std::stoi(c.args[0]), c.args.size() > 1 ? std::stof(c.args[1]) : kFrame);
+                  }});
+  rows.push_back({"wait", {}, {"wait S"}, "S from 0 to 86400 seconds",
+                  [](const VerbArgs& a) { return a.size() == 1 && InRange(a[0], 0, kMaxWaitSeconds); },
+                  [](Console& k, const ScriptCommand& c) {
+                    // Enough whole frames for S seconds to have passed (a part of a frame counts as one).
+                    k.RunFrames(int(std::ceil(std::stod(c.args[0]) * kFramesPerSecond - kWaitSlack)), kFrame);
+                  }});
+  rows.push_back({"press", {}, {"press REF"}, "", [](const VerbArgs& a) { return a.size() == 1; },
+                  [](Console& k, const ScriptCommand& c) {
+                    GameObject* o = k.Ref(c, c.args[0], false);
+                    bool ok = o && k.engine_.PressButton(*o);
+                    k.Check(c, ok, "a shown button on " + c.args[0],
+                            !o ? "no such object" : (o->activeInHierarchy() ? "no button" : "it hidden"));
+                  }});
+  rows.push_back({"slide", {}, {"slide REF V"}, "", [](const VerbArgs& a) { return a.size() == 2 && IsNumber(a[1]); },
+                  [](Console& k, const ScriptCommand& c) {
+                    GameObject* o = k.Ref(c, c.args[0]);
+                    bool ok = k.engine_.SetSlider(*o, std::stof(c.args[1]));
+                    k.Check(c, ok, "a shown slider on " + c.args[0], o->activeInHierarchy() ? "no slider" : "it hidden");
+                  }});
+  rows.push_back({"call", {}, {"call REF OP [INT]"}, "",
+                  [](const VerbArgs& a) { return (a.size() == 2 || a.size() == 3) && (a.size() == 2 || IsInt(a[2])); },
+                  [](Console& k, const ScriptCommand& c) {
+                    const auto& a = c.args;
+                    GameObject* o = k.Ref(c, a[0]);
+                    if (!k.engine_.CallOperation(*o, a[1], a.size() > 2 ? std::stoi(a[2]) : 0))
+                      throw ScriptError{"no component of " + o->Path() + " has an operation \"" + a[1] + "\""};
+                  }});
+  rows.push_back({"move", {}, {"move REF to REF2", "move REF X Y Z"}, "",
+                  [](const VerbArgs& a) {
+                    return (a.size() == 3 && a[1] == "to") || (a.size() == 4 && IsNumber(a[1]) && IsNumber(a[2]) && IsNumber(a[3]));
+                  },
+                  [](Console& k, const ScriptCommand& c) {
+                    const auto& a = c.args;
+                    GameObject* o = k.Ref(c, a[0]);
+                    Vec3 p = a[1] == "to" ? k.Ref(c, a[2])->position() : Vec3(std::stof(a[1]), std::stof(a[2]), std::stof(a[3]));
+                    o->SetPosition(p);
+                    o->teleported = true;
+                  }});
+  rows.push_back({"turn", {}, {"turn REF PITCH HEADING ROLL"}, "",
+                  [](const VerbArgs& a) { return a.size() == 4 && IsNumber(a[1]) && IsNumber(a[2]) && IsNumber(a[3]); },
+                  [](Console& k, const ScriptCommand& c) {
+                    const auto& a = c.args;
+                    GameObject* o = k.Ref(c, a[0]);
+                    o->SetEuler({std::stof(a[1]), std::stof(a[2]), std::stof(a[3])});
+                    o->teleported = true;
+                  }});
+  rows.push_back({"drive", {}, {"drive REF to REF2 [SECONDS]"}, "",
+                  [](const VerbArgs& a) {
+                    return (a.size() == 3 || a.size() == 4) && a[1] == "to" &&
+                           (a.size() == 3 || (IsNumber(a[3]) && std::atof(a[3].c_str()) > 0));
+                  },
+                  [](Console& k, const ScriptCommand& c) { k.Drive(c); }});
+  rows.push_back({"spawn", {}, {"spawn NAME TAG at REF"}, "", [](const VerbArgs& a) { return a.size() == 4 && a[2] == "at"; },
+                  [](Console& k, const ScriptCommand& c) {
+                    const auto& a = c.args;
+                    GameObject* at = k.Ref(c, a[3]);
+                    Scene& s = *k.engine_.scene();
+                    size_t bodies = 0;
+                    for (auto& o : s.objects()) bodies += o->rigidBody && !o->destroyed();
+                    if (bodies >= kMaxDataBodies)
+                      throw ScriptError{"spawn: the scene already holds " + std::to_string(bodies) +
+                                        " rigid bodies, the most it takes from scene data and the console"};
+                    GameObject* o = s.CreateObject(a[0]);
+                    o->tag = a[1];
+                    o->SetPosition(at->position());
+                    o->collider = Collider{};
+                    o->rigidBody = RigidBody{};
+                    MeshRenderer r;
+                    r.material = k.engine_.assets().GetOrAddMaterial("SpawnedBox");
+                    o->renderer = r;
+                  }});
+  rows.push_back({"set", {"int"}, {"set int KEY V"}, "", [](const VerbArgs& a) { return a.size() == 3 && IsInt(a[2]); },
+                  [](Console& k, const ScriptCommand& c) { k.engine_.store().SetInt(c.args[1], std::stoi(c.args[2])); }});
+  rows.push_back({"set", {"float"}, {"set float KEY V"}, "", [](const VerbArgs& a) { return a.size() == 3 && IsNumber(a[2]); },
+                  [](Console& k, const ScriptCommand& c) { k.engine_.store().SetFloat(c.args[1], std::stof(c.args[2])); }});
+  rows.push_back({"set", {}, {"set REF FIELD V"}, "", [](const VerbArgs& a) { return a.size() >= 3; },
+                  [](Console& k, const ScriptCommand& c) { k.SetField(c); }});
+  rows.push_back({"timescale", {}, {"timescale V"}, "",
+                  [](const VerbArgs& a) { return a.size() == 1 && IsNumber(a[0]) && std::atof(a[0].c_str()) >= 0; },
+                  [](Console& k, const ScriptCommand& c) { k.engine_.SetTimeScale(std::stof(c.args[0])); }});
+  rows.push_back({"ads", {"ready"}, {"ads ready PLACEMENT yes|no"}, "",
+                  [](const VerbArgs& a) { return a.size() == 3 && OneOf(a[2], {"yes", "no"}); },
+                  [](Console& k, const ScriptCommand& c) { k.engine_.ads().SetReady(c.args[1], c.args[2] == "yes"); }});
+  rows.push_back({"ads", {"result"}, {"ads result finished|skipped|failed"}, "",
+                  [](const VerbArgs& a) { return a.size() == 2 && OneOf(a[1], {"finished", "skipped", "failed"}); },
+                  [](Console& k, const ScriptCommand& c) {
+                    const std::string& r = c.args[1];
+                    k.engine_.ads().SetResult(r == "finished" ? ShowResult::Finished
+                                              : r == "skipped" ? ShowResult::Skipped
+                                                               : ShowResult::Failed);
+                  }});
+  rows.push_back({"ads", {"init-delay"}, {"ads init-delay S"}, "S from 0 to 3600 seconds",
+                  [](const VerbArgs& a) { return a.size() == 2 && InRange(a[1], 0, kMaxAdSeconds); },
+                  [](Console& k, const ScriptCommand& c) { k.engine_.ads().SetInitDelay(std::stod(c.args[1])); }});
+  rows.push_back({"ads", {"duration"}, {"ads duration S"}, "S from 0 to 3600 seconds",
+                  [](const VerbArgs& a) { return a.size() == 2 && InRange(a[1], 0, kMaxAdSeconds); },
+                  [](Console& k, const ScriptCommand& c) { k.engine_.ads().SetDuration(std::stod(c.args[1])); }});
+  rows.push_back({"dump", {}, {"dump [FILE]"}, "", [](const VerbArgs& a) { return a.size() <= 1; },
+                  [](Console& k, const ScriptCommand& c) {
+                    std::string text = JsonText(DumpState(k.engine_), 2);
+                    if (c.args.empty()) {
+                      k.out_ << text << "\n" << std::flush;
+                      if (!k.out_) throw ScriptError{"cannot write the dump to the standard output"};
+                      return;
+                    }
+                    const std::string& file = c.args[0];
+                    std::ofstream f(file);
+                    if (!f) throw ScriptError{"cannot write " + file};
+                    f << text << "\n";
+                    f.close();  // a full disk shows when the last of it goes out
+                    if (!f) throw ScriptError{"cannot write " + file + " (" + std::strerror(errno) + ")"};
+                  }});
+  rows.push_back({"echo", {}, {"echo WORDS"}, "", [](const VerbArgs&) { return true; },
+                  [](Console& k, const ScriptCommand& c) {
+                    std::string line;
+                    for (auto& w : c.args) line += (line.empty() ? "" : " ") + w;
+                    k.out_ << line << "\n";
+                  }});
+  rows.push_back({"print", {"int"}, {"print int KEY"}, "", [](const VerbArgs& a) { return a.size() >= 2; },
+                  [](Console& k, const ScriptCommand& c) {
+                    k.out_ << c.args[1] << " = " << k.engine_.store().GetInt(c.args[1]) << "\n";
+                  }});
+  rows.push_back({"print", {"float"}, {"print float KEY"}, "", [](const VerbArgs& a) { return a.size() >= 2; },
+                  [](Console& k, const ScriptCommand& c) {
+                    k.out_ << c.args[1] << " = " << k.engine_.store().GetFloat(c.args[1]) << "\n";
+                  }});
+  rows.push_back({"print", {"field"}, {"print field REF FIELD"}, "", [](const VerbArgs& a) { return a.size() == 3; },
+                  [](Console& k, const ScriptCommand& c) {
+                    const auto& a = c.args;
+                    auto [comp, f] = k.Field(c, a[1], a[2]);
+                    k.out_ << a[1] << "." << a[2] << " = " << Str(f->get(*comp)) << "\n";
+                  }});
+  return rows;
+}
+
+}  // namespace ll
