@@ -24,6 +24,8 @@
 #include "game/driving/interior.h"
 #include "game/driving/guide_marker.h"
 #include "game/driving/route_guide.h"
+#include "game/driving/map_marks.h"
+#include "game/driving/city_map.h"
 #include "game/driving/load_car_selected.h"
 #include "game/driving/siren_trigger.h"
 #include "game/driving/mirror_the_cam.h"
@@ -47,7 +49,9 @@
 #include "game/missions/drop_patient.h"
 #include "game/missions/job_board_status.h"
 #include "game/missions/job_button.h"
+#include "game/missions/job_rating.h"
 #include "game/missions/job_table.h"
+#include "game/missions/patient_condition.h"
 #include "game/missions/pick_patient.h"
 #include "game/missions/pick_patient_ui.h"
 #include "game/missions/pickjob.h"
@@ -71,6 +75,8 @@ void RegisterGameTypes(Registry& registry) {
   JobButton::Register(registry);
   JobBoardStatus::Register(registry);
   RegisterJobTable(registry);
+  JobRating::Register(registry);
+  PatientCondition::Register(registry);
   SimpleAds::Register(registry);
   RewardedVideo::Register(registry);
   BannerAd::Register(registry);
@@ -96,6 +102,8 @@ void RegisterGameTypes(Registry& registry) {
   Interior::Register(registry);
   GuideMarker::Register(registry);
   RouteGuide::Register(registry);
+  MapMarks::Register(registry);
+  CityMap::Register(registry);
   // The living city: dirt and car wash, mirror and map cameras, the sun, markers, cargo.
   CarGetsDirty::Register(registry);
   CarWash::Register(registry);
