@@ -24,6 +24,8 @@
 #include "game/driving/interior.h"
 #include "game/driving/guide_marker.h"
 #include "game/driving/route_guide.h"
+#include "game/driving/map_marks.h"
+#include "game/driving/city_map.h"
 #include "game/driving/load_car_selected.h"
 #include "game/driving/siren_trigger.h"
 #include "game/driving/mirror_the_cam.h"
@@ -102,6 +104,8 @@ void RegisterGameTypes(Registry& registry) {
   Interior::Register(registry);
   GuideMarker::Register(registry);
   RouteGuide::Register(registry);
+  MapMarks::Register(registry);
+  CityMap::Register(registry);
   // The living city: dirt and car wash, mirror and map cameras, the sun, markers, cargo.
   CarGetsDirty::Register(registry);
   CarWash::Register(registry);

@@ -62,6 +62,7 @@ class WindowTest : public ::testing::Test {
     w.vsync = false;
     w.sound = false;
     w.scene = scene;
+    w.width = windowWidth_, w.height = windowHeight_;
     w.dataDir = dataDir;
     std::string error = window_->Open(w);
     if (!error.empty()) window_.reset();  // the test fails here, and later steps do nothing
@@ -70,6 +71,8 @@ class WindowTest : public ::testing::Test {
   }
   // Set before Open: the store is as fresh as a new player's, and the first drive asks how to steer.
   bool firstDrive_ = false;
+  // Set before Open: the window's size in points.
+  int windowWidth_ = 1280, windowHeight_ = 720;
 
   void TearDown() override {
     window_.reset();
