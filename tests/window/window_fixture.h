@@ -72,6 +72,7 @@ class WindowTest : public ::testing::Test {
     w.sound = false;
     w.scene = scene;
     w.dataDir = dataDir;
+    w.width = windowSize_.x, w.height = windowSize_.y;
     std::string error = window_->Open(w);
     if (!error.empty()) window_.reset();  // the test fails here, and later steps do nothing
     ASSERT_EQ(error, "");
@@ -79,6 +80,8 @@ class WindowTest : public ::testing::Test {
   }
   // Set before Open: the store is as fresh as a new player's, and the first drive asks how to steer.
   bool firstDrive_ = false;
+  // Set before Open: the window's size in points (a smaller one draws faster).
+  glm::ivec2 windowSize_{1280, 720};
 
   void TearDown() override {
     window_.reset();
