@@ -44,6 +44,9 @@
 #include "game/garage/open_links.h"
 #include "game/garage/pause_script.h"
 #include "game/missions/drop_patient.h"
+#include "game/missions/job_board_status.h"
+#include "game/missions/job_button.h"
+#include "game/missions/job_table.h"
 #include "game/missions/pick_patient.h"
 #include "game/missions/pick_patient_ui.h"
 #include "game/missions/pickjob.h"
@@ -64,6 +67,9 @@ void RegisterGameTypes(Registry& registry) {
   PickPatient::Register(registry);
   PickPatient_UI::Register(registry);
   DropPatient::Register(registry);
+  JobButton::Register(registry);
+  JobBoardStatus::Register(registry);
+  RegisterJobTable(registry);
   SimpleAds::Register(registry);
   RewardedVideo::Register(registry);
   BannerAd::Register(registry);
