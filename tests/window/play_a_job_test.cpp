@@ -72,7 +72,7 @@ class PlayAJobTest : public WindowTest {
   // need not), or `seconds` of game time have gone; true when it arrived.
   bool DriveUntil(float seconds, const std::function<bool(const Glance&)>& arrived, bool standing = true) {
     for (float t = 0; t < seconds; t += kStep * kFramesPerGlance) {
-      if (engine_->ads().CurrentShow()) {
+      if (AdShowing()) {
         Hold({});
         CloseAd();
       }
@@ -96,13 +96,17 @@ class PlayAJobTest : public WindowTest {
       if (e.object->name == name) return e.rect.centre();
     return std::nullopt;
   }
+  bool AdShowing() {
+    AdsSimulation* ads = engine_->adsSimulation();
+    return ads && ads->CurrentShow().has_value();
+  }
   // A full-screen ad: the player waits for its close button and taps it.
   void CloseAd() {
     for (int i = 0; i < int(kInterstitialCloseDelay / kStep) + 5; ++i) Step();
     const float scale = UiScale(window_->size());
     QuickClick({window_->size().x - 64 * scale, 64 * scale});  // the X in the ad's top right corner
     Step();
-    ASSERT_FALSE(engine_->ads().CurrentShow()) << "the ad did not close";
+    ASSERT_FALSE(AdShowing()) << "the ad did not close";
   }
   void QuickClickOn(const std::string& name) {
     std::optional<Vec2> at = Shown(name);
@@ -126,7 +130,7 @@ TEST_F(PlayAJobTest, FromTheGarageToAPaidJobWithClicksAndKeysAlone) {
   ASSERT_EQ(engine_->sceneIndex(), 1) << "Play did not start the drive";
   Step(30);
   // An ad greets the drive, and the first drive asks how to steer.
-  if (engine_->ads().CurrentShow()) {
+  if (AdShowing()) {
     ASSERT_NO_FATAL_FAILURE(CloseAd());
   }
   if (Shown("ChooseKeyboardButton")) {
