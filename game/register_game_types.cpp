@@ -36,6 +36,7 @@
 #include "game/driving/time_controller.h"
 #include "game/driving/water.h"
 #include "game/garage/car_select_menu.h"
+#include "game/garage/showroom_info.h"
 #include "game/garage/color_changer.h"
 #include "game/garage/disable_fps_cont.h"
 #include "game/garage/fps_display.h"
@@ -74,6 +75,7 @@ void RegisterGameTypes(Registry& registry) {
   RewardedVideo::Register(registry);
   BannerAd::Register(registry);
   CarSelectMenu::Register(registry);
+  ShowroomInfo::Register(registry);
   OptionsMenu::Register(registry);
   SoundOptions::Register(registry);
   ControlChooser::Register(registry);
