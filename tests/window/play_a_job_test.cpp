@@ -121,7 +121,7 @@ class PlayAJobTest : public WindowTest {
 TEST_F(PlayAJobTest, FromTheGarageToAPaidJobWithClicksAndKeysAlone) {
   // A first start, on the low graphics tier to keep the software renderer quick.
   firstDrive_ = true;
-  windowSize_ = {640, 360};
+  windowWidth_ = 640, windowHeight_ = 360;  // a small window draws faster
   ASSERT_NO_FATAL_FAILURE(Open(0, LL_DATA_DIR, [](Engine& e) { e.store().SetInt("graphics", 1); }));
   window_->KeepPictures(false);
   Step(3);
