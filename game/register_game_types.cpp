@@ -24,6 +24,8 @@
 #include "game/driving/interior.h"
 #include "game/driving/guide_marker.h"
 #include "game/driving/route_guide.h"
+#include "game/driving/map_marks.h"
+#include "game/driving/city_map.h"
 #include "game/driving/load_car_selected.h"
 #include "game/driving/siren_trigger.h"
 #include "game/driving/mirror_the_cam.h"
@@ -36,6 +38,7 @@
 #include "game/driving/time_controller.h"
 #include "game/driving/water.h"
 #include "game/garage/car_select_menu.h"
+#include "game/garage/career_page.h"
 #include "game/garage/showroom_info.h"
 #include "game/garage/color_changer.h"
 #include "game/garage/disable_fps_cont.h"
@@ -47,7 +50,9 @@
 #include "game/missions/drop_patient.h"
 #include "game/missions/job_board_status.h"
 #include "game/missions/job_button.h"
+#include "game/missions/job_rating.h"
 #include "game/missions/job_table.h"
+#include "game/missions/patient_condition.h"
 #include "game/missions/pick_patient.h"
 #include "game/missions/pick_patient_ui.h"
 #include "game/missions/pickjob.h"
@@ -71,10 +76,13 @@ void RegisterGameTypes(Registry& registry) {
   JobButton::Register(registry);
   JobBoardStatus::Register(registry);
   RegisterJobTable(registry);
+  JobRating::Register(registry);
+  PatientCondition::Register(registry);
   SimpleAds::Register(registry);
   RewardedVideo::Register(registry);
   BannerAd::Register(registry);
   CarSelectMenu::Register(registry);
+  CareerPage::Register(registry);
   ShowroomInfo::Register(registry);
   OptionsMenu::Register(registry);
   SoundOptions::Register(registry);
@@ -96,6 +104,8 @@ void RegisterGameTypes(Registry& registry) {
   Interior::Register(registry);
   GuideMarker::Register(registry);
   RouteGuide::Register(registry);
+  MapMarks::Register(registry);
+  CityMap::Register(registry);
   // The living city: dirt and car wash, mirror and map cameras, the sun, markers, cargo.
   CarGetsDirty::Register(registry);
   CarWash::Register(registry);
