@@ -28,6 +28,7 @@
 #include "game/driving/siren_trigger.h"
 #include "game/driving/mirror_the_cam.h"
 #include "game/driving/night_lights.h"
+#include "game/driving/render_scale_option.h"
 #include "game/driving/rotate.h"
 #include "game/driving/time_controller.h"
 #include "game/driving/water.h"
@@ -89,6 +90,7 @@ void RegisterGameTypes(Registry& registry) {
   TimeController::Register(registry);
   Rotate::Register(registry);
   NightLights::Register(registry);
+  RenderScaleOption::Register(registry);
   LoadWest::Register(registry);
   LoadInTruck::Register(registry);
   LoadFinish::Register(registry);

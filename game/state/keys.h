@@ -17,6 +17,7 @@ inline constexpr const char* kFirstSensGyro = "firstsensgyro";      // int: 1 wh
 inline constexpr const char* kButtonSensivity = "buttonsensivity";  // float: button sensitivity
 inline constexpr const char* kFirstSensBut = "firstsensbut";        // int: 1 when buttonsensivity is set
 inline constexpr const char* kCam = "cam";                     // int: 1 in-cab view, 2 chase view
+inline constexpr const char* kRenderScale = "renderscale";     // int: 1 automatic, 50..100 a fixed percent
 
 // "locked2" .. "locked6": 1 when that vehicle slot was bought. Index by slot.
 inline constexpr std::array<const char*, 7> kLocked = {nullptr, nullptr, "locked2", "locked3", "locked4", "locked5", "locked6"};

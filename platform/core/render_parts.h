@@ -33,6 +33,9 @@ struct MeshRenderer {
   int shadowMode = 0;  // 0 casts no shadow, 1 casts shadows
 };
 
+// The 3D pictures' render scale in percent of the window, as a player may fix it.
+inline constexpr int kMinRenderScale = 50, kMaxRenderScale = 100;
+
 enum class LightType { Directional, Point, Spot };
 
 struct Light {
