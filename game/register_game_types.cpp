@@ -27,6 +27,10 @@
 #include "game/driving/load_car_selected.h"
 #include "game/driving/siren_trigger.h"
 #include "game/driving/mirror_the_cam.h"
+#include "game/driving/options_menu.h"
+#include "game/driving/sound_options.h"
+#include "game/driving/control_chooser.h"
+#include "game/driving/key_remap.h"
 #include "game/driving/night_lights.h"
 #include "game/driving/render_scale_option.h"
 #include "game/driving/rotate.h"
@@ -65,6 +69,10 @@ void RegisterGameTypes(Registry& registry) {
   RewardedVideo::Register(registry);
   BannerAd::Register(registry);
   CarSelectMenu::Register(registry);
+  OptionsMenu::Register(registry);
+  SoundOptions::Register(registry);
+  ControlChooser::Register(registry);
+  KeyRemap::Register(registry);
   ColorChanger::Register(registry);
   LoadingProgress::Register(registry);
   MenuWheels::Register(registry);

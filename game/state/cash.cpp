@@ -38,6 +38,10 @@ void Cash::MissionRew(int job) { ChangeBalance(kJobRewards[job - 1]); }
 
 void Cash::Refill() { ChangeBalance(-kRefillPrice); }
 
+void Cash::PayVideoReward(int amount) {
+  if (amount > 0) ChangeBalance(amount);
+}
+
 void Cash::BuyVehicle(int slot) {
   const int price = kVehiclePrices[slot];
   if (Money < price) return;
@@ -103,6 +107,7 @@ void Cash::Register(Registry& registry) {
       .Op("Add100", &Cash::Add100)
       .OpFamily("Mission{}Rew", 1, kJobs, &Cash::MissionRew)
       .Op("Refill", &Cash::Refill)
+      .Op("PayVideoReward", &Cash::PayVideoReward)
       .OpFamily("BuyVehicle{}", kFirstBoughtSlot, kLastBoughtSlot, &Cash::BuyVehicle)
       .OpFamily("Mission{}Double", 1, kJobs, &Cash::MissionDouble)
       .OpFamily("mis{}dbl", 1, kJobs, &Cash::MissionDoubleResult)

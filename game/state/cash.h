@@ -61,6 +61,10 @@ class Cash : public Component {
   // showroom on this object confirms, then the price is taken.
   void BuyVehicle(int slot);
 
+  // The general rewarded video's reward, for a video watched to the end; nothing for an amount
+  // below 1.
+  void PayVideoReward(int amount);
+
   // Adds `amount` (negative to pay) and stores the new balance in the same step.
   void ChangeBalance(int amount);
 

@@ -19,6 +19,20 @@ inline constexpr const char* kFirstSensBut = "firstsensbut";        // int: 1 wh
 inline constexpr const char* kCam = "cam";                     // int: 1 in-cab view, 2 chase view
 inline constexpr const char* kRenderScale = "renderscale";     // int: 1 automatic, 50..100 a fixed percent
 
+// Settings the options and the first drive add beside those above.
+inline constexpr const char* kInputController = "inputcontroller";  // int: 1 keyboard, 2 on-screen, 3 pad
+inline constexpr const char* kMasterVolume = "mastervolume";   // float: 0..1, all sound
+inline constexpr const char* kSirenVolume = "sirenvolume";     // float: 0..1, the siren under the master
+inline constexpr const char* kEngineVolume = "enginevolume";   // float: 0..1, the engine note
+inline constexpr const char* kEffectsVolume = "effectsvolume"; // float: 0..1, water and clicks
+// The remapped keys and pad button, each the number of a key name (InputState::KeyCode), from 1.
+inline constexpr const char* kKeyThrottle = "keythrottle";
+inline constexpr const char* kKeyBrake = "keybrake";
+inline constexpr const char* kKeyLeft = "keyleft";
+inline constexpr const char* kKeyRight = "keyright";
+inline constexpr const char* kKeyHandbrake = "keyhandbrake";
+inline constexpr const char* kPadHandbrake = "padhandbrake";
+
 // "locked2" .. "locked6": 1 when that vehicle slot was bought. Index by slot.
 inline constexpr std::array<const char*, 7> kLocked = {nullptr, nullptr, "locked2", "locked3", "locked4", "locked5", "locked6"};
 // "Car1Color" .. "Car4Color": paint of vehicles 1..4. Index by vehicle.

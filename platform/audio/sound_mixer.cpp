@@ -27,9 +27,17 @@ float Approach(float from, float to, float rate, float dt) { return from + (to -
 
 void SoundMixer::SetMasterVolume(float volume) { master_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f; }
 
+void SoundMixer::SetKindVolumes(float siren, float engine, float effects) {
+  auto level = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; };
+  sirenVolume_ = level(siren);
+  engineVolume_ = level(engine);
+  effectsVolume_ = level(effects);
+}
+
 void SoundMixer::Render(float* out, int frames) {
   const float dt = 1.0f / float(sampleRate_);
   const float siren = siren_, rpm = rpm_, water = water_, master = master_;
+  const float sirenVolume = sirenVolume_, engineVolume = engineVolume_, effectsVolume = effectsVolume_;
   int clicks = clicks_.load();
   if (clicks != clicksPlayed_) {
     clicksPlayed_ = clicks;
@@ -63,7 +71,8 @@ void SoundMixer::Render(float* out, int frames) {
       click = std::sin(kTwoPi * clickPhase_) * (clickLeft_ / kClickSeconds) * kClickLevel;
       clickLeft_ -= dt;
     }
-    float mix = wail * sirenGain_ * kSirenLevel + note * engineGain_ * kEngineLevel + splash * waterGain_ * kWaterLevel * 4 + click;
+    float mix = wail * sirenGain_ * kSirenLevel * sirenVolume + note * engineGain_ * kEngineLevel * engineVolume +
+                (splash * waterGain_ * kWaterLevel * 4 + click) * effectsVolume;
     float sample = std::clamp(mix * master, -1.0f, 1.0f);
     out[2 * i] = out[2 * i + 1] = sample;
   }

@@ -22,6 +22,9 @@ class SoundMixer {
   // 0 (mute) to 1 (full); values outside are clamped.
   void SetMasterVolume(float volume);
   float masterVolume() const { return master_; }
+  // Each kind of sound under the master, 0 to 1 (clamped): the siren, the engine, the effects
+  // (water and clicks).
+  void SetKindVolumes(float siren, float engine, float effects);
 
   // --- Sound thread
   // Fills `frames` stereo frames of interleaved floats in -1..1.
@@ -32,6 +35,7 @@ class SoundMixer {
  private:
   int sampleRate_;
   std::atomic<float> siren_{0}, rpm_{0}, water_{0}, master_{1};
+  std::atomic<float> sirenVolume_{1}, engineVolume_{1}, effectsVolume_{1};
   std::atomic<int> clicks_{0};
   // Sound-thread state: oscillator phases, smoothed gains, the noise filter, the click's tail.
   double time_ = 0;

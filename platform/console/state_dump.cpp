@@ -1,7 +1,10 @@
 // Building the state dump.
 #include "platform/console/state_dump.h"
 
+#include <unordered_map>
+
 #include "platform/engine/engine.h"
+#include "platform/ui/ui_layout.h"
 
 namespace ll {
 
@@ -16,7 +19,9 @@ static Json Matrix(const Mat4& m) {
   return a;
 }
 
-Json DumpObject(const GameObject& o) {
+static Json RectJson(const UiRect& r) { return Json::array({r.x, r.y, r.width, r.height}); }
+
+Json DumpObject(const GameObject& o, const UiRect* rect) {
   Euler e = o.euler();
   Json j = {{"name", o.name},
             {"path", o.Path()},
@@ -42,8 +47,9 @@ Json DumpObject(const GameObject& o) {
                    {"worldToCamera", Matrix(o.camera->worldToCamera)},
                    {"renderedInverted", o.camera->renderedInverted}};
   if (o.ui) {
-    j["ui"] = {{"text", o.ui->text}};
+    j["ui"] = {{"text", o.ui->text}, {"kind", UiKindName(o.ui->kind)}, {"rect", rect ? RectJson(*rect) : Json(nullptr)}};
     if (o.ui->kind == UiKind::Slider) j["ui"]["value"] = o.ui->value;
+    if (o.ui->kind == UiKind::Button) j["ui"]["selected"] = o.ui->selected;
   }
   return j;
 }
@@ -58,14 +64,23 @@ Json DumpState(Engine& engine) {
     store[e.key] = e.isFloat ? Json{{"float", e.floatValue}} : Json{{"int", e.intValue}};
   j["store"] = store;
   Json objects = Json::array();
-  if (Scene* s = engine.scene())
-    for (auto& o : s->objects())
-      if (!o->destroyed()) objects.push_back(DumpObject(*o));
+  const Vec2 screen = engine.gui().screenSize;
+  if (Scene* s = engine.scene()) {
+    // Where each shown element stands on the screen the interface was last laid out for.
+    std::unordered_map<const GameObject*, UiRect> rects;
+    for (const PlacedElement& e : LayOutInterface(*s, screen)) rects[e.object] = e.rect;
+    for (auto& o : s->objects()) {
+      if (o->destroyed()) continue;
+      auto at = rects.find(o.get());
+      objects.push_back(DumpObject(*o, at != rects.end() ? &at->second : nullptr));
+    }
+  }
   j["objects"] = objects;
   Json log = Json::array();
   for (auto& l : engine.log().lines()) log.push_back({{"level", LogLevelName(l.level)}, {"text", l.text}});
   j["log"] = log;
   Json ads = engine.ads().DumpJson();
+  ads["bannerRect"] = engine.ads().bannerShown() ? RectJson(BannerRect(engine.ads().bannerPosition(), screen)) : Json(nullptr);
   j["ads"] = ads;
   Json gui = Json::array();
   for (auto& l : engine.gui().labels()) gui.push_back(l.text);

@@ -10,8 +10,10 @@ namespace ll {
 
 class Engine;
 class GameObject;
+struct UiRect;
 
 nlohmann::json DumpState(Engine& engine);
-nlohmann::json DumpObject(const GameObject& object);
+// One object; `rect` is where its interface element stands on the screen, when it is shown.
+nlohmann::json DumpObject(const GameObject& object, const UiRect* rect = nullptr);
 
 }  // namespace ll

@@ -82,7 +82,9 @@ Color ColorValue(const Json& j, const Place& at, const std::string& field) {
 std::string Shortened(const std::string& path) {
   if (path.size() <= kMaxPathInMessage) return path;
   const size_t half = kMaxPathInMessage / 2;
-  return path.substr(0, half) + "/.../" + path.substr(path.size() - half);
+  const size_t head = path.find('/', half), tail = path.rfind('/', path.size() - half);
+  if (head == std::string::npos || tail == std::string::npos || tail <= head) return path;
+  return path.substr(0, head) + "/..." + path.substr(tail);
 }
 
 // Fails when the document nests deeper than the loader follows, naming the innermost object on
@@ -102,8 +104,8 @@ void CheckNesting(const Json& doc, const std::string& file) {
       if (auto n = step.json->find("name"); n != step.json->end() && n->is_string())
         step.object += (step.object.empty() ? "" : "/") + n->get<std::string>();
     if (step.depth >= kMaxJsonDepth)
-      Fail({file, Shortened(step.object)}, "children",
-           "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+      Fail({file, Shortened(step.object)}, "", "nests deeper than the loader follows (objects at most " +
+                                                 std::to_string(kMaxObjectDepth) + " levels deep)");
     for (const Json& inner : *step.json) stack.push_back({&inner, step.depth + 1, step.object});
   }
 }
@@ -381,11 +383,7 @@ class Loader {
               at, "ui");
     UiElement u;
     std::string kind = j.contains("kind") ? Text(j["kind"], at, "ui.kind") : "panel";
-    if (kind == "panel") u.kind = UiKind::Panel;
-    else if (kind == "text") u.kind = UiKind::Text;
-    else if (kind == "button") u.kind = UiKind::Button;
-    else if (kind == "slider") u.kind = UiKind::Slider;
-    else if (kind == "image") u.kind = UiKind::Image;
+    if (std::optional<UiKind> named = UiKindNamed(kind)) u.kind = *named;
     else Fail(at, "ui.kind", "expected panel, text, button, slider or image");
     if (j.contains("text")) u.text = Text(j["text"], at, "ui.text");
     if (j.contains("anchor")) u.anchor = Vector<2>(j["anchor"], at, "ui.anchor");

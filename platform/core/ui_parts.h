@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -41,6 +42,26 @@ struct UiElement {
   std::vector<UiBinding> actions;
   float value = 0, minValue = 0, maxValue = 1;  // slider
   int order = 0;  // higher draws above and takes input first among siblings
+  // A choice's button marked as the value in force (a row of choices shows which one holds).
+  bool selected = false;
 };
+
+// The kinds by the names the scene data and the state dump spell them.
+inline constexpr std::pair<UiKind, const char*> kUiKindNames[] = {
+    {UiKind::Panel, "panel"}, {UiKind::Text, "text"}, {UiKind::Button, "button"},
+    {UiKind::Slider, "slider"}, {UiKind::Image, "image"}};
+
+inline const char* UiKindName(UiKind kind) {
+  for (const auto& [k, name] : kUiKindNames)
+    if (k == kind) return name;
+  return "panel";
+}
+
+// The kind of that name, or nothing for a name that is none of them.
+inline std::optional<UiKind> UiKindNamed(const std::string& name) {
+  for (const auto& [k, n] : kUiKindNames)
+    if (name == n) return k;
+  return std::nullopt;
+}
 
 }  // namespace ll

@@ -15,8 +15,10 @@ namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 // While progress cannot be saved, the waiting writes are tried again this often.
 constexpr float kStoreRetrySeconds = 5;
-// The line that says so: at the foot of the screen, this share of its height, in amber.
-constexpr int kStoreLinePercent = 4;
+// The line that says so: centred at the foot of the screen, this share of its height, in amber
+// (the centring by the width a character of the interface's font takes, about half its size).
+constexpr int kStoreLinePercent = 3;
+constexpr float kCharacterWidthPerSize = 0.52f;
 const Color kStoreLineColor(1.0f, 0.75f, 0.2f, 1.0f);
 }  // namespace
 
@@ -82,6 +84,7 @@ void Engine::Frame(float unscaledSeconds) {
 
   input_.BeginFrame();
   if (onInput) onInput();
+  if (!options_.headless) ReapBrowserStarters();
   // Ad results reach the game on the main thread, at a frame boundary.
   ads_->Tick(unscaledSeconds);
   if (!scene_) return;
@@ -121,7 +124,9 @@ void Engine::KeepSaving(float unscaledSeconds) {
   if (store_->trouble().empty()) return;
   const float w = gui_.screenSize.x, h = gui_.screenSize.y;
   const int n = std::max(1, int(h) * kStoreLinePercent / 100);
-  gui_.DrawLabel(Vec4(0, h - float(n), w, float(n)), store_->trouble(), n, kStoreLineColor);
+  const std::string& line = store_->trouble();
+  const float width = std::min(w, float(line.size()) * float(n) * kCharacterWidthPerSize);
+  gui_.DrawLabel(Vec4((w - width) / 2, h - float(n) * 1.2f, width, float(n)), line, n, kStoreLineColor);
 }
 
 void Engine::RunCameras() {

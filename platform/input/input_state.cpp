@@ -23,6 +23,36 @@ void InputState::SetKey(const std::string& key, bool down) {
   if (down && !wasDown) pressed_[key] = true;
 }
 
+std::string InputState::FirstPressed() const {
+  for (const std::string& name : KeyNames())
+    if (Pressed(name)) return name;
+  return "";
+}
+
+const std::vector<std::string>& InputState::KeyNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (char c = 'A'; c <= 'Z'; ++c) n.emplace_back(1, c);
+    for (char c = '0'; c <= '9'; ++c) n.emplace_back(1, c);
+    for (const char* k : {"Up", "Down", "Left", "Right", "Space", "Return", "Escape", "LeftShift", "Tab"}) n.emplace_back(k);
+    for (int f = 1; f <= 12; ++f) n.push_back("F" + std::to_string(f));
+    for (const char* k : {"PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack", "PadLB", "PadRB"}) n.emplace_back(k);
+    return n;
+  }();
+  return names;
+}
+
+int InputState::KeyCode(const std::string& name) {
+  const auto& names = KeyNames();
+  auto it = std::find(names.begin(), names.end(), name);
+  return it == names.end() ? 0 : int(it - names.begin()) + 1;
+}
+
+std::string InputState::KeyNamed(int code) {
+  const auto& names = KeyNames();
+  return code >= 1 && code <= int(names.size()) ? names[code - 1] : "";
+}
+
 float InputState::Axis(const std::string& axis) const {
   auto it = axes_.find(axis);
   return it == axes_.end() ? 0.0f : it->second;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/math.h"
 
@@ -19,6 +20,14 @@ class InputState {
   bool Pressed(const std::string& key) const;
   // Called by a backend as keys go down and up.
   void SetKey(const std::string& key, bool down);
+  // The first key of KeyNames() that went down this frame, or "" (a key being chosen for a task).
+  std::string FirstPressed() const;
+
+  // Every key and pad button name above, in a fixed order; a key's code is its place from 1, 0
+  // for a name that is none of them, so a choice of key can be kept as a number.
+  static const std::vector<std::string>& KeyNames();
+  static int KeyCode(const std::string& name);
+  static std::string KeyNamed(int code);  // "" for a code that names no key
 
   // Game-controller axes: "LeftX", "LeftY", "RightX", "RightY" in -1..1, "TriggerLeft",
   // "TriggerRight" in 0..1; buttons go through the keys as "PadA", "PadB", "PadX", "PadY",

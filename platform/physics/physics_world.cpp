@@ -415,6 +415,42 @@ std::optional<RayHit> PhysicsWorld::Raycast(const Vec3& from, const Vec3& direct
   return RayHit{o, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld), cb.m_closestHitFraction * maxDistance};
 }
 
+std::optional<RayHit> PhysicsWorld::SphereCast(const Vec3& from, const Vec3& to, float radius, const GameObject* ignore,
+                                               float thinnerThan) const {
+  struct Nearest : btCollisionWorld::ClosestConvexResultCallback {
+    Nearest(const btVector3& a, const btVector3& b) : ClosestConvexResultCallback(a, b) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const auto* body = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (!body->hasContactResponse() || !body->isStaticObject()) return false;
+      auto it = owners->find(body);
+      for (const GameObject* o = it == owners->end() ? nullptr : it->second; o && ignore; o = o->parent())
+        if (o == ignore) return false;
+      if (thinnerThan > 0) {
+        btVector3 lo, hi;
+        body->getCollisionShape()->getAabb(body->getWorldTransform(), lo, hi);
+        if (hi.x() - lo.x() < thinnerThan && hi.z() - lo.z() < thinnerThan) return false;
+      }
+      return true;
+    }
+    const std::unordered_map<const btCollisionObject*, GameObject*>* owners = nullptr;
+    const GameObject* ignore = nullptr;
+    float thinnerThan = 0;
+  };
+  const btVector3 a = ToBt(from), b = ToBt(to);
+  Nearest cb(a, b);
+  cb.owners = &impl_->ownerOf;
+  cb.ignore = ignore;
+  cb.thinnerThan = thinnerThan;
+  btSphereShape sphere(std::max(radius, 0.001f));
+  const btTransform start(btQuaternion::getIdentity(), a), end(btQuaternion::getIdentity(), b);
+  impl_->world.convexSweepTest(&sphere, start, end, cb);
+  if (!cb.hasHit()) return std::nullopt;
+  auto it = impl_->ownerOf.find(cb.m_hitCollisionObject);
+  GameObject* o = it == impl_->ownerOf.end() ? nullptr : it->second;
+  const float length = glm::length(to - from);
+  return RayHit{o, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld), cb.m_closestHitFraction * length};
+}
+
 Vec3 PhysicsWorld::Velocity(const GameObject* object) const {
   auto* e = impl_->Find(object);
   auto* rb = e ? btRigidBody::upcast(e->body.get()) : nullptr;

@@ -4,11 +4,30 @@
 #include <algorithm>
 
 #include "platform/core/scene.h"
+#include "platform/core/ui_parts.h"
 
 namespace ll {
 
 float UiScale(Vec2 windowSize) {
   return std::min(windowSize.x / kReferenceWidth, windowSize.y / kReferenceHeight);
+}
+
+UiRect BannerRect(int position, Vec2 windowSize) {
+  Vec2 anchor;
+  switch (position) {
+    case 0: anchor = {0, 0}; break;
+    case 1: anchor = {0.5f, 0}; break;
+    case 2: anchor = {1, 0}; break;
+    case 3: anchor = {0, 1}; break;
+    case 5: anchor = {1, 1}; break;
+    case 6: anchor = {0.5f, 0.5f}; break;
+    default: anchor = {0.5f, 1}; break;
+  }
+  UiElement e;
+  e.anchor = anchor;
+  e.offset = {(0.5f - anchor.x) * kBannerSize.x, (0.5f - anchor.y) * kBannerSize.y};
+  e.size = kBannerSize;
+  return PlaceElement(e, {0, 0, windowSize.x, windowSize.y}, UiScale(windowSize));
 }
 
 UiRect PlaceElement(const UiElement& e, const UiRect& parent, float scale) {

@@ -1,9 +1,11 @@
 // Where the scene's interface elements sit on a window: every element is anchored in its parent
 // (the nearest ancestor with an element, else the screen), or held at margins from its edges, in a
 // 1280x720 reference, scaled to the window. The window backend draws and hit-tests the list; tests
-// read it without a window.
+// and the state dump read it without a window. The banner keeps a strip of its own along the top
+// (or bottom) edge that the scenes' controls stay out of.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -16,16 +18,29 @@ struct UiElement;
 
 inline constexpr float kReferenceWidth = 1280;
 inline constexpr float kReferenceHeight = 720;
-
 // Reference pixels to window pixels: the smaller of the two ratios, so an element keeps its shape;
 // anchors follow the window's own edges, so corners stay in corners.
 float UiScale(Vec2 windowSize);
+
+// The smallest text the interface draws, in window pixels: in a small window the layout shrinks,
+// the letters stop at a size that still reads.
+inline constexpr float kSmallestTextPixels = 14;
+
+// Window pixels of text of `fontSize` reference points at `scale`.
+inline float TextPixels(float fontSize, float scale) { return fontSize * scale < kSmallestTextPixels ? std::min(fontSize, kSmallestTextPixels) : fontSize * scale; }
 
 struct UiRect {
   float x = 0, y = 0, width = 0, height = 0;  // window pixels from the top left
   bool Contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
   Vec2 centre() const { return {x + width / 2, y + height / 2}; }
 };
+
+// The banner, in reference pixels, and the strip along its edge of the screen that is its own.
+inline constexpr Vec2 kBannerSize{640, 50};
+inline constexpr float kBannerStrip = 56;
+
+// Where the banner stands for each of the advertising service's positions (0 top-left .. 6 centre).
+UiRect BannerRect(int position, Vec2 windowSize);
 
 // The rectangle of `element` inside `parent` at `scale`.
 UiRect PlaceElement(const UiElement& element, const UiRect& parent, float scale);

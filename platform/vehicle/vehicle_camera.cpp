@@ -152,7 +152,8 @@ void VehicleCamera::LateUpdate() {
     OrbitStep(dt, in.pointerDelta, dragging);
     if (!vehicle) return;
     Vec3 look = LookPoint(*vehicle);
-    gameObject()->SetPosition(look - orbitRotation_ * Vec3(0, 0, orbitDistance));
+    Vec3 at = look - orbitRotation_ * Vec3(0, 0, orbitDistance);
+    gameObject()->SetPosition(MenuCam ? at : Unblocked(*vehicle, look, at, dt, false));
     gameObject()->SetRotation(orbitRotation_);
     return;
   }
@@ -170,9 +171,23 @@ void VehicleCamera::PlaceFixedPost(const GameObject& vehicle) {
   fixedPostSet_ = true;
 }
 
+Vec3 VehicleCamera::Unblocked(const GameObject& vehicle, Vec3 look, Vec3 wanted, float dt, bool jump) {
+  const Vec3 way = wanted - look;
+  const float want = glm::length(way);
+  if (want < 1e-4f) return wanted;
+  float free = want;
+  if (auto hit = engine().physics().SphereCast(look, wanted, kClearRadius, &vehicle, kThinPropWidth))
+    free = std::max(hit->distance - kClearMargin, std::min(kClearMinDistance, want));
+  // In at once, out again gradually.
+  if (!jump && clearDistance_ >= 0) free = std::min(free, clearDistance_ + kClearEaseOut * dt);
+  clearDistance_ = free;
+  return look + way * (free / want);
+}
+
 void VehicleCamera::PlaceCamera(GameObject& vehicle, float dt) {
   GameObject& self = *gameObject();
   const Vec3 look = LookPoint(vehicle);
+  const bool jump = !placedOnce_;
   switch (cameraMode) {
     case kInCab:
     case kWheel: {
@@ -186,20 +201,21 @@ void VehicleCamera::PlaceCamera(GameObject& vehicle, float dt) {
     }
     case kFixed: {
       if (!fixedPostSet_ || glm::distance(fixedPost_, vehicle.position()) > kFixedPostRange) PlaceFixedPost(vehicle);
-      self.SetPosition(fixedPost_);
-      self.SetRotation(LookRotation(look - fixedPost_));
+      Vec3 at = Unblocked(vehicle, look, fixedPost_, dt, jump);
+      self.SetPosition(at);
+      self.SetRotation(LookRotation(look - at));
       break;
     }
     case kCinematic: {
       cinematicAngle_ = WrapDegrees(cinematicAngle_ + kCinematicDegreesPerSecond * dt);
       Quat swing = QuatFromEuler({0, vehicle.euler().heading + cinematicAngle_, 0});
-      Vec3 at = look + swing * Vec3(0, kCinematicHeight, -kCinematicDistance);
+      Vec3 at = Unblocked(vehicle, look, look + swing * Vec3(0, kCinematicHeight, -kCinematicDistance), dt, jump);
       self.SetPosition(at);
       self.SetRotation(LookRotation(look - at));
       break;
     }
     case kTop: {
-      self.SetPosition(vehicle.position() + Vec3(0, kTopHeight, 0));
+      self.SetPosition(Unblocked(vehicle, look, vehicle.position() + Vec3(0, kTopHeight, 0), dt, jump));
       // Straight down, the vehicle's nose towards the top of the screen.
       self.SetRotation(QuatFromEuler({90.0f, vehicle.euler().heading, 0}));
       break;
@@ -210,7 +226,8 @@ void VehicleCamera::PlaceCamera(GameObject& vehicle, float dt) {
       if (glm::length(flatForward) < 1e-4f) flatForward = Vec3(0, 0, 1);
       flatForward = glm::normalize(flatForward);
       Vec3 goal = vehicle.position() - flatForward * chaseDistance + Vec3(0, chaseHeight, 0);
-      Vec3 at = placedOnce_ ? glm::mix(self.position(), goal, Share(kChaseFollowRate, dt)) : goal;
+      chaseAt_ = jump ? goal : glm::mix(chaseAt_, goal, Share(kChaseFollowRate, dt));
+      Vec3 at = Unblocked(vehicle, look, chaseAt_, dt, jump);
       self.SetPosition(at);
       self.SetRotation(LookRotation(look - at));
       break;

@@ -54,6 +54,16 @@ class VehicleCamera : public Component {
   static constexpr float kTopHeight = 32.0f;
   // The point of the vehicle the outside views look at, above its origin.
   static constexpr float kLookHeight = 1.6f;
+  // Outside views keep solid scenery from standing between them and the vehicle: a sphere of this
+  // radius is cast from the look point to the wanted place, and the camera stops this short of
+  // what it meets, never nearer the vehicle than the least distance. Colliders thinner than a
+  // prop across (poles, masts) are looked past. Pulled in, the camera goes back out this fast
+  // (metres per second), so it does not jump to and fro past the edge of an obstacle.
+  static constexpr float kClearRadius = 0.35f;
+  static constexpr float kClearMargin = 0.2f;
+  static constexpr float kClearMinDistance = 2.0f;
+  static constexpr float kThinPropWidth = 1.0f;
+  static constexpr float kClearEaseOut = 6.0f;
 
   // --- Fields
   // The followed vehicle. When it is empty or hidden the camera follows the scene manager's
@@ -137,6 +147,9 @@ class VehicleCamera : public Component {
   Routine ResetTheOrbit();
   void PlaceCamera(GameObject& vehicle, float dt);
   void PlaceFixedPost(const GameObject& vehicle);
+  // Where the camera may stand on the way from the look point to `wanted`, with no solid
+  // scenery in between; `jump` forgets how far it was pulled in before.
+  Vec3 Unblocked(const GameObject& vehicle, Vec3 look, Vec3 wanted, float dt, bool jump);
   // The vehicle's mount for a mounted view (in-cab, wheel), or null.
   static GameObject* Mount(const GameObject& vehicle, int view);
 
@@ -147,6 +160,8 @@ class VehicleCamera : public Component {
   float sinceDrag_ = 0;
   float sinceAutoChange_ = 0;
   bool placedOnce_ = false;
+  Vec3 chaseAt_{0, 0, 0};       // the chase view's eased place, before any pull-in
+  float clearDistance_ = -1;    // how far from the look point the camera stood last frame
 };
 
 }  // namespace ll

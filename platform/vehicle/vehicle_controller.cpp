@@ -115,6 +115,12 @@ void VehicleController::PreStep(const DriveInput& input) {
 
 void VehicleController::FixedUpdate() {
   if (!dynamics_ || !dynamics_->inWorld()) return;
+  if (heldByBrakes && throttleInput <= 0) {
+    // The footbrake only while rolling forward: at a standstill it would reverse.
+    PreStep({.brake = gear >= 0 && speedKmh > kHoldFootbrakeKmh ? 1.0f : 0.0f, .steer = steerInput, .handbrake = true});
+    preparedStep_ = true;
+    return;
+  }
   PreStep({.throttle = throttleInput,
            .brake = brakeInput,
            .steer = steerInput,
@@ -165,6 +171,7 @@ void VehicleController::Register(Registry& registry) {
       .Field("steerInput", &VehicleController::steerInput)
       .Field("handbrakeInput", &VehicleController::handbrakeInput)
       .Field("controllable", &VehicleController::controllable)
+      .Field("heldByBrakes", &VehicleController::heldByBrakes)
       .Field("engineRunning", &VehicleController::engineRunning)
       .Field("fuel", &VehicleController::fuel)
       .Field("fuelCapacity", &VehicleController::fuelCapacity)

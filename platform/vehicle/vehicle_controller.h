@@ -24,6 +24,8 @@ class VehicleController : public Component, public ExternalBody {
   static constexpr int kDefaultFleetSlot = 1;
   // Input fields at or above this count as a pulled handbrake.
   static constexpr float kHandbrakeThreshold = 0.5f;
+  // Held on its brakes, the footbrake works above this speed.
+  static constexpr float kHoldFootbrakeKmh = 1.0f;
 
   // Which of the fleet's tunings (1..6) drives this vehicle: size, mass, power, tank.
   int fleetSlot = kDefaultFleetSlot;
@@ -35,6 +37,9 @@ class VehicleController : public Component, public ExternalBody {
   float handbrakeInput = 0;  // 0..1
   // Whether the player's input reaches this vehicle.
   bool controllable = true;
+  // Held on its brakes while nobody asks for throttle (a menu open over the drive): it does not
+  // roll on unattended. The handbrake on, and the footbrake while it still rolls forward.
+  bool heldByBrakes = false;
 
   // The ignition; a stopped engine gives no drive.
   bool engineRunning = true;

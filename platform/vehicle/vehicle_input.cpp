@@ -26,15 +26,17 @@ float Key(const InputState& in, const char* a, const char* b = nullptr) {
   return in.Held(a) || (b && in.Held(b)) ? 1.0f : 0.0f;
 }
 
-PlayerDrive Keys(const InputState& in) {
-  return {.throttle = Key(in, "W", "Up"),
-          .brake = Key(in, "S", "Down"),
-          .steer = Key(in, "D", "Right") - Key(in, "A", "Left"),
-          .handbrake = Key(in, "Space")};
+// The keys the player chose, the arrows beside them. The on-screen controls always hold the
+// default keys, so they read the defaults whatever the keyboard is set to.
+PlayerDrive Keys(const InputState& in, const KeyBindings& keys = {}) {
+  return {.throttle = Key(in, keys.throttle.c_str(), "Up"),
+          .brake = Key(in, keys.brake.c_str(), "Down"),
+          .steer = Key(in, keys.right.c_str(), "Right") - Key(in, keys.left.c_str(), "Left"),
+          .handbrake = Key(in, keys.handbrake.c_str())};
 }
 
 // The game pad with triggers for the pedals; the other kind drives on the right stick.
-PlayerDrive Pad(const InputState& in, bool sticks) {
+PlayerDrive Pad(const InputState& in, bool sticks, const KeyBindings& keys) {
   PlayerDrive d;
   d.steer = Live(in.Axis("LeftX"));
   if (sticks) {
@@ -45,7 +47,7 @@ PlayerDrive Pad(const InputState& in, bool sticks) {
   } else {
     d.throttle = Live(in.Axis("TriggerRight"));
     d.brake = Live(in.Axis("TriggerLeft"));
-    d.handbrake = Key(in, "PadA");
+    d.handbrake = Key(in, keys.padHandbrake.c_str());
   }
   return d;
 }
@@ -58,9 +60,9 @@ std::optional<PlayerDrive> ReadPlayerDrive(const InputState& in, const VehicleSe
                                            float dt) {
   PlayerDrive d;
   switch (static_cast<InputController>(settings.controllerIndex)) {
-    case InputController::Keyboard: d = Keys(in); break;
-    case InputController::Gamepad: d = Pad(in, false); break;
-    case InputController::GamepadSticks: d = Pad(in, true); break;
+    case InputController::Keyboard: d = Keys(in, settings.keys); break;
+    case InputController::Gamepad: d = Pad(in, false, settings.keys); break;
+    case InputController::GamepadSticks: d = Pad(in, true, settings.keys); break;
     case InputController::WheelDevice:
       // A wheel and pedals: the full travel counts, no dead zone.
       d = {.throttle = in.Axis("TriggerRight"),

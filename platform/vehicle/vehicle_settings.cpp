@@ -26,8 +26,15 @@ bool VehicleSettings::SetController(int index) {
   return true;
 }
 
+std::string& KeyBindings::operator[](int action) {
+  std::string* table[kActions] = {&throttle, &brake, &left, &right, &handbrake, &padHandbrake};
+  return *table[action >= 0 && action < kActions ? action : 0];
+}
+
 nlohmann::json VehicleSettings::ToJson() const {
-  return {{"mobileController", mobileController},
+  return {{"keys", {{"throttle", keys.throttle}, {"brake", keys.brake}, {"left", keys.left}, {"right", keys.right},
+                    {"handbrake", keys.handbrake}, {"padHandbrake", keys.padHandbrake}}},
+          {"mobileController", mobileController},
           {"gyroSensitivity", gyroSensitivity},
           {"buttonSensitivity", buttonSensitivity},
           {"behaviorIndex", behaviorIndex},

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace ll {
 
@@ -15,6 +16,17 @@ enum class MobileController { TouchScreen = 0, Gyro = 1, SteeringWheel = 2, Joys
 
 // The main input controllers, by the numbers the options pass.
 enum class InputController { Keyboard = 0, Mobile = 1, Gamepad = 2, GamepadSticks = 3, WheelDevice = 4, Custom = 5 };
+
+// The keys the keyboard drives with and the pad button of the handbrake, by InputState's names.
+// The arrow keys drive as well, whatever is chosen here.
+struct KeyBindings {
+  static constexpr int kActions = 6;
+  std::string throttle = "W", brake = "S", left = "A", right = "D", handbrake = "Space";
+  std::string padHandbrake = "PadA";
+  // The binding of action 0 throttle, 1 brake, 2 left, 3 right, 4 handbrake, 5 pad handbrake.
+  std::string& operator[](int action);
+  bool operator==(const KeyBindings&) const = default;
+};
 
 struct VehicleSettings {
   static constexpr int kMobileControllers = 4;
@@ -27,6 +39,7 @@ struct VehicleSettings {
   float buttonSensitivity = kDefaultButtonSensitivity;
   int behaviorIndex = 0;  // a handling preset: 0 grip, 1 drift, 2 arcade
   int controllerIndex = int(InputController::Keyboard);
+  KeyBindings keys;
 
   // Each setter takes a number the options pass; a number that names nothing changes nothing and
   // returns false. The vehicles pick a new behaviour up at their next physics step, and the
@@ -36,7 +49,7 @@ struct VehicleSettings {
   bool SetController(int index);
 
   // The dump section: mobileController, gyroSensitivity, buttonSensitivity, behaviorIndex,
-  // controllerIndex.
+  // controllerIndex, keys {throttle, brake, left, right, handbrake, padHandbrake}.
   nlohmann::json ToJson() const;
 };
 

@@ -19,30 +19,14 @@ const Color kAccent(0.95f, 0.55f, 0.1f, 1);
 const Color kCloseBack(0.2f, 0.2f, 0.25f, 0.9f);
 const Color kWhite(1, 1, 1, 1);
 const Color kBanner(0.12f, 0.12f, 0.18f, 0.95f);
-constexpr float kBannerWidth = 640, kBannerHeight = 50;
 constexpr float kCloseSize = 64;
-
-// Where the banner sits for each of the service's positions, as an anchor on the screen.
-Vec2 BannerAnchor(int position) {
-  switch (position) {
-    case 0: return {0, 0};
-    case 1: return {0.5f, 0};
-    case 2: return {1, 0};
-    case 3: return {0, 1};
-    case 5: return {1, 1};
-    case 6: return {0.5f, 0.5f};
-    default: return {0.5f, 1};
-  }
-}
 
 }  // namespace
 
 bool DrawAdOverlay(const PaintContext& p, SimulatedAds& ads, const AdOverlayInput& input, bool* closed) {
   if (closed) *closed = false;
   if (ads.bannerShown()) {
-    Vec2 anchor = BannerAnchor(ads.bannerPosition());
-    Vec2 offset((0.5f - anchor.x) * kBannerWidth, (0.5f - anchor.y) * kBannerHeight);
-    UiRect r = AnchoredRect(p, anchor, offset, {kBannerWidth, kBannerHeight});
+    UiRect r = BannerRect(ads.bannerPosition(), p.window);
     FillRect(p, r, kBanner, 4 * p.scale);
     DrawTextCentred(p, r, "Advertisement  \xc2\xb7  Lifeline Rescue Gear", 22 * p.scale, kWhite);
   }

@@ -23,6 +23,18 @@ struct PaintContext {
 inline ImU32 ToImColor(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 inline ImVec2 ToIm(Vec2 v) { return ImVec2(v.x, v.y); }
 
+// Text at `at` with a thin outline in the contrasting shade around it, so it reads over any part
+// of the scene, by day and by night.
+inline void DrawOutlinedText(const PaintContext& p, ImVec2 at, const std::string& text, float size, const Color& color,
+                             float wrap = 0) {
+  const bool light = 0.3f * color.r + 0.6f * color.g + 0.1f * color.b > 0.5f;
+  const float o = std::max(1.0f, size / 20);
+  const ImU32 outline = ToImColor(light ? Color(0, 0, 0, 0.6f * color.a) : Color(1, 1, 1, 0.75f * color.a));
+  for (ImVec2 d : {ImVec2(-o, -o), ImVec2(o, -o), ImVec2(-o, o), ImVec2(o, o)})
+    p.list->AddText(p.font, size, ImVec2(at.x + d.x, at.y + d.y), outline, text.c_str(), nullptr, wrap);
+  p.list->AddText(p.font, size, at, ToImColor(color), text.c_str(), nullptr, wrap);
+}
+
 // Text of `size` points centred in `rect`. Light text gets a dark outline: the dashboard's figures
 // stand on the scene itself, where a white lane line would swallow white letters.
 inline void DrawTextCentred(const PaintContext& p, const UiRect& rect, const std::string& text, float size, const Color& color) {
@@ -30,13 +42,10 @@ inline void DrawTextCentred(const PaintContext& p, const UiRect& rect, const std
   float wrap = rect.width > 0 ? rect.width : 0.0f;
   ImVec2 extent = p.font->CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
   ImVec2 at(rect.x + (rect.width - extent.x) / 2, rect.y + (rect.height - extent.y) / 2);
-  if (0.3f * color.r + 0.6f * color.g + 0.1f * color.b > 0.5f) {
-    float o = std::max(1.0f, size / 20);
-    ImU32 outline = ToImColor(Color(0, 0, 0, 0.6f * color.a));
-    for (ImVec2 d : {ImVec2(-o, -o), ImVec2(o, -o), ImVec2(-o, o), ImVec2(o, o)})
-      p.list->AddText(p.font, size, ImVec2(at.x + d.x, at.y + d.y), outline, text.c_str(), nullptr, wrap);
-  }
-  p.list->AddText(p.font, size, at, ToImColor(color), text.c_str(), nullptr, wrap);
+  if (0.3f * color.r + 0.6f * color.g + 0.1f * color.b > 0.5f)
+    DrawOutlinedText(p, at, text, size, color, wrap);
+  else
+    p.list->AddText(p.font, size, at, ToImColor(color), text.c_str(), nullptr, wrap);
 }
 
 inline void FillRect(const PaintContext& p, const UiRect& r, const Color& color, float rounding = 0) {

@@ -65,7 +65,9 @@ void SoundOutput::Callback(void* self, Uint8* stream, int bytes) {
 }
 
 void SoundOutput::Update(Engine& engine) {
-  mixer_.SetMasterVolume(engine.RunState<SoundSettings>().masterVolume);
+  const SoundSettings& settings = engine.RunState<SoundSettings>();
+  mixer_.SetMasterVolume(settings.masterVolume);
+  mixer_.SetKindVolumes(settings.sirenVolume, settings.engineVolume, settings.effectsVolume);
   Scene* scene = engine.scene();
   SceneSounds s = scene ? ListenTo(*scene) : SceneSounds{};
   mixer_.SetSiren(s.siren);

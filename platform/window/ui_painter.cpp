@@ -22,6 +22,8 @@ constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSa
 constexpr float kFontPixels = 48;
 constexpr float kPanelRounding = 10;
 constexpr float kHoverLighten = 0.12f;
+constexpr float kSelectedFrameWidth = 4;
+const Color kSelectedFrame(1.0f, 0.72f, 0.2f, 1);
 const Color kSliderTrack(0.05f, 0.05f, 0.08f, 0.8f), kSliderFill(0.95f, 0.6f, 0.15f, 1), kFrameColor(0.05f, 0.05f, 0.05f, 1);
 
 Color Lighten(Color c, float by) { return Color(std::min(c.r + by, 1.0f), std::min(c.g + by, 1.0f), std::min(c.b + by, 1.0f), c.a); }
@@ -43,11 +45,15 @@ void InterfacePainter::LoadFont() {
 void InterfacePainter::DrawElement(const PaintContext& p, Engine& engine, GlRenderer& renderer, const PlacedElement& e, bool hot) {
   const UiElement& u = *e.object->ui;
   const UiRect& r = e.rect;
-  float text = u.fontSize * p.scale;
+  float text = TextPixels(u.fontSize, p.scale);
   switch (u.kind) {
     case UiKind::Panel: FillRect(p, r, u.color, kPanelRounding * p.scale); break;
     case UiKind::Button:
       FillRect(p, r, hot ? Lighten(u.color, kHoverLighten) : u.color, kPanelRounding * p.scale);
+      // The value in force: a bright frame a player sees at a glance.
+      if (u.selected)
+        p.list->AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ToImColor(kSelectedFrame),
+                        kPanelRounding * p.scale, 0, std::max(2.0f, kSelectedFrameWidth * p.scale));
       DrawTextCentred(p, r, u.text, text, u.textColor);
       break;
     case UiKind::Text: DrawTextCentred(p, r, u.text, text, u.textColor); break;
@@ -115,10 +121,10 @@ InterfacePainter::Result InterfacePainter::Draw(Engine& engine, GlRenderer& rend
     onControl = controls_.Draw(p, engine, touches, pointer, onScreen_);
   }
   for (const auto& e : placed) DrawElement(p, engine, renderer, e, hit && hit->object == e.object);
-  for (const auto& label : engine.gui().labels()) {
-    UiRect r{label.rect.x, label.rect.y, label.rect.z, label.rect.w};
-    p.list->AddText(p.font, float(label.fontSize), ImVec2(r.x, r.y), ToImColor(label.color), label.text.c_str());
-  }
+  // Labels keep the rectangle, size and colour their component gives them; the outline lets the
+  // frame-time display read over a bright sky and a dark street alike.
+  for (const auto& label : engine.gui().labels())
+    DrawOutlinedText(p, ImVec2(label.rect.x, label.rect.y), label.text, float(label.fontSize), label.color);
 
   // Buttons act on release over the button they went down on, as touch screens do; sliders follow
   // the pointer while it stays down.

@@ -22,7 +22,7 @@ class GlRenderer;
 // Where the two camera pictures are shown, in reference pixels.
 inline constexpr Vec2 kMirrorOffset{0, 130}, kMirrorSize{420, 131};  // top centre, below the banner
 // The minimap: the left edge, below the pause button and above the left thumb's controls.
-inline constexpr Vec2 kMinimapOffset{110, -105}, kMinimapSize{190, 190};
+inline constexpr Vec2 kMinimapOffset{110, -95}, kMinimapSize{190, 190};
 inline constexpr float kPictureFrame = 4;  // the dark frame around each picture
 
 class InterfacePainter {

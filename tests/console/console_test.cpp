@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/key_value_store.h"
 #include "tests/common/run_program.h"
 
 namespace ll {
@@ -98,6 +99,21 @@ TEST_F(ConsoleTest, ErrorsAndFailuresAreReportedByLineWithTheirExitCode) {
        "1 passed, 1 failed", {"line 2: expected Cash never written, found written"}},
       {"log expectation", "scene 1\nexpect log error \"Nothing went wrong.\"\n", 1, "1 passed, 1 failed",
        {"line 2", "error line \"Nothing went wrong.\"", "Interstitial ad not ready"}},
+      // Seconds that are not a finite, non-negative number in range are refused before anything runs.
+      {"frame time not a number", "scene 1\nframes 5 nan\n", 2, "0 passed, 0 failed", {"line 2", "DT from 0 to 3600"}},
+      {"negative frame time", "frames 5 -1\n", 2, "0 passed, 0 failed", {"line 1", "DT from 0 to 3600"}},
+      {"frame time out of range", "frames 5 1e30\n", 2, "0 passed, 0 failed", {"line 1", "DT from 0 to 3600"}},
+      {"wait that overflows the frame count", "wait 40000000\n", 2, "0 passed, 0 failed", {"line 1", "S from 0 to 86400"}},
+      {"wait of no number", "wait inf\n", 2, "0 passed, 0 failed", {"line 1", "S from 0 to 86400"}},
+      {"ad duration not a number", "ads duration nan\n", 2, "0 passed, 0 failed", {"line 1", "S from 0 to 3600"}},
+      {"negative ad duration", "ads duration -1\n", 2, "0 passed, 0 failed", {"line 1", "S from 0 to 3600"}},
+      {"dump that cannot be written", "scene 1\ndump /dev/full\n", 2, "1 passed, 0 failed",
+       {"line 2", "cannot write /dev/full"}},
+      {"spawns past the scene's body limit", "scene 1\n" + [] {
+         std::string lines;
+         for (int i = 0; i < 300; ++i) lines += "spawn Box Box at SpawnPos\n";
+         return lines;
+       }(), 2, "1 passed, 0 failed", {"spawn", "rigid bodies"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -106,6 +122,53 @@ TEST_F(ConsoleTest, ErrorsAndFailuresAreReportedByLineWithTheirExitCode) {
     EXPECT_EQ(LastLine(r.out), c.summary) << r.out;
     for (auto& m : c.mentions) EXPECT_NE((r.out + r.err).find(m), std::string::npos) << r.out << r.err << "\n  lacks: " << m;
   }
+}
+
+// A stored key that is not valid UTF-8 is dumped with its bad bytes replaced, and the run goes on.
+TEST_F(ConsoleTest, DumpOfAKeyThatIsNotUtf8ReplacesItsBadBytes) {
+  std::string file = dir_ + "/state.json";
+  Outcome r = Script("set int \"bad\xff\xfekey\" 7\ndump " + file + "\ndump\nexpect int Cash 0\n");
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  auto j = nlohmann::json::parse(std::ifstream(file));
+  EXPECT_EQ(j["store"]["bad\xef\xbf\xbd\xef\xbf\xbdkey"], nlohmann::json({{"int", 7}})) << j["store"].dump();
+  EXPECT_EQ(LastLine(r.out), "1 passed, 0 failed");
+}
+
+// Command lines that cannot work exit 2 with a line saying why, and never touch the player's
+// own store.
+TEST_F(ConsoleTest, UnusableCommandLinesExitWith2AndLeaveThePlayersStoreAlone) {
+  const std::string script = dir_ + "/ok.script";
+  std::ofstream(script) << "expect int Cash 0\n";
+  const std::string held = dir_ + "/held.db";
+  Log log;
+  log.SetEcho(false);
+  auto other = KeyValueStore::Open(held, log);  // another game holding this store
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const std::string saved = oldXdg ? oldXdg : "";
+  setenv("XDG_DATA_HOME", (dir_ + "/player").c_str(), 1);
+  struct Line {
+    const char* what;
+    std::vector<std::string> args;
+    std::string mention;
+  };
+  const std::vector<Line> lines = {
+      {"an empty --store", {"--store", "", "--script", script}, "--store needs a file, not an empty name"},
+      {"a --store that is a folder", {"--store", dir_, "--script", script}, "not the folder"},
+      {"a --script that is a folder", {"--store", dir_ + "/s.db", "--script", dir_}, "is a folder, not a script"},
+      {"a store another game holds", {"--store", held, "--script", script}, held + " is in use by another game"},
+  };
+  for (const Line& l : lines) {
+    SCOPED_TRACE(l.what);
+    std::vector<std::string> args = {LL_BINARY, "--headless"};
+    args.insert(args.end(), l.args.begin(), l.args.end());
+    int status = testing_support::RunProgram(args, dir_ + "/out", dir_ + "/err");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    std::string err = Slurp(dir_ + "/err");
+    EXPECT_NE(err.find(l.mention), std::string::npos) << err;
+  }
+  if (oldXdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+  EXPECT_FALSE(fs::exists(dir_ + "/player/lifeline/progress.db")) << "the player's store was touched";
 }
 
 TEST_F(ConsoleTest, DumpHoldsTheDocumentedKeys) {

@@ -32,6 +32,8 @@ class DriveDemoSwapTest : public ::testing::Test {
     options.echoLog = false;
     engine_ = std::make_unique<Engine>(options, RegisterAllTypes);
     engine_->store().SetInt("carsel", 1);
+    // The whole fleet bought: the options swap only to vehicles the player owns.
+    for (int slot = 2; slot <= 6; ++slot) engine_->store().SetInt("locked" + std::to_string(slot), 1);
     ASSERT_TRUE(engine_->LoadSceneNow(1));
     for (int i = 0; i < 30; ++i) engine_->Frame(kFrame);
     manager_ = VehicleSceneManager::Of(*engine_->scene());

@@ -3,6 +3,14 @@
 // once per overlap, colliders leaving the world with their object, and scene changes.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/engine/url_opener.h"
+#include "tests/common/child_process.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace ll::testing {
@@ -219,6 +227,33 @@ TEST_F(EngineTest, ButtonsRunTheirActionsInOrderAndOnlyWhenShown) {
   EXPECT_TRUE(e.CallOperation(Object("Board"), "Add", 10));
   EXPECT_EQ(ProbeOn("Board").count, 14);
   EXPECT_FALSE(e.CallOperation(Object("Board"), "Fly"));
+}
+
+}  // namespace
+}  // namespace ll::testing
+
+namespace ll::testing {
+namespace {
+
+// Every xdg-open a web link starts is reaped without waiting for it: after 200 presses and a
+// moment for them to end, the game has no child left, zombie or running.
+TEST(UrlOpener, EveryStartedBrowserIsReapedWithoutWaiting) {
+  std::string report = testing_support::RunInChild(
+      []() -> std::string {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ll-url-XXXXXX").string();
+        const std::string bin = mkdtemp(pattern.data());
+        std::filesystem::create_symlink("/bin/true", bin + "/xdg-open");  // a browser that ends at once
+        setenv("PATH", bin.c_str(), 1);
+        std::string result;
+        for (int i = 0; i < 200 && result.empty(); ++i) result = OpenInBrowser("https://example.org/" + std::to_string(i));
+        for (int tries = 0; tries < 500 && ReapBrowserStarters() > 0; ++tries) usleep(10000);
+        if (result.empty() && ReapBrowserStarters() > 0) result = "some are still running";
+        if (result.empty() && !(waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD)) result = "a child is left unreaped";
+        std::filesystem::remove_all(bin);
+        return result;
+      },
+      /*asNobody=*/false);
+  EXPECT_EQ(report, "");
 }
 
 }  // namespace

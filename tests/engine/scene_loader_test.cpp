@@ -1,6 +1,11 @@
 // Bad scene data stops the load with one message naming the file, the object and the field, and
 // the scene that runs stays; good data wires fields and buttons by path.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "tests/engine/engine_fixture.h"
 
@@ -84,6 +89,87 @@ TEST_F(EngineTest, BadSceneDataNamesFileObjectAndFieldAndKeepsTheRunningScene) {
     Calls frame = TakeCalls();
     EXPECT_NE(std::find(frame.begin(), frame.end(), "keep:Update"), frame.end()) << "the running scene goes on";
   }
+}
+
+// Scene data that would hang the load (a pipe), crash it (nesting past the stack), read outside
+// the data folder (a link) or exhaust memory (objects and overlapping bodies without end) stops
+// with the loader's one line naming the file (and the object where there is one).
+struct RefusedScene {
+  const char* what;
+  std::function<void(const std::string& dir)> prepare;  // writes scene1.json and what it uses
+  std::vector<std::string> mentions;
+};
+
+std::string NestedObjects(int levels) {
+  std::string text = "{\"objects\": [";
+  for (int i = 0; i < levels; ++i) text += "{\"name\": \"L" + std::to_string(i) + "\", \"children\": [";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text + "]}";
+}
+
+std::string ManyObjects(size_t count, const std::string& extra) {
+  std::string text = "{\"objects\": [";
+  for (size_t i = 0; i < count; ++i) text += (i ? "," : "") + std::string("{\"name\": \"O") + std::to_string(i) + "\"" + extra + "}";
+  return text + "]}";
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+TEST_F(EngineTest, SceneDataThatWouldHangCrashOrExhaustMemoryIsRefusedByName) {
+  const std::string outside = dir_ + "-outside.json";
+  WriteText(outside, "{}");
+  const std::vector<RefusedScene> cases = {
+      {"10 000 levels of children", [](const std::string& d) { WriteText(d + "/scene1.json", NestedObjects(10000)); },
+       {"scene1.json", "object 'L0/L1/L2", "/L207'", "objects at most 200 levels deep"}},
+      {"201 levels of children", [](const std::string& d) { WriteText(d + "/scene1.json", NestedObjects(201)); },
+       {"scene1.json", "/L200'", "field 'children'", "nest deeper than 200 levels"}},
+      {"an include that is a pipe",
+       [](const std::string& d) {
+         mkfifo((d + "/pipe.json").c_str(), 0600);
+         WriteText(d + "/scene1.json", "{\"include\": [\"pipe.json\"]}");
+       },
+       {"\"pipe.json\" is not a regular file"}},
+      {"an include that is a folder",
+       [](const std::string& d) {
+         std::filesystem::create_directory(d + "/folder.json");
+         WriteText(d + "/scene1.json", "{\"include\": [\"folder.json\"]}");
+       },
+       {"\"folder.json\" is not a regular file"}},
+      {"an include linked to a file outside",
+       [&](const std::string& d) {
+         std::filesystem::create_symlink(outside, d + "/link.json");
+         WriteText(d + "/scene1.json", "{\"include\": [\"link.json\"]}");
+       },
+       {"\"link.json\" leads outside the data folder"}},
+      {"a texture that is a pipe",
+       [](const std::string& d) {
+         mkfifo((d + "/dirt.png").c_str(), 0600);
+         WriteText(d + "/scene1.json", "{\"textures\": {\"Dirt\": {\"file\": \"dirt.png\"}}}");
+       },
+       {"scene1.json", "textures.Dirt.file", "\"dirt.png\" is not a regular file"}},
+      {"257 overlapping rigid bodies",
+       [](const std::string& d) {
+         WriteText(d + "/scene1.json", ManyObjects(257, ", \"collider\": {}, \"rigidBody\": {}"));
+       },
+       {"scene1.json", "object 'O256'", "more than 256 rigid bodies"}},
+      {"50 001 objects", [](const std::string& d) { WriteText(d + "/scene1.json", ManyObjects(50001, "")); },
+       {"scene1.json", "object 'O50000'", "more than 50000 objects"}},
+  };
+  Write("scene0.json", Objects({{{"name", "Keep"}}}));
+  Engine& e = Start(2);
+  ASSERT_TRUE(e.LoadSceneNow(0));
+  for (const RefusedScene& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare(dir_);
+    size_t before = e.log().total();
+    EXPECT_FALSE(e.LoadSceneNow(1));
+    ASSERT_EQ(e.log().total(), before + 1) << "exactly one message";
+    const std::string& line = e.log().lines().back().text;
+    for (auto& m : c.mentions) EXPECT_NE(line.find(m), std::string::npos) << line.substr(0, 400) << "\n  lacks: " << m;
+    EXPECT_LT(line.size(), 600u) << "one readable line";
+    EXPECT_NE(e.scene()->FindByName("Keep"), nullptr);
+  }
+  std::filesystem::remove(outside);
 }
 
 TEST_F(EngineTest, SceneDataWiresFieldsTemplatesAndExtensionsByPath) {

@@ -225,3 +225,40 @@ TEST_F(GarageSceneTest, NormalOrbitWrapsAndSwingsBackBehindTheVehicle) {
 
 }  // namespace
 }  // namespace ll
+
+namespace ll {
+namespace {
+
+// A vehicle facing +z with a wall across the chase camera's place behind it and a pole nearer.
+constexpr const char* kWallBehind = R"({"name": "Wall", "position": [0, 3, -6], "collider": {"size": [20, 6, 1]}},
+  {"name": "Pole", "position": [0.5, 3, -3], "collider": {"size": [0.3, 6, 0.3]}})";
+
+TEST_F(GarageSceneTest, OutsideViewsPullInBeforeSolidSceneryAndLookPastPoles) {
+  Load(1, CameraWith("") + ", " + kBareVehicle + ", " + kWallBehind);
+  auto& cam = Get<VehicleCamera>("Cam");
+  GameObject& self = Object("Cam");
+  GameObject& car = Object("Car");
+  const Vec3 look = car.position() + Vec3(0, VehicleCamera::kLookHeight, 0);
+  for (int view : {VehicleCamera::kChase, VehicleCamera::kCinematic}) {
+    SCOPED_TRACE(view);
+    cam.SelectView(view);
+    Run(0.5f);
+    // In front of the wall's near face (z = -5.5), and still behind the pole, which is no reason
+    // to come closer.
+    EXPECT_GT(self.position().z, -5.5f + VehicleCamera::kClearRadius - 0.01f);
+    EXPECT_FALSE(engine_->physics().SphereCast(self.position(), look, 0.05f, &car, VehicleCamera::kThinPropWidth));
+  }
+  cam.SelectView(VehicleCamera::kChase);
+  Run(0.5f);
+  EXPECT_LT(self.position().z, -3.5f) << "the pole pulled the camera in";
+
+  // The wall gone, the camera goes back out, gradually.
+  Object("Wall").SetActive(false);
+  Run(2 * kFrame);
+  EXPECT_GT(self.position().z, -6.5f);
+  Run(2);
+  EXPECT_NEAR(self.position().z, -cam.chaseDistance, 0.05f);
+}
+
+}  // namespace
+}  // namespace ll

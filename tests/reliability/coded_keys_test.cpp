@@ -120,6 +120,7 @@ Json Observable(Engine& engine, const Reader& r) {
       if (path == loose || path.rfind(loose + "/", 0) == 0) {
         o.erase("active");
         o.erase("activeInHierarchy");
+        if (o.contains("ui")) o["ui"].erase("rect");  // a shown element has a place on the screen
       }
     }
     o.erase("position");

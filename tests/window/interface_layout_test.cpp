@@ -1,6 +1,7 @@
-// The driving scene's interface at the 1280x720 reference and in a wider and a taller window, with
-// every element in its place whether shown or hidden, the two camera pictures and each scheme's
-// on-screen controls: nothing covers anything that can be on the screen with it.
+// The driving scene's and the garage's interface at the 1280x720 reference and in smaller, larger,
+// wider and taller windows (4:3, 16:9, 21:9), with every element in its place whether shown or
+// hidden, the two camera pictures and each scheme's on-screen controls: nothing covers anything
+// that can be on the screen with it, and no button, slider or text enters the banner's strip.
 //
 // Any element may be open while any other is, except those that take turns in one place, and
 // those share exactly one rectangle (the two job boards, the ten delivery panels, get in and get
@@ -115,14 +116,33 @@ Item Beneath(const std::string& name, Vec2 window, Vec2 anchor, Vec2 offset, Vec
   return {name, PlaceElement(e, {0, 0, window.x, window.y}, UiScale(window)), false, 0, {}, -1};
 }
 
-// What covers what it must not in `scene` in a window of `size`, under any control scheme.
-std::set<std::string> Overlaps(const Scene& scene, Vec2 window) {
+// Every element of `scene` in drawing order, shown or not, in a window of `size`.
+std::vector<Item> Elements(const Scene& scene, Vec2 window) {
   std::vector<Item> elements;
   std::vector<GameObject*> tops;
   for (auto& o : scene.objects())
     if (!o->parent()) tops.push_back(o.get());
   SortForDrawing(tops);
   for (GameObject* o : tops) AddTree(o, {0, 0, window.x, window.y}, UiScale(window), {}, elements);
+  return elements;
+}
+
+// The buttons, sliders and texts of `scene` that reach into the banner's strip along the top.
+std::set<std::string> InBannerStrip(const Scene& scene, Vec2 window) {
+  const UiRect strip{0, 0, window.x, kBannerStrip * UiScale(window)};
+  std::set<std::string> found;
+  for (const auto& o : scene.objects()) {
+    if (!o->ui || o->ui->kind == UiKind::Panel || o->ui->kind == UiKind::Image) continue;
+    for (const Item& e : Elements(scene, window))
+      if (e.name == o->Path() && Overlap(e.rect, strip)) found.insert(Describe(e) + " enters the banner's strip");
+  }
+  return found;
+}
+
+// What covers what it must not in `scene` in a window of `size`, under any control scheme.
+std::set<std::string> Overlaps(const Scene& scene, Vec2 window, bool drivingControls = true) {
+  std::vector<Item> elements = Elements(scene, window);
+  if (!drivingControls) return Overlaps(elements);
 
   std::set<std::string> found;
   const MobileController schemes[] = {MobileController::TouchScreen, MobileController::Gyro,
@@ -152,6 +172,9 @@ std::set<std::string> Overlaps(const Scene& scene, Vec2 window) {
   return found;
 }
 
+// From the smallest window the game opens to a large one, at 16:9, 4:3 and 21:9.
+const Vec2 kWindows[] = {{kReferenceWidth, kReferenceHeight}, {800, 600}, {2560, 1440}, {1024, 768}, {2520, 1080}};
+
 }  // namespace
 
 TEST(InterfaceLayout, NothingInTheDrivingSceneCoversWhatCanShowWithIt) {
@@ -160,9 +183,28 @@ TEST(InterfaceLayout, NothingInTheDrivingSceneCoversWhatCanShowWithIt) {
   size_t elements = std::count_if(engine->scene()->objects().begin(), engine->scene()->objects().end(),
                                   [](const auto& o) { return o->ui.has_value(); });
   ASSERT_GT(elements, 100u) << "the driving scene's interface did not load";
-  const Vec2 windows[] = {{kReferenceWidth, kReferenceHeight}, {2400, 1080}, {1024, 768}};
-  for (Vec2 window : windows)
+  for (Vec2 window : kWindows)
     for (const std::string& f : Overlaps(*engine->scene(), window))
+      ADD_FAILURE() << window.x << "x" << window.y << ": " << f;
+}
+
+TEST(InterfaceLayout, NoControlOrTextOfEitherSceneEntersTheBannersStrip) {
+  for (int sceneIndex : {0, 1}) {
+    std::unique_ptr<Engine> engine = OpenDrivingScene();
+    ASSERT_TRUE(engine);
+    if (sceneIndex == 0) ASSERT_TRUE(engine->LoadSceneNow(0));
+    for (Vec2 window : kWindows)
+      for (const std::string& f : InBannerStrip(*engine->scene(), window))
+        ADD_FAILURE() << "scene " << sceneIndex << ", " << window.x << "x" << window.y << ": " << f;
+  }
+}
+
+TEST(InterfaceLayout, NothingInTheGarageCoversWhatCanShowWithIt) {
+  std::unique_ptr<Engine> engine = OpenDrivingScene();
+  ASSERT_TRUE(engine);
+  ASSERT_TRUE(engine->LoadSceneNow(0));
+  for (Vec2 window : kWindows)
+    for (const std::string& f : Overlaps(*engine->scene(), window, false))
       ADD_FAILURE() << window.x << "x" << window.y << ": " << f;
 }
 

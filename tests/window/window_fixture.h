@@ -62,6 +62,8 @@ class WindowTest : public ::testing::Test {
     options.echoLog = false;
     options.headless = false;
     engine_ = std::make_unique<Engine>(options, RegisterAllTypes);
+    // A player who chose the keyboard on an earlier drive, unless the test plays the first one.
+    if (!firstDrive_) engine_->store().SetInt("inputcontroller", 1);
     if (beforeLoad) beforeLoad(*engine_);
     window_ = std::make_unique<GameWindow>(*engine_);
     WindowOptions w;
@@ -75,6 +77,9 @@ class WindowTest : public ::testing::Test {
     ASSERT_EQ(error, "");
     window_->KeepPictures(true);
   }
+  // Set before Open: the store is as fresh as a new player's, and the first drive asks how to steer.
+  bool firstDrive_ = false;
+
   void TearDown() override {
     window_.reset();
     engine_.reset();

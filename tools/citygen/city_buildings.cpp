@@ -91,11 +91,12 @@ struct Look {
   const char* material;
   double height;
   const char* stripe;  // a band along the beam, or none
+  bool solidBeam;      // the beam is a roof the chase camera stays under; docks stay open to cargo
 };
-constexpr Look kLooks[] = {{"wash", "WashBay", 5, nullptr},
-                           {"fuel", "FuelCanopy", 5.5, "FuelStripe"},
-                           {"load", "CargoDock", 4, nullptr},
-                           {"unload", "UnloadDock", 4, nullptr}};
+constexpr Look kLooks[] = {{"wash", "WashBay", 5, nullptr, true},
+                           {"fuel", "FuelCanopy", 5.5, "FuelStripe", true},
+                           {"load", "CargoDock", 4, nullptr, false},
+                           {"unload", "UnloadDock", 4, nullptr, false}};
 
 void AddLook(Json& objects, const Place& place) {
   for (const Look& look : kLooks) {
@@ -111,6 +112,7 @@ void AddLook(Json& objects, const Place& place) {
     }
     Json beam = Named("Beam", across(0, h, 0));
     beam["mesh"] = Mesh("box", across(11.6, 0.6, 8), look.material);
+    if (look.solidBeam) beam["collider"] = Json{{"shape", "box"}, {"size", beam["mesh"]["size"]}};
     AddChild(o, beam);
     if (look.stripe) {
       Json stripe = Named("Stripe", across(0, h + 0.1, 0));

@@ -1,0 +1,99 @@
+// The outside views keep the player's vehicle in sight at every place a job, a service or the
+// board takes it: parked in each bay, the vehicle is drawn in a good share of its outline on
+// screen in the chase, fixed, cinematic and top views. What counts is what the picture shows:
+// the frame with the vehicle is compared with the same frame with the vehicle's meshes hidden.
+#include <cmath>
+
+#include "platform/core/scene.h"
+#include "platform/vehicle/vehicle_camera.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "tests/window/window_fixture.h"
+
+namespace ll {
+
+namespace {
+
+constexpr const char* kPlaces[] = {"JobBoard",    "DropPatient", "Mission1Obj", "Mission2Obj",  "Mission3Obj",
+                                   "Mission4Obj", "Mission5Obj", "Mission6Obj", "Mission7Obj",  "Mission8Obj",
+                                   "Mission9Obj", "Mission10Obj", "CarWash",    "FuelStation1", "FuelStation2"};
+constexpr int kOutsideViews[] = {VehicleCamera::kChase, VehicleCamera::kFixed, VehicleCamera::kCinematic,
+                                 VehicleCamera::kTop};
+constexpr float kRoadSpacing = 60;
+
+// A bay lies beside a road: the heading that drives from the road into it.
+float HeadingInto(Vec3 bay) {
+  float dx = bay.x - std::round(bay.x / kRoadSpacing) * kRoadSpacing;
+  float dz = bay.z - std::round(bay.z / kRoadSpacing) * kRoadSpacing;
+  if (std::fabs(dx) < std::fabs(dz)) return dx > 0 ? 90.0f : 270.0f;
+  return dz > 0 ? 0.0f : 180.0f;
+}
+
+void ShowMeshes(GameObject& o, bool shown) {
+  if (o.renderer) o.renderer->visible = shown;
+  for (GameObject* c : o.children()) ShowMeshes(*c, shown);
+}
+
+}  // namespace
+
+class CameraSeesVehicleTest : public WindowTest {
+ protected:
+  // Pixels inside the vehicle's outline on screen, and how many of them show the vehicle.
+  std::pair<int, int> VehiclePixels(GameObject& vehicle, const Camera& camera, Vec3 halfExtents) {
+    Frames(1);  // the camera takes its place, and the picture shows the vehicle
+    Picture with = picture();
+    Vec2 size = window_->size();
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (int i = 0; i < 8; ++i) {
+      Vec3 corner((i & 1 ? 1 : -1) * halfExtents.x, (i & 2 ? 2 : 0) * halfExtents.y, (i & 4 ? 1 : -1) * halfExtents.z);
+      Vec2 p = ToScreen(camera, vehicle.position() + vehicle.rotation() * corner, size);
+      lo = glm::min(lo, p), hi = glm::max(hi, p);
+    }
+    lo = glm::max(lo, Vec2(0)), hi = glm::min(hi, size - Vec2(1));
+    if (hi.x <= lo.x || hi.y <= lo.y) return {0, 0};
+    ShowMeshes(vehicle, false);
+    Frames(1);
+    Picture without = picture();
+    ShowMeshes(vehicle, true);
+    float sx = float(with.width) / size.x, sy = float(with.height) / size.y;
+    int area = 0, shown = 0;
+    for (int y = int(lo.y * sy); y <= int(hi.y * sy); y += 2)
+      for (int x = int(lo.x * sx); x <= int(hi.x * sx); x += 2) {
+        ++area;
+        const uint8_t *a = with.At(x, y), *b = without.At(x, y);
+        if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24) ++shown;
+      }
+    return {area, shown};
+  }
+};
+
+TEST_F(CameraSeesVehicleTest, EveryOutsideViewShowsTheVehicleAtEveryBay) {
+  ASSERT_NO_FATAL_FAILURE(Open(1, LL_DATA_DIR, [](Engine& e) { e.store().SetInt("carsel", 1); }));
+  Frames(5);
+  Scene& scene = *engine_->scene();
+  GameObject* vehicle = scene.FindWithTag(kPlayerTag);
+  auto* camera = scene.FindFirstOfType<VehicleCamera>();
+  ASSERT_TRUE(vehicle && camera && camera->gameObject()->camera);
+  const Vec3 halfExtents = vehicle->GetComponent<VehicleController>()->dynamics()->tuning().halfExtents;
+  for (const char* place : kPlaces) {
+    GameObject* bay = scene.FindByName(std::string("Bay_") + place);
+    ASSERT_NE(bay, nullptr) << place;
+    engine_->SetTimeScale(1);
+    camera->SelectView(VehicleCamera::kChase);
+    vehicle->SetPosition(bay->position() + Vec3(0, 0.4f, 0));
+    vehicle->SetEuler({0, HeadingInto(bay->position()), 0});
+    vehicle->teleported = true;
+    Frames(15);  // down on its wheels
+    // Time stands still from here: the same picture twice, with and without the vehicle.
+    engine_->SetTimeScale(0);
+    for (int view : kOutsideViews) {
+      SCOPED_TRACE(testing::Message() << place << ", view " << view);
+      camera->SelectView(view);
+      auto [area, shown] = VehiclePixels(*vehicle, *camera->gameObject()->camera, halfExtents);
+      EXPECT_GT(area, 0) << "the vehicle is off the screen";
+      EXPECT_GE(shown * 4, area) << shown << " of " << area << " pixels of its outline show it";
+    }
+  }
+  engine_->SetTimeScale(1);
+}
+
+}  // namespace ll
