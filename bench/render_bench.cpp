@@ -148,6 +148,34 @@ void DrivingFrameStages(benchmark::State& state) {
 }
 BENCHMARK(DrivingFrameStages)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
+// The first two seconds of a drive, frame by frame, from the driving scene's load: the first
+// frame, the slowest after it (a stutter shows here: a program the driver builds on first use) and
+// the median. The render scale is fixed at 100 % so the governor's steps do not mix in.
+void DrivingFirstFrames(benchmark::State& state) {
+  for (auto _ : state) {
+    auto engine = MakeEngine();
+    engine->store().SetInt("carsel", kVehicleSlot);
+    engine->store().SetInt("renderscale", ll::kMaxRenderScale);
+    ll::GameWindow window(*engine);
+    if (std::string e = window.Open(BenchWindow(kDrivingScene)); !e.empty()) {
+      state.SkipWithError(e.c_str());
+      return;
+    }
+    std::vector<double> frames;
+    for (int i = 0; i < 120; ++i) {
+      auto start = std::chrono::steady_clock::now();
+      window.Step(kFrame);
+      glFinish();
+      frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["first_ms"] = frames[0];
+    state.counters["slowest_after_ms"] = *std::max_element(frames.begin() + 1, frames.end());
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+  }
+}
+BENCHMARK(DrivingFirstFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void StartToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
