@@ -333,7 +333,50 @@ GlRenderer::Target& GlRenderer::TargetFor(const std::string& name) {
 
 // --- The frame
 
+void GlRenderer::WarmUpNext() {
+  // Each lit program into a plain and a multisampled picture, solid and see-through.
+  constexpr int kWarmDraws = kLitVariants * 2 * 2;
+  if (warmed_ >= kWarmDraws) return;
+  const int i = warmed_++;
+  const int features = i % kLitVariants;
+  const bool multisampled = (i / kLitVariants) % 2 == 1, blended = i / (kLitVariants * 2) == 1;
+  Target& t = multisampled ? warmMultisampled_ : warmPlain_;
+  ResizeTarget(t, 4, 4, multisampled && presentProgram_[1] ? QualityFor(2).samples : 0, presentProgram_[1] != 0);
+  if (warmed_ == 1) {  // one instance to draw: the identity, white
+    float one[kInstanceFloats] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 1};
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    if (instanceCapacity_ < sizeof one) {
+      instanceCapacity_ = sizeof one;
+      gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, sizeof one, one);
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glViewport(0, 0, t.width, t.height);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  if (blended) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  gl::UseProgram(lit_[features].id);
+  const MeshSlot& mesh = meshes_[0];
+  gl::BindVertexArray(mesh.vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (GLuint a = 0; a < 6; ++a)
+    gl::VertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                            (void*)(a * 4 * sizeof(float)));
+  gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+  gl::BindVertexArray(0);
+  glDisable(GL_BLEND);
+  gl::UseProgram(0);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (warmed_ == kWarmDraws) FreeTarget(warmPlain_), FreeTarget(warmMultisampled_);
+}
+
 void GlRenderer::BeginFrame(int drawableWidth, int drawableHeight, int qualityLevel, const RenderBudget& budget) {
+  // From the second frame on (the first shows as soon as it can), one program a frame.
+  if (frame_ > 0) WarmUpNext();
   ++frame_;
   windowWidth_ = std::max(1, drawableWidth);
   windowHeight_ = std::max(1, drawableHeight);

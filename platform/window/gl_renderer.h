@@ -136,6 +136,10 @@ class GlRenderer : public RenderBackend {
   void ResizeTarget(Target& t, int width, int height, int samples, bool isTexture);
   void FreeTarget(Target& t);
   GLuint Compile(bool es, int kind, int litFeatures);
+  // A software rasteriser builds a program's code for a kind of picture on its first draw there,
+  // and that frame stalls: one such first draw a frame into tiny pictures of each kind, until each
+  // lit program has been drawn in each, moves the stalls out of the first seconds of driving.
+  void WarmUpNext();
   // Profiling: the time since the last stage ended belongs to `stage`.
   void StageDone(const std::string& stage);
 
@@ -186,6 +190,8 @@ class GlRenderer : public RenderBackend {
   QualitySettings quality_{true, 4, 1};  // the level's settings, within this frame's budget
   RenderBudget budget_;
   int drawCalls_ = 0, drawnObjects_ = 0, drawnTriangles_ = 0;
+  int warmed_ = 0;  // warm-up draws made
+  Target warmPlain_, warmMultisampled_;
   bool profiling_ = false;
   std::map<std::string, double> stageMs_;
   std::chrono::steady_clock::time_point stageStart_;
