@@ -15,8 +15,11 @@
 
 #include "platform/core/log.h"
 #include "platform/store/key_value_store.h"
+#include "platform/store/store_schema.h"
 
 namespace {
+
+using ll::kCreateSchema;
 
 class BenchDir {
  public:
@@ -64,18 +67,10 @@ void BM_BareSqliteInsert(benchmark::State& state) {
     state.SkipWithError("cannot open the database");
     return;
   }
-  const char* setup =
-      "PRAGMA journal_mode = WAL;"
-      "PRAGMA synchronous = FULL;"
-      "CREATE TABLE entries ("
-      "  key   TEXT    NOT NULL PRIMARY KEY,"
-      "  kind  INTEGER NOT NULL CHECK (kind IN (0, 1)),"
-      "  value ANY,"
-      "  CHECK ((kind = 0 AND typeof(value) = 'integer') OR"
-      "         (kind = 1 AND typeof(value) IN ('real', 'null')))"
-      ") STRICT, WITHOUT ROWID;";
+
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK ||
+  if (sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?1, ?2, ?3)", -1, &stmt,
                          nullptr) != SQLITE_OK) {
     state.SkipWithError(sqlite3_errmsg(db));

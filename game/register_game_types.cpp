@@ -37,6 +37,7 @@
 #include "game/driving/time_controller.h"
 #include "game/driving/water.h"
 #include "game/garage/car_select_menu.h"
+#include "game/garage/showroom_info.h"
 #include "game/garage/color_changer.h"
 #include "game/garage/disable_fps_cont.h"
 #include "game/garage/fps_display.h"
@@ -45,6 +46,9 @@
 #include "game/garage/open_links.h"
 #include "game/garage/pause_script.h"
 #include "game/missions/drop_patient.h"
+#include "game/missions/job_board_status.h"
+#include "game/missions/job_button.h"
+#include "game/missions/job_table.h"
 #include "game/missions/pick_patient.h"
 #include "game/missions/pick_patient_ui.h"
 #include "game/missions/pickjob.h"
@@ -65,10 +69,14 @@ void RegisterGameTypes(Registry& registry) {
   PickPatient::Register(registry);
   PickPatient_UI::Register(registry);
   DropPatient::Register(registry);
+  JobButton::Register(registry);
+  JobBoardStatus::Register(registry);
+  RegisterJobTable(registry);
   SimpleAds::Register(registry);
   RewardedVideo::Register(registry);
   BannerAd::Register(registry);
   CarSelectMenu::Register(registry);
+  ShowroomInfo::Register(registry);
   OptionsMenu::Register(registry);
   SoundOptions::Register(registry);
   ControlChooser::Register(registry);

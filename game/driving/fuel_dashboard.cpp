@@ -1,9 +1,13 @@
 // Running dry and filling up again.
 #include "game/driving/fuel_dashboard.h"
 
+#include <algorithm>
+
 #include "game/ads/rewarded_flow.h"
 #include "game/state/cash.h"
 #include "game/state/keys.h"
+#include "platform/character/enter_exit_manager.h"
+#include "platform/character/player_character.h"
 #include "platform/core/config.h"
 #include "platform/engine/engine.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -22,8 +26,16 @@ void FuelDashboard::OnCreate(const Config& config) { gameId = config.gameId2; }
 
 void FuelDashboard::OnDashboardStart() { engine().ads().Initialize(gameId, testMode); }
 
+void FuelDashboard::ShowGauges(bool shown) {
+  for (const ObjectRef* gauge : {&speedText, &gearText, &rpmText, &fuelText, &fuelGauge})
+    if (GameObject* o = gauge->get(); o && o->activeSelf() != shown) o->SetActive(shown);
+}
+
 void FuelDashboard::LateUpdate() {
   VehicleController* vehicle = PlayerVehicle(scene());
+  const auto* enterExit = EnterExitManager::Of(scene());
+  const PlayerCharacter* walker = enterExit ? enterExit->Character() : nullptr;
+  ShowGauges(!(walker && !walker->driving() && walker->gameObject()->activeInHierarchy()));
   ShowReadouts(vehicle);
   if (!vehicle || !(vehicle->fuel < kEmptyTank)) return;
   vehicle->KillEngine();
@@ -33,8 +45,10 @@ void FuelDashboard::LateUpdate() {
 void FuelDashboard::Refuel() {
   // The fuel goes to the first vehicle a search finds, the ignition to the player's; in the
   // driving scene they are one and the same.
+  // The frame's share of a refuel is nothing while the game is paused (time scale 0), yet the
+  // player has paid: a refuel always brings at least a full tank.
   if (auto* first = scene().FindFirstOfType<VehicleController>())
-    first->fuel += engine().deltaTime() * kRefuelPerSecond;
+    first->fuel += std::max(engine().deltaTime() * kRefuelPerSecond, first->fuelCapacity - first->fuel);
   if (GameObject* panel = NoFuelPanel.get()) panel->SetActive(false);
   if (VehicleController* vehicle = PlayerVehicle(scene())) vehicle->StartEngine();
 }

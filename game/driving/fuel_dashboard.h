@@ -36,6 +36,9 @@ class FuelDashboard : public VehicleDashboard {
 
  private:
   void Refuel();
+  // On foot the gauges of the vehicle left behind are no use: they hide while the player walks
+  // and come back in the driver's seat. The dashboard itself stays on (the no-fuel test).
+  void ShowGauges(bool shown);
 };
 
 }  // namespace ll

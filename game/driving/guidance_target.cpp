@@ -1,11 +1,11 @@
 // Choosing the target by the state of the jobs, the cargo and the tank; naming it for the player.
 #include "game/driving/guidance_target.h"
 
-#include <array>
 #include <limits>
 
 #include "game/driving/fuel_station.h"
 #include "game/missions/drop_patient.h"
+#include "game/missions/job_table.h"
 #include "game/missions/pick_patient.h"
 #include "game/missions/show_jobs.h"
 #include "game/state/keys.h"
@@ -54,11 +54,8 @@ GuidanceTarget CurrentTarget(const Scene& scene) {
 }
 
 std::string JobPlace(const Scene& scene, int job) {
-  // Until the jobs table is scene data, the places of the ten sites are read here.
-  static const std::array<const char*, 10> kPlaces = {"Houses",  "Park",     "Office Tower", "School",    "Stadium",
-                                                      "Flats",   "Market",   "Factory",      "Farmhouse", "Church"};
-  if (job < 1 || job > int(kPlaces.size())) return "";
-  return kPlaces[size_t(job - 1)];
+  const Job* row = FindJob(scene, job);
+  return row ? row->place : "";
 }
 
 std::string TargetLabel(const Scene& scene, const GuidanceTarget& target) {

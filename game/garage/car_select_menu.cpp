@@ -56,12 +56,10 @@ void CarSelectMenu::Start() {
 void CarSelectMenu::PlaceCopy(GameObject& source) {
   GameObject* at = SpawnPos.get();
   if (!at) return;
-  // Held from its first moment: a copy on display stands still, so physics never re-poses the
-  // wheels the showroom turned for show. The template is held only while it is copied.
-  const bool templateHeld = source.rigidBody && source.rigidBody->kinematic;
-  if (source.rigidBody) source.rigidBody->kinematic = true;
+  // The copy's physics state is the template's own; only its wheels keep the turn the showroom
+  // gives them for show, whatever the struts do.
   GameObject* copy = scene().Instantiate(source, at->position(), at->rotation());
-  if (source.rigidBody) source.rigidBody->kinematic = templateHeld;
+  if (auto* controller = copy->GetComponent<VehicleController>()) controller->wheelRotationFromPhysics = false;
   obj = ObjectRef(copy->shared_from_this());
 }
 

@@ -54,16 +54,17 @@ class CarSelectMenu : public Component {
 
   static void Register(Registry& registry);
 
- private:
   // The scene objects of a slot's controls; null where the slot has none.
   GameObject* NextButton(int slot) const;
   GameObject* BackButton(int slot) const;
   GameObject* BuyPanel(int slot) const;
   GameObject* PlayButton(int slot) const;
   GameObject* PaintPanel(int slot) const;
+
+ private:
   int& OwnedFlag(int slot) { return locked[slot - kFirstBoughtSlot]; }
 
-  // Puts a held copy of `source` on display at SpawnPos.
+  // Puts a copy of `source` on display at SpawnPos.
   void PlaceCopy(GameObject& source);
   // Replaces the copy on display by one of the slot's template and resets the camera.
   void MoveTo(int slot);

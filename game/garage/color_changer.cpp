@@ -47,6 +47,13 @@ void ColorChanger::Start() {
     if (store.GetInt(key) == code && CarColorMat) CarColorMat->color = ColourOf(code);
 }
 
+void ColorChanger::Update() {
+  const int stored = engine().store().GetInt(keys::kCarColor[slot_]);
+  for (int code = 1; code <= kColours; ++code)
+    if (GameObject* button = gameObject()->FindChild(std::string(kColourNames[code - 1]) + "Color"); button && button->ui)
+      button->ui->selected = stored == code;
+}
+
 void ColorChanger::Paint(int code) {
   KeyValueStore& store = engine().store();
   if (store.GetInt(keys::kCash) < kMinBalance) return;

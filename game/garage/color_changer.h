@@ -27,6 +27,8 @@ class ColorChanger : public Component {
   Material* CarColorMat = nullptr;
 
   void Start() override;
+  // Marks the colour button of the stored paint (the panel's buttons RedColor .. GreyColor).
+  void Update() override;
 
   // Paints colour `code` (1..9) when the saved balance allows, and stores it.
   void Paint(int code);

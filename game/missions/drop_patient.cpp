@@ -11,7 +11,7 @@ namespace ll {
 
 void DropPatient::OnTriggerEnter(GameObject& other) {
   if (other.tag != "Player") return;
-  for (int job = 1; job <= kJobs; ++job) {
+  for (int job = 1; job <= kJobCount; ++job) {
     if (engine().store().GetInt(keys::kMission) != job) continue;
     if (auto* dispatcher = scene().FindFirstOfType<Pickjob>()) dispatcher->FinishMission1();
     if (GameObject* panel = FinishMissionPanel[job - 1].get()) panel->SetActive(true);

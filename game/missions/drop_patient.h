@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "game/missions/job_table.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 
@@ -12,9 +13,7 @@ class Registry;
 
 class DropPatient : public Component {
  public:
-  static constexpr int kJobs = 10;
-
-  std::array<ObjectRef, kJobs> FinishMissionPanel;  // FinishMission1Panel .. FinishMission10Panel
+  std::array<ObjectRef, kJobCount> FinishMissionPanel;  // FinishMission1Panel .. FinishMission10Panel
 
   void OnTriggerEnter(GameObject& other) override;
 

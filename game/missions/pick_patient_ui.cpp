@@ -17,7 +17,7 @@ void PickPatient_UI::HideButton() {
 
 void PickPatient_UI::PickIt() {
   showtext();
-  for (int job = 1; job <= kJobs; ++job) {
+  for (int job = 1; job <= kJobCount; ++job) {
     if (engine().store().GetInt(keys::kMission) != job) continue;
     if (auto* pickup = scene().FindFirstOfType<PickPatient>()) pickup->PickPatientMission1();
     HideButton();

@@ -1,6 +1,7 @@
 // The pick button and the instruction text shown for a moment after a pick.
 #pragma once
 
+#include "game/missions/job_table.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 
@@ -11,7 +12,6 @@ class Registry;
 class PickPatient_UI : public Component {
  public:
   static constexpr double kTextSeconds = 3.0;
-  static constexpr int kJobs = 10;  // job numbers 1..10 that "mission" may hold
 
   ObjectRef PickPatientBut;
   ObjectRef GoToHospitalText;

@@ -31,7 +31,7 @@ void Pickjob::Register(Registry& registry) {
       .Field("obj", &Pickjob::obj)
       .Field("HospitalPick", &Pickjob::HospitalPick)
       .Field("DropPatient", &Pickjob::DropPatient)
-      .OpFamily("GetMission{}", 1, kJobs, &Pickjob::GetMission)
+      .OpFamily("GetMission{}", 1, kJobCount, &Pickjob::GetMission)
       .Op("ActivateDropIcon", &Pickjob::ActivateDropIcon)
       .Op("FinishMission1", &Pickjob::FinishMission1);
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "game/missions/job_table.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 
@@ -13,9 +14,7 @@ class Registry;
 
 class Pickjob : public Component {
  public:
-  static constexpr int kJobs = 10;
-
-  std::array<ObjectRef, kJobs> MissionObj;  // Mission1Obj .. Mission10Obj: each job's template
+  std::array<ObjectRef, kJobCount> MissionObj;  // Mission1Obj .. Mission10Obj: each job's template
   ObjectRef obj;                            // the live copy of the job in progress
   ObjectRef HospitalPick;
   ObjectRef DropPatient;

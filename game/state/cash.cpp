@@ -34,7 +34,9 @@ void Cash::ChangeBalance(int amount) {
 
 void Cash::Add100() { ChangeBalance(kCargoPiecePay); }
 
-void Cash::MissionRew(int job) { ChangeBalance(kJobRewards[job - 1]); }
+void Cash::MissionRew(int job) {
+  if (const Job* row = FindJob(scene(), job)) ChangeBalance(row->reward);
+}
 
 void Cash::Refill() { ChangeBalance(-kRefillPrice); }
 
@@ -60,7 +62,7 @@ void Cash::MissionDouble(int job) {
 
 void Cash::MissionDoubleResult(int job, int result) {
   if (!LogRewardedResult(*this, result)) return;
-  ChangeBalance(kJobRewards[job - 1]);
+  if (const Job* row = FindJob(scene(), job)) ChangeBalance(row->reward);
   if (GameObject* panel = MissionFinish[job - 1].get()) panel->SetActive(false);
 }
 
@@ -105,12 +107,12 @@ void Cash::Register(Registry& registry) {
       .FieldFamily("MissionFinish{}", 1, &Cash::MissionFinish)
       .Field("FreeCashbut", &Cash::FreeCashbut)
       .Op("Add100", &Cash::Add100)
-      .OpFamily("Mission{}Rew", 1, kJobs, &Cash::MissionRew)
+      .OpFamily("Mission{}Rew", 1, kJobCount, &Cash::MissionRew)
       .Op("Refill", &Cash::Refill)
       .Op("PayVideoReward", &Cash::PayVideoReward)
       .OpFamily("BuyVehicle{}", kFirstBoughtSlot, kLastBoughtSlot, &Cash::BuyVehicle)
-      .OpFamily("Mission{}Double", 1, kJobs, &Cash::MissionDouble)
-      .OpFamily("mis{}dbl", 1, kJobs, &Cash::MissionDoubleResult)
+      .OpFamily("Mission{}Double", 1, kJobCount, &Cash::MissionDouble)
+      .OpFamily("mis{}dbl", 1, kJobCount, &Cash::MissionDoubleResult)
       .Op("FreeCash", &Cash::FreeCash)
       .Op("freeca", &Cash::freeca)
       .Op("PayToCarWash", &Cash::PayToCarWash)

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "game/missions/job_table.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 
@@ -14,9 +15,6 @@ class Registry;
 
 class Cash : public Component {
  public:
-  static constexpr int kJobs = 10;
-  // What a delivered job pays, by job number 1..10 (and once more for a watched video).
-  static constexpr std::array<int, kJobs> kJobRewards = {100, 120, 150, 170, 190, 100, 120, 130, 160, 180};
   static constexpr int kRefillPrice = 100;
   static constexpr int kFreeCashAmount = 400;
   static constexpr int kCargoPiecePay = 10;
@@ -31,7 +29,7 @@ class Cash : public Component {
   std::string gameId;
   std::string mySurfacingId = "rewardedVideo";
   bool testMode = false;
-  std::array<ObjectRef, kJobs> MissionFinish;
+  std::array<ObjectRef, kJobCount> MissionFinish;
   ObjectRef FreeCashbut;
 
   void OnCreate(const Config& config) override;
@@ -40,7 +38,7 @@ class Cash : public Component {
 
   // One delivered piece of cargo.
   void Add100();
-  // The reward of job `job` (Mission1Rew .. Mission10Rew).
+  // The reward of job `job` from the jobs table (Mission1Rew .. Mission10Rew).
   void MissionRew(int job);
   // The paid refuel; the caller checks the balance first.
   void Refill();

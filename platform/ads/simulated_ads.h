@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "platform/ads/ads_service.h"
+#include "platform/ads/ads_simulation.h"
 
 namespace ll {
 
@@ -53,20 +54,13 @@ struct SimulatedAdsSettings {
 };
 
 // The show on screen, for the window overlay.
-struct SimulatedShow {
-  std::string placement;
-  double elapsed = 0;   // seconds since it started
-  double duration = 0;  // seconds it lasts when not closed
-  bool hasCallback = false;
-};
-
 // One Initialize call as it was made.
 struct SimulatedInitCall {
   std::string gameId;
   bool testMode = false;
 };
 
-class SimulatedAds : public AdsService {
+class SimulatedAds : public AdsService, public AdsSimulation {
  public:
   explicit SimulatedAds(SimulatedAdsSettings settings = {});
 
@@ -85,18 +79,18 @@ class SimulatedAds : public AdsService {
 
   // Control.
   // Forces a placement ready or not ready until changed; ClearReady returns it to the timeline.
-  void SetReady(const std::string& placement, bool ready);
+  void SetReady(const std::string& placement, bool ready) override;
   void ClearReady(const std::string& placement);
   // The show on screen (started and not yet ended), if any.
-  std::optional<SimulatedShow> CurrentShow() const;
+  std::optional<SimulatedShow> CurrentShow() const override;
   // Ends the show on screen now as Skipped (delivered at the next Tick); false when none.
-  bool CloseCurrent();
+  bool CloseCurrent() override;
   // These apply from now on: delays and rates below 0 count as 0, rates above 1 as 1; a new
   // duration applies to shows starting afterwards, a new result to shows ending afterwards.
-  void SetResult(ShowResult result) { settings_.result = result; }
-  void SetInitDelay(double seconds);
+  void SetResult(ShowResult result) override { settings_.result = result; }
+  void SetInitDelay(double seconds) override;
   void SetReadyDelay(double seconds);
-  void SetDuration(double seconds);
+  void SetDuration(double seconds) override;
   void SetFailureRate(double rate);
 
   // Inspection.
@@ -105,14 +99,14 @@ class SimulatedAds : public AdsService {
   const std::vector<SimulatedInitCall>& initCalls() const { return initCalls_; }
   static bool IsValidGameId(const std::string& gameId);  // 7 decimal digits
   // Shows started (asked for while ready) since the service was made, by placement.
-  int shows(const std::string& placement) const;
+  int shows(const std::string& placement) const override;
   const std::map<std::string, int>& showCounts() const { return showCounts_; }
   size_t queuedShows() const { return queue_.size(); }  // asked for, not yet started
-  bool bannerShown() const { return bannerShown_; }
+  bool bannerShown() const override { return bannerShown_; }
   const std::string& bannerPlacement() const { return bannerPlacement_; }
-  int bannerPosition() const { return static_cast<int>(bannerPosition_); }
+  int bannerPosition() const override { return static_cast<int>(bannerPosition_); }
   // {"initialised": bool, "shows": {placement: count}, "bannerShown": bool, "bannerPosition": int}
-  nlohmann::json DumpJson() const;
+  nlohmann::json DumpJson() const override;
 
  private:
   struct Request {  // a show asked for: queued, or (not ready) waiting to report Failed

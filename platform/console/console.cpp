@@ -86,6 +86,12 @@ Console::FieldRef Console::Field(const ScriptCommand& c, const std::string& ref,
   return field;
 }
 
+AdsSimulation& Console::Simulation() {
+  AdsSimulation* simulation = engine_.adsSimulation();
+  if (!simulation) throw ScriptError{"this game's ad service takes no test controls"};
+  return *simulation;
+}
+
 void Console::SetField(const ScriptCommand& c) {
   const auto& a = c.args;
   auto [comp, f] = Field(c, a[0], a[1]);

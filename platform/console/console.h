@@ -15,6 +15,7 @@ namespace ll {
 class Engine;
 class GameObject;
 struct VerbRow;
+class AdsSimulation;
 class Component;
 struct FieldInfo;
 
@@ -59,6 +60,8 @@ class Console {
   };
   FieldRef Field(const ScriptCommand& c, const std::string& ref, const std::string& name);
   void SetField(const ScriptCommand& c);
+  // The ad provider's test controls, or a script error when it has none (a real network's).
+  AdsSimulation& Simulation();
   // `drive REF to REF2 [SECONDS]` (drive_command.cpp).
   void Drive(const ScriptCommand& c);
 

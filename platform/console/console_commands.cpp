@@ -128,21 +128,21 @@ std::vector<VerbRow> Console::Verbs::Commands() {
                   [](Console& k, const ScriptCommand& c) { k.engine_.SetTimeScale(std::stof(c.args[0])); }});
   rows.push_back({"ads", {"ready"}, {"ads ready PLACEMENT yes|no"}, "",
                   [](const VerbArgs& a) { return a.size() == 3 && OneOf(a[2], {"yes", "no"}); },
-                  [](Console& k, const ScriptCommand& c) { k.engine_.ads().SetReady(c.args[1], c.args[2] == "yes"); }});
+                  [](Console& k, const ScriptCommand& c) { k.Simulation().SetReady(c.args[1], c.args[2] == "yes"); }});
   rows.push_back({"ads", {"result"}, {"ads result finished|skipped|failed"}, "",
                   [](const VerbArgs& a) { return a.size() == 2 && OneOf(a[1], {"finished", "skipped", "failed"}); },
                   [](Console& k, const ScriptCommand& c) {
                     const std::string& r = c.args[1];
-                    k.engine_.ads().SetResult(r == "finished" ? ShowResult::Finished
+                    k.Simulation().SetResult(r == "finished" ? ShowResult::Finished
                                               : r == "skipped" ? ShowResult::Skipped
                                                                : ShowResult::Failed);
                   }});
   rows.push_back({"ads", {"init-delay"}, {"ads init-delay S"}, "S from 0 to 3600 seconds",
                   [](const VerbArgs& a) { return a.size() == 2 && InRange(a[1], 0, kMaxAdSeconds); },
-                  [](Console& k, const ScriptCommand& c) { k.engine_.ads().SetInitDelay(std::stod(c.args[1])); }});
+                  [](Console& k, const ScriptCommand& c) { k.Simulation().SetInitDelay(std::stod(c.args[1])); }});
   rows.push_back({"ads", {"duration"}, {"ads duration S"}, "S from 0 to 3600 seconds",
                   [](const VerbArgs& a) { return a.size() == 2 && InRange(a[1], 0, kMaxAdSeconds); },
-                  [](Console& k, const ScriptCommand& c) { k.engine_.ads().SetDuration(std::stod(c.args[1])); }});
+                  [](Console& k, const ScriptCommand& c) { k.Simulation().SetDuration(std::stod(c.args[1])); }});
   rows.push_back({"dump", {}, {"dump [FILE]"}, "", [](const VerbArgs& a) { return a.size() <= 1; },
                   [](Console& k, const ScriptCommand& c) {
                     std::string text = JsonText(DumpState(k.engine_), 2);

@@ -129,7 +129,7 @@ std::vector<VerbRow> Console::Verbs::Expectations() {
   rows.push_back({"expect", {"shows"}, {"expect shows PLACEMENT N"}, "", [](const VerbArgs& a) { return a.size() == 3 && IsInt(a[2]); },
                   [](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;
-                    int n = k.engine_.ads().shows(a[1]);
+                    int n = k.Simulation().shows(a[1]);
                     k.Check(c, n == std::stoi(a[2]), a[2] + " shows of " + a[1], std::to_string(n));
                   }});
   rows.push_back({"expect", {"near"}, {"expect near REF REF2 [TOL]"}, "",
@@ -159,7 +159,7 @@ std::vector<VerbRow> Console::Verbs::Expectations() {
                   },
                   [](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;
-                    auto& ads = k.engine_.ads();
+                    AdsSimulation& ads = k.Simulation();
                     std::string found = ads.bannerShown() ? "banner shown at " + std::to_string(ads.bannerPosition()) : "banner hidden";
                     bool ok = a[1] == "hidden" ? !ads.bannerShown()
                                                : ads.bannerShown() && (a.size() < 3 || ads.bannerPosition() == std::stoi(a[2]));

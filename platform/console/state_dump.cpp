@@ -79,8 +79,11 @@ Json DumpState(Engine& engine) {
   Json log = Json::array();
   for (auto& l : engine.log().lines()) log.push_back({{"level", LogLevelName(l.level)}, {"text", l.text}});
   j["log"] = log;
-  Json ads = engine.ads().DumpJson();
-  ads["bannerRect"] = engine.ads().bannerShown() ? RectJson(BannerRect(engine.ads().bannerPosition(), screen)) : Json(nullptr);
+  AdsSimulation* simulation = engine.adsSimulation();
+  Json ads = simulation ? simulation->DumpJson() : Json{{"initialised", engine.ads().IsInitialized()}};
+  // Where the banner stands, for layout checks; a real network's banner is not known here.
+  ads["bannerRect"] = simulation && simulation->bannerShown() ? RectJson(BannerRect(simulation->bannerPosition(), screen))
+                                                              : Json(nullptr);
   j["ads"] = ads;
   Json gui = Json::array();
   for (auto& l : engine.gui().labels()) gui.push_back(l.text);

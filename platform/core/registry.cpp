@@ -42,6 +42,11 @@ const TypeInfo* Registry::Find(const std::string& name) const {
   return it == types_.end() ? nullptr : it->second.get();
 }
 
+const TableInfo* Registry::FindTable(const std::string& name) const {
+  auto it = tables_.find(name);
+  return it == tables_.end() ? nullptr : &it->second;
+}
+
 std::string Registry::SetDefault(const std::string& type, const std::string& field, const Json& value) {
   auto it = types_.find(type);
   if (it == types_.end()) return "unknown type '" + type + "'";

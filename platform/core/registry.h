@@ -2,6 +2,7 @@
 // interface bindings, copies of templates and the console reach components only through it.
 #pragma once
 
+#include <any>
 #include <array>
 #include <functional>
 #include <map>
@@ -194,6 +195,13 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
+// A table of scene data (a scene file's "tables"): turns its list of rows into the form the game
+// keeps (a std::vector of the game's row type), or returns an error naming the row at fault.
+struct TableInfo {
+  std::string name;
+  std::function<std::string(const Json& rows, std::any& out)> read;
+};
+
 class Registry {
  public:
   template <class T>
@@ -214,6 +222,24 @@ class Registry {
   std::unique_ptr<Component> Create(const std::string& name) const;
   const std::map<std::string, std::unique_ptr<TypeInfo>>& types() const { return types_; }
 
+  // Makes table `name` known to scene files: `readRow` fills one row from its data or returns
+  // what is wrong with it. A scene's rows are then Scene::Table<Row>(name).
+  template <class Row>
+  void AddTable(const std::string& name, std::function<std::string(const Json& data, Row& row)> readRow) {
+    tables_[name] = TableInfo{name, [readRow](const Json& rows, std::any& out) -> std::string {
+                                if (!rows.is_array()) return "expected a list of rows";
+                                std::vector<Row> read(rows.size());
+                                for (size_t i = 0; i < rows.size(); ++i) {
+                                  if (!rows[i].is_object()) return "row " + std::to_string(i + 1) + ": expected an object";
+                                  std::string error = readRow(rows[i], read[i]);
+                                  if (!error.empty()) return "row " + std::to_string(i + 1) + ": " + error;
+                                }
+                                out = std::move(read);
+                                return "";
+                              }};
+  }
+  const TableInfo* FindTable(const std::string& name) const;
+
   // A section of the state dump under its own key, built from the running engine: packages and
   // the game add theirs beside their types ("vehicleSettings", say); the console reads them.
   using DumpSection = std::function<Json(Engine&)>;
@@ -222,6 +248,7 @@ class Registry {
 
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>> types_;
+  std::map<std::string, TableInfo> tables_;
   std::map<std::string, DumpSection> dumpSections_;
 };
 

@@ -2,7 +2,9 @@
 // its components, its searches, its routines, and destruction deferred to the frame's end.
 #pragma once
 
+#include <any>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -59,6 +61,17 @@ class Scene {
   // Live components in creation order.
   const std::vector<Component*>& components() const { return components_; }
 
+  // The scene's table `name` (a scene file's "tables", read by the reader registered for it),
+  // or an empty list when the scene has none.
+  template <class Row>
+  const std::vector<Row>& Table(const std::string& name) const {
+    static const std::vector<Row> kNone;
+    auto it = tables_.find(name);
+    const auto* rows = it == tables_.end() ? nullptr : std::any_cast<std::vector<Row>>(&it->second);
+    return rows ? *rows : kNone;
+  }
+  void SetTable(const std::string& name, std::any rows) { tables_[name] = std::move(rows); }
+
   // Lifecycle, driven by the engine's frame.
   void BeginLoad() { loading_ = true; }
   // Wakes every active object of a freshly loaded scene.
@@ -95,6 +108,7 @@ class Scene {
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyQueue_;
   RoutineRunner routines_;
+  std::map<std::string, std::any> tables_;
   unsigned long structureVersion_ = 0;
   unsigned long nextSerial_ = 1;
   // Live objects by tag, in creation order, hidden ones included (searches skip them); the

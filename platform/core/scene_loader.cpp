@@ -1,8 +1,9 @@
 // Scene files: objects with their hierarchy, tags, poses, meshes, lights, cameras, colliders,
-// rigid bodies, interface elements and components, plus shared materials, textures and
-// templates. Everything is checked; the first fault stops the load with its place named. Scene
-// files and textures are regular files inside the data folder; what one file may build is
-// bounded (platform/core/scene_limits.h).
+// rigid bodies, interface elements and components, plus shared materials, textures, templates
+// and tables of rows, from which "repeat" entries stamp out one object per row. Everything is
+// checked; the first fault stops the load with its place named. Scene files and textures are
+// regular files inside the data folder; what one file may build is bounded
+// (platform/core/scene_limits.h).
 #include "platform/core/scene_loader.h"
 
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -127,6 +129,7 @@ class Loader {
     scene_ = std::make_unique<Scene>(engine_, name, buildIndex_);
     scene_->BeginLoad();
     for (auto& d : docs_) LoadAssets(d);
+    for (auto& d : docs_) ReadTables(d);
     for (auto& d : docs_)
       if (auto t = d.json.find("templates"); t != d.json.end()) BuildList(*t, d.file, true);
     for (auto& d : docs_)
@@ -150,7 +153,7 @@ class Loader {
       Fail(at, "", std::string("malformed JSON: ") + e.what());
     }
     CheckNesting(j, file);
-    CheckKeys(j, {"name", "include", "materials", "textures", "templates", "objects", "extend"}, at, "");
+    CheckKeys(j, {"name", "include", "materials", "textures", "tables", "templates", "objects", "extend"}, at, "");
     std::vector<std::string> includes;
     if (auto inc = j.find("include"); inc != j.end()) {
       if (!inc->is_array()) Fail(at, "include", "expected a list of files");
@@ -219,10 +222,117 @@ class Loader {
     }
   }
 
+  // "tables": {"jobs": [{...}, ...]}: each table is read by the reader the game registered for it
+  // and kept with the scene; its rows also feed the "repeat" entries of any file.
+  void ReadTables(const Document& d) {
+    Place at{d.file, ""};
+    auto t = d.json.find("tables");
+    if (t == d.json.end()) return;
+    if (!t->is_object()) Fail(at, "tables", "expected an object of tables by name");
+    for (auto& [name, rows] : t->items()) {
+      const TableInfo* info = src_.registry.FindTable(name);
+      if (!info) Fail(at, "tables." + name, "no table of that name is known");
+      if (tables_.count(name)) Fail(at, "tables." + name, "the table is already given in another file");
+      std::any read;
+      std::string error = info->read(rows, read);
+      if (!error.empty()) Fail(at, "tables." + name, error);
+      scene_->SetTable(name, std::move(read));
+      tables_[name] = rows;
+    }
+  }
+
+  // One object, or {"repeat": {"table", "rows": [first, last], "offsetStep": [x, y], "columns": n},
+  // "object"}: a copy of "object" for each row (rows counted from 1, all by default) in which
+  // every "{key}" of a text stands for the row's value of that key (a text that is only "{key}"
+  // takes the value itself, a number stays a number). The copies' interface offsets step on in a
+  // grid of n columns (1 by default): across by x, then down by y.
+  void BuildEach(const Json& node, const std::string& file, GameObject* parent, bool isTemplate, int depth) {
+    if (!node.is_object() || !node.contains("repeat")) return Build(node, file, parent, isTemplate, depth);
+    Place at{file, (parent ? parent->Path() + "/" : "") + "repeat"};
+    CheckKeys(node, {"repeat", "object"}, at, "");
+    const Json& spec = node["repeat"];
+    CheckKeys(spec, {"table", "rows", "offsetStep", "columns"}, at, "repeat");
+    if (!spec.contains("table")) Fail(at, "repeat.table", "a repeat names its table");
+    if (!node.contains("object")) Fail(at, "object", "a repeat gives the object to copy");
+    std::string name = Text(spec["table"], at, "repeat.table");
+    auto table = tables_.find(name);
+    if (table == tables_.end()) Fail(at, "repeat.table", "no table \"" + name + "\" in this scene's files");
+    const Json& rows = table->second;
+    int first = 1, last = int(rows.size());
+    if (spec.contains("rows")) {
+      Vec2 r = Vector<2>(spec["rows"], at, "repeat.rows");
+      first = int(r.x), last = int(r.y);
+      if (first < 1 || last > int(rows.size()) || first > last)
+        Fail(at, "repeat.rows", "expected rows within 1.." + std::to_string(rows.size()));
+    }
+    Vec2 step(0);
+    if (spec.contains("offsetStep")) step = Vector<2>(spec["offsetStep"], at, "repeat.offsetStep");
+    int columns = 1;
+    if (spec.contains("columns")) {
+      if (!spec["columns"].is_number_integer() || spec["columns"].get<int>() < 1)
+        Fail(at, "repeat.columns", "expected a whole number of at least 1");
+      columns = spec["columns"].get<int>();
+    }
+    for (int row = first; row <= last; ++row) {
+      Place here{file, at.object + " of row " + std::to_string(row)};
+      Json copy = Substitute(node["object"], rows[row - 1], here);
+      if (spec.contains("offsetStep")) {
+        if (!copy.contains("ui") || !copy["ui"].contains("offset")) Fail(here, "ui.offset", "offsetStep moves the ui offset, which is missing");
+        const int n = row - first;
+        Vec2 o = Vector<2>(copy["ui"]["offset"], here, "ui.offset") + Vec2(float(n % columns) * step.x, float(n / columns) * step.y);
+        copy["ui"]["offset"] = {o.x, o.y};
+      }
+      Build(copy, file, parent, isTemplate, depth);
+    }
+  }
+
+  static Json Substitute(const Json& j, const Json& row, const Place& at) {
+    if (j.is_object()) {
+      Json out = Json::object();
+      for (auto& [k, v] : j.items()) out[FillText(k, row, at)] = Substitute(v, row, at);
+      return out;
+    }
+    if (j.is_array()) {
+      Json out = Json::array();
+      for (auto& v : j) out.push_back(Substitute(v, row, at));
+      return out;
+    }
+    if (!j.is_string()) return j;
+    const std::string& s = j.get_ref<const std::string&>();
+    if (s.size() > 2 && s.front() == '{' && s.back() == '}' && s.find('{', 1) == std::string::npos)
+      return RowValue(s.substr(1, s.size() - 2), row, at);
+    return FillText(s, row, at);
+  }
+
+  static Json RowValue(const std::string& key, const Json& row, const Place& at) {
+    auto v = row.find(key);
+    if (v == row.end()) Fail(at, "", "the row has no \"" + key + "\"");
+    return *v;
+  }
+
+  static std::string FillText(const std::string& s, const Json& row, const Place& at) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+      size_t open = s.find('{', i);
+      size_t close = open == std::string::npos ? open : s.find('}', open);
+      if (close == std::string::npos) {
+        out += s.substr(i);
+        break;
+      }
+      out += s.substr(i, open - i);
+      Json v = RowValue(s.substr(open + 1, close - open - 1), row, at);
+      if (v.is_string()) out += v.get<std::string>();
+      else if (v.is_number_integer()) out += std::to_string(v.get<long long>());
+      else out += v.dump();
+      i = close + 1;
+    }
+    return out;
+  }
+
   void BuildList(const Json& list, const std::string& file, bool templates) {
     Place at{file, ""};
     if (!list.is_array()) Fail(at, templates ? "templates" : "objects", "expected a list of objects");
-    for (auto& node : list) Build(node, file, nullptr, templates, 1);
+    for (auto& node : list) BuildEach(node, file, nullptr, templates, 1);
   }
 
   void Build(const Json& j, const std::string& file, GameObject* parent, bool isTemplate, int depth) {
@@ -263,7 +373,7 @@ class Loader {
     if (j.contains("components")) ReadComponents(j["components"], at, *o);
     if (j.contains("children")) {
       if (!j["children"].is_array()) Fail(at, "children", "expected a list of objects");
-      for (auto& ch : j["children"]) Build(ch, file, o, isTemplate, depth + 1);
+      for (auto& ch : j["children"]) BuildEach(ch, file, o, isTemplate, depth + 1);
     }
     if (j.contains("active")) o->SetActive(Flag(j["active"], at, "active"));
   }
@@ -287,7 +397,7 @@ class Loader {
         if (!x["children"].is_array()) Fail(here, "children", "expected a list of objects");
         int depth = 1;
         for (GameObject* p = o; p; p = p->parent()) ++depth;
-        for (auto& ch : x["children"]) Build(ch, file, o, o->isTemplate(), depth);
+        for (auto& ch : x["children"]) BuildEach(ch, file, o, o->isTemplate(), depth);
       }
     }
   }
@@ -497,6 +607,7 @@ class Loader {
   Engine* engine_;
   std::vector<Document> docs_;
   std::set<std::string> included_;
+  std::map<std::string, Json> tables_;  // each table's rows as written, for the repeats
   std::filesystem::path root_;  // the data folder, resolved
   size_t objects_ = 0;          // objects (and templates) this load has made
   size_t bodies_ = 0;           // rigid bodies among them

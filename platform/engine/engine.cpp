@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/ads/simulated_ads.h"
 #include "platform/core/scene_loader.h"
 #include "platform/engine/url_opener.h"
 #include "platform/render/render_backend.h"
@@ -34,7 +35,9 @@ Engine::Engine(const EngineOptions& options, const std::function<void(Registry&)
   } catch (const std::exception& e) {
     throw std::runtime_error(options.dataDir + "/config.json: \"ads\": " + e.what());
   }
-  ads_ = std::make_unique<SimulatedAds>(adsSettings);
+  auto simulated = std::make_unique<SimulatedAds>(adsSettings);
+  adsSimulation_ = simulated.get();
+  ads_ = std::move(simulated);
   physics_ = std::make_unique<PhysicsWorld>();
   unsigned seed = options.seed ? options.seed : unsigned(std::chrono::steady_clock::now().time_since_epoch().count());
   random_.seed(seed);

@@ -10,7 +10,8 @@
 #include <string>
 #include <typeindex>
 
-#include "platform/ads/simulated_ads.h"
+#include "platform/ads/ads_service.h"
+#include "platform/ads/ads_simulation.h"
 #include "platform/core/assets.h"
 #include "platform/core/config.h"
 #include "platform/core/log.h"
@@ -83,7 +84,11 @@ class Engine {
 
   // --- Services
   KeyValueStore& store() { return *store_; }
-  SimulatedAds& ads() { return *ads_; }
+  // The advertising service the game's ad placements use.
+  AdsService& ads() { return *ads_; }
+  // The ad provider's test controls when it runs on this machine (QA, the console, the window's
+  // stand-in ad screen); null for a provider of a real ad network.
+  AdsSimulation* adsSimulation() { return adsSimulation_; }
   PhysicsWorld& physics() { return *physics_; }
   Log& log() { return log_; }
   const Config& config() const { return config_; }
@@ -144,7 +149,8 @@ class Engine {
   Registry registry_;
   AssetLibrary assets_;
   std::unique_ptr<KeyValueStore> store_;
-  std::unique_ptr<SimulatedAds> ads_;
+  std::unique_ptr<AdsService> ads_;
+  AdsSimulation* adsSimulation_ = nullptr;  // the same provider, when it is simulated
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Scene> scene_;
   Gui gui_;

@@ -15,9 +15,11 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "platform/store/store_files.h"
+#include "platform/store/store_schema.h"
 #include "platform/store/store_snapshot.h"
 
 namespace ll {
@@ -26,26 +28,9 @@ namespace {
 constexpr int kBusyTimeoutMs = 1000;
 // "LLKV", written to the file header by kCreateSchema: marks a file as a Lifeline store.
 constexpr int kApplicationId = 0x4C4C4B56;
-constexpr int kSchemaVersion = 1;  // PRAGMA user_version of the schema below.
+constexpr int kSchemaVersion = 1;  // PRAGMA user_version of kCreateSchema (store_schema.h).
 constexpr int kKindInt = 0;
 constexpr int kKindFloat = 1;
-
-// One row per key. The kind is kept with the value; ints are INTEGER, floats REAL (a float is
-// exact as a double), NaN is NULL (SQLite turns NaN into NULL anyway). STRICT keeps the types
-// exactly as bound; the checks refuse a row whose value does not match its kind. SQLite keeps
-// the statement's text as written, so a file's table is known by that text.
-constexpr const char* kCreateSchema =
-    "BEGIN IMMEDIATE;"
-    "CREATE TABLE entries ("
-    "  key   TEXT    NOT NULL PRIMARY KEY,"
-    "  kind  INTEGER NOT NULL CHECK (kind IN (0, 1)),"
-    "  value ANY,"
-    "  CHECK ((kind = 0 AND typeof(value) = 'integer') OR"
-    "         (kind = 1 AND typeof(value) IN ('real', 'null')))"
-    ") STRICT, WITHOUT ROWID;"
-    "PRAGMA application_id = 1280068438;"  // kApplicationId
-    "PRAGMA user_version = 1;"             // kSchemaVersion
-    "COMMIT;";
 static_assert(kApplicationId == 1280068438);
 
 constexpr const char* kUpsert =
@@ -183,10 +168,7 @@ bool SchemaIsExact(sqlite3* db, Attempt& attempt, bool* exact) {
       !QueryOne(db, "SELECT count(*) FROM sqlite_schema WHERE name <> 'entries'", attempt, nullptr, &others)) {
     return false;
   }
-  // The CREATE TABLE statement of kCreateSchema, as SQLite keeps it.
-  const std::string_view schema = kCreateSchema;
-  const size_t from = schema.find("CREATE TABLE");
-  *exact = sql == schema.substr(from, schema.find(';', from) - from) && others == 0;
+  *exact = sql == EntriesTableText() && others == 0;
   return true;
 }
 

@@ -157,7 +157,7 @@ void VehicleController::WritePose() {
     if (GameObject* wheel = wheels[w]->get()) {
       const WheelPose pose = dynamics_->wheelPose(w);
       wheel->SetPosition(pose.position);
-      wheel->SetRotation(pose.rotation);
+      if (wheelRotationFromPhysics) wheel->SetRotation(pose.rotation);
     }
   }
   syncedPose_ = o.poseVersion;
@@ -184,6 +184,7 @@ void VehicleController::Register(Registry& registry) {
       .Field("wheelFR", &VehicleController::wheelFR)
       .Field("wheelRL", &VehicleController::wheelRL)
       .Field("wheelRR", &VehicleController::wheelRR)
+      .Field("wheelRotationFromPhysics", &VehicleController::wheelRotationFromPhysics)
       .Op("StartEngine", &VehicleController::StartEngine)
       .Op("KillEngine", &VehicleController::KillEngine);
 }

@@ -59,6 +59,9 @@ class VehicleController : public Component, public ExternalBody {
 
   // The wheel objects posed for drawing (front left, front right, rear left, rear right).
   ObjectRef wheelFL, wheelFR, wheelRL, wheelRR;
+  // False leaves each wheel object's rotation as the scene set it (a vehicle on display with its
+  // wheels turned for show); their positions still follow the struts.
+  bool wheelRotationFromPhysics = true;
 
   ~VehicleController() override;
 

@@ -191,6 +191,44 @@ bool ApplyHandling(VehicleTuning& tuning, int preset) {
   return true;
 }
 
+namespace {
+
+// The drive force at the wheels at speed `ms` in the gear that pulls hardest there, held to what
+// the driven tyres grip.
+float BestPull(const VehicleTuning& t, float ms) {
+  constexpr float kRadPerSecToRpm = 60.0f / (2 * 3.14159265f);
+  const float wheelRpm = ms / t.wheelRadius * kRadPerSecToRpm;
+  float best = 0;
+  for (float ratio : t.gearRatios) {
+    const float rpm = std::max(wheelRpm * ratio * t.finalDrive, t.idleRpm);
+    best = std::max(best, EngineTorque(t, rpm) * ratio * t.finalDrive / t.wheelRadius);
+  }
+  const float drivenShare = t.drive == DriveWheels::All ? 1.0f : 0.5f;
+  return std::min(best, t.mass * 9.81f * t.frictionSlip * drivenShare);
+}
+
+float Resistance(const VehicleTuning& t, float ms) { return t.rollingResistance + t.dragCoefficient * ms * ms; }
+
+}  // namespace
+
+VehicleFigures EstimateFigures(const VehicleTuning& tuning) {
+  constexpr float kStep = 0.05f, kHundred = 100 / 3.6f, kGiveUp = 60;
+  VehicleFigures f;
+  float v = 0;
+  for (float ms = 0; ms < 120; ms += 0.25f)
+    if (BestPull(tuning, ms) > Resistance(tuning, ms)) v = ms;
+  f.topSpeedKmh = v * 3.6f;
+  float speed = 0;
+  for (float t = 0; t < kGiveUp; t += kStep) {
+    if (speed >= kHundred) {
+      f.zeroToHundredSeconds = t;
+      break;
+    }
+    speed += (BestPull(tuning, speed) - Resistance(tuning, speed)) / tuning.mass * kStep;
+  }
+  return f;
+}
+
 std::optional<VehicleTuning> FleetTuning(int slot) {
   if (slot < 1 || slot > kFleetSize) return std::nullopt;
   return Fleet()[slot - 1];

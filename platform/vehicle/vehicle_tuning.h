@@ -123,6 +123,15 @@ float EngineTorque(const VehicleTuning& tuning, float rpm);
 // Returns false and leaves the vehicle as it was for a number that names no preset.
 bool ApplyHandling(VehicleTuning& tuning, int preset);
 
+// What a vehicle's numbers make of it on a flat road, for a showroom's card: the top speed (where
+// the best gear's pull meets air drag and rolling resistance, or the limiter) and the seconds
+// from standing to 100 km/h (none when it never gets there).
+struct VehicleFigures {
+  float topSpeedKmh = 0;
+  std::optional<float> zeroToHundredSeconds;
+};
+VehicleFigures EstimateFigures(const VehicleTuning& tuning);
+
 // The fleet's vehicle in slot 1..kFleetSize, with grip handling; nothing for any other slot.
 std::optional<VehicleTuning> FleetTuning(int slot);
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/ads/simulated_ads.h"
+#include "platform/ads/ads_simulation.h"
 #include "platform/window/paint_context.h"
 
 namespace ll {
@@ -23,7 +23,7 @@ constexpr float kCloseSize = 64;
 
 }  // namespace
 
-bool DrawAdOverlay(const PaintContext& p, SimulatedAds& ads, const AdOverlayInput& input, bool* closed) {
+bool DrawAdOverlay(const PaintContext& p, AdsSimulation& ads, const AdOverlayInput& input, bool* closed) {
   if (closed) *closed = false;
   if (ads.bannerShown()) {
     UiRect r = BannerRect(ads.bannerPosition(), p.window);

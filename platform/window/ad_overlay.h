@@ -6,7 +6,7 @@
 
 namespace ll {
 
-class SimulatedAds;
+class AdsSimulation;
 struct PaintContext;
 
 // Seconds before an interstitial offers its close button.
@@ -20,6 +20,6 @@ struct AdOverlayInput {
 // Draws what the service shows. Returns true while a full-screen ad covers the game: then the
 // pointer, the keys and the pad belong to the ad. A click on a close button closes the ad
 // (reported skipped when it had not finished).
-bool DrawAdOverlay(const PaintContext& p, SimulatedAds& ads, const AdOverlayInput& input, bool* closed = nullptr);
+bool DrawAdOverlay(const PaintContext& p, AdsSimulation& ads, const AdOverlayInput& input, bool* closed = nullptr);
 
 }  // namespace ll

@@ -106,7 +106,9 @@ InterfacePainter::Result InterfacePainter::Draw(Engine& engine, GlRenderer& rend
   std::vector<PlacedElement> placed;
   if (scene) placed = LayOutInterface(*scene, windowSize);
 
-  bool adShowing = engine.ads().CurrentShow().has_value();
+  // The stand-in ad screen of a simulated provider; a real network draws its own.
+  AdsSimulation* ads = engine.adsSimulation();
+  bool adShowing = ads && ads->CurrentShow().has_value();
   const PlacedElement* hit = adShowing ? nullptr : HitTest(placed, pointer);
   DrawPictures(p, renderer);
   // The driving controls lie beneath the interface: a panel opened over them (the options) hides
@@ -147,7 +149,7 @@ InterfacePainter::Result InterfacePainter::Draw(Engine& engine, GlRenderer& rend
   AdOverlayInput adInput{pointer, released};
   PaintContext front = p;
   front.list = ImGui::GetForegroundDrawList();
-  result.adCovers = DrawAdOverlay(front, engine.ads(), adInput);
+  result.adCovers = ads && DrawAdOverlay(front, *ads, adInput);
   result.pointerTaken = result.adCovers || hit != nullptr || pressed_.get() != nullptr || onControl ||
                         ImGui::GetIO().WantCaptureMouse;
   return result;

@@ -67,6 +67,18 @@ class Probe : public Component {
   }
 };
 
+// A row of the test table "stops": a place and how far it is.
+struct Stop {
+  std::string place;
+  int metres = 0;
+  static std::string Read(const nlohmann::json& data, Stop& stop) {
+    if (!data.contains("place") || !data["place"].is_string()) return "\"place\": expected a text";
+    stop.place = data["place"].get<std::string>();
+    stop.metres = data.value("metres", 0);
+    return "";
+  }
+};
+
 class EngineTest : public ::testing::Test {
  protected:
   EngineTest() {
@@ -92,7 +104,10 @@ class EngineTest : public ::testing::Test {
     options.dataDir = dir_;
     options.seed = 1;
     options.echoLog = false;
-    engine_ = std::make_unique<Engine>(options, [](Registry& r) { Probe::Register(r); });
+    engine_ = std::make_unique<Engine>(options, [](Registry& r) {
+      Probe::Register(r);
+      r.AddTable<Stop>("stops", Stop::Read);
+    });
     return *engine_;
   }
 

@@ -60,6 +60,17 @@ std::vector<BadScene> BadScenes() {
        {"../elsewhere.json", "inside the data folder"}},
       {"malformed included fragment", Json{{"include", {"frag.json"}}}.dump(), {"frag.json", "malformed JSON"},
        "{\"objects\": [}"},
+      {"table nobody reads", Json{{"tables", {{"prices", Json::array()}}}}.dump(), {"scene1.json", "tables.prices", "no table"}},
+      {"row its reader refuses", Json{{"tables", {{"stops", {{{"place", "School"}}, {{"place", 4}}}}}}}.dump(),
+       {"tables.stops", "row 2", "\"place\""}},
+      {"repeat of a missing key",
+       Json{{"tables", {{"stops", {{{"place", "School"}}}}}},
+            {"objects", {{{"repeat", {{"table", "stops"}}}, {"object", {{"name", "Go{colour}"}}}}}}}.dump(),
+       {"scene1.json", "repeat of row 1", "no \"colour\""}},
+      {"repeat beyond the table",
+       Json{{"tables", {{"stops", {{{"place", "School"}}}}}},
+            {"objects", {{{"repeat", {{"table", "stops"}, {"rows", {1, 3}}}}, {"object", {{"name", "Go"}}}}}}}.dump(),
+       {"repeat", "repeat.rows", "1..1"}},
       {"fault inside an included fragment", Json{{"include", {"frag.json"}}}.dump(),
        {"frag.json", "object 'Deep/Board'", "unknown component type \"Jetpack\""},
        Objects({{{"name", "Deep"}, {"children", {{{"name", "Board"}, {"components", {{{"type", "Jetpack"}}}}}}}}}).dump()},
@@ -194,6 +205,39 @@ TEST_F(EngineTest, SceneDataWiresFieldsTemplatesAndExtensionsByPath) {
   EXPECT_EQ(copy->name, "Mission1Obj");
   EXPECT_EQ(copy->position(), Vec3(3, 0, 4));
   EXPECT_NE(e.scene()->FindWithTag("Patient"), nullptr);
+}
+
+// A table given in one fragment feeds a repeat in another: one object per row, each text's
+// "{key}" filled from its row, a lone "{key}" keeping the row's number, the offsets in a grid.
+TEST_F(EngineTest, ATableStampsOutOneObjectPerRow) {
+  Write("stops.json", Json{{"tables", {{"stops", {{{"place", "School"}, {"metres", 420}}, {{"place", "Park"}, {"metres", 90}},
+                                                   {{"place", "Market"}, {"metres", 700}}, {{"place", "Harbour"}, {"metres", 1200}}}}}}});
+  Json button = {{"name", "Go{place}"},
+                 {"ui", {{"kind", "button"}, {"text", "{place}, {metres} m"}, {"offset", {0, 10}}}},
+                 {"components", {ProbeJson("{place}", {{"count", "{metres}"}})}}};
+  Write("scene0.json",
+        Json{{"include", {"stops.json"}},
+             {"objects", {{{"name", "Panel"},
+                           {"children", {{{"repeat", {{"table", "stops"}, {"rows", {2, 4}}, {"offsetStep", {100, 50}}, {"columns", 2}}}, {"object", button}},
+                                         {{"name", "Close"}}}}}}}});
+  Engine& e = Start(1);
+  ASSERT_TRUE(e.LoadSceneNow(0)) << e.log().lines().back().text;
+  const auto& children = Object("Panel").children();
+  ASSERT_EQ(children.size(), 4u);
+  EXPECT_EQ(children[0]->name, "GoPark");
+  EXPECT_EQ(children[1]->name, "GoMarket");
+  EXPECT_EQ(children[3]->name, "Close") << "the copies stand where the repeat stood";
+  EXPECT_EQ(Object("Panel/GoMarket").ui->text, "Market, 700 m");
+  EXPECT_EQ(ProbeOn("Panel/GoMarket").count, 700);
+  EXPECT_EQ(ProbeOn("Panel/GoPark").label, "Park");
+  EXPECT_EQ(Object("Panel/GoPark").ui->offset, Vec2(0, 10));
+  EXPECT_EQ(Object("Panel/GoMarket").ui->offset, Vec2(100, 10));
+  EXPECT_EQ(Object("Panel/GoHarbour").ui->offset, Vec2(0, 60)) << "two columns, then the next line";
+  const auto& rows = e.scene()->Table<Stop>("stops");
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].place, "School");
+  EXPECT_EQ(rows[0].metres, 420);
+  EXPECT_TRUE(e.scene()->Table<Stop>("prices").empty());
 }
 
 }  // namespace

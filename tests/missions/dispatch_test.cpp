@@ -8,8 +8,7 @@
 
 #include "game/missions/pick_patient.h"
 #include "game/missions/pickjob.h"
-#include "game/register_game_types.h"
-#include "platform/engine/engine.h"
+#include "tests/missions/driving_scene.h"
 
 namespace ll {
 namespace {
@@ -27,13 +26,8 @@ int CountPickups(const GameObject& o) {
 }
 
 TEST(DispatchTest, EveryJobPlacesItsOwnTemplateAtItsOwnSite) {
-  EngineOptions options;
-  options.dataDir = LL_DATA_DIR;
-  options.echoLog = false;
-  options.seed = 1;
-  Engine engine(options, RegisterAllTypes);
-  ASSERT_TRUE(engine.LoadSceneNow(1)) << engine.log().lines().back().text;
-  engine.Frame(1.0f / 60);
+  auto started = StartDrivingScene(0);
+  Engine& engine = *started;
   auto* dispatcher = engine.scene()->FindFirstOfType<Pickjob>();
   ASSERT_NE(dispatcher, nullptr);
   GameObject* dispatcherObject = dispatcher->gameObject();

@@ -23,27 +23,27 @@ TEST(InterstitialTest, ReadinessIsThatOfTheDefaultPlacementAndTheShowIsOfVideo) 
   options.echoLog = false;
   {
     Engine engine(options, RegisterAllTypes);
-    engine.ads().SetReady("video", true);
-    engine.ads().SetReady("house", false);
+    engine.adsSimulation()->SetReady("video", true);
+    engine.adsSimulation()->SetReady("house", false);
     ASSERT_TRUE(engine.LoadSceneNow(0));
     engine.Frame(1.0f / 60);  // SimpleAds starts and asks once
-    EXPECT_EQ(engine.ads().shows("video"), 0);
+    EXPECT_EQ(engine.adsSimulation()->shows("video"), 0);
     ASSERT_FALSE(engine.log().lines().empty());
     EXPECT_EQ(engine.log().lines().back().text, "Interstitial ad not ready at the moment! Please try again later!");
 
     GameObject& ads = *engine.scene()->FindByName("Ads");
-    engine.ads().SetReady("house", true);
+    engine.adsSimulation()->SetReady("house", true);
     ASSERT_TRUE(engine.CallOperation(ads, "ShowInterstitialAd"));
-    EXPECT_EQ(engine.ads().shows("video"), 1);
-    EXPECT_EQ(engine.ads().shows("house"), 0) << "the show names \"video\", not the default placement";
+    EXPECT_EQ(engine.adsSimulation()->shows("video"), 1);
+    EXPECT_EQ(engine.adsSimulation()->shows("house"), 0) << "the show names \"video\", not the default placement";
 
     // The default placement ready and "video" not: the request goes out (no not-ready line) and
     // it is the service that turns it down.
-    engine.ads().SetReady("video", false);
+    engine.adsSimulation()->SetReady("video", false);
     size_t lines = engine.log().total();
     ASSERT_TRUE(engine.CallOperation(ads, "ShowInterstitialAd"));
     EXPECT_EQ(engine.log().total(), lines);
-    EXPECT_EQ(engine.ads().shows("video"), 1);
+    EXPECT_EQ(engine.adsSimulation()->shows("video"), 1);
   }
   std::filesystem::remove_all(dir);
 }

@@ -127,8 +127,12 @@ TEST(SourceRules, SqlIsFixedTextOnly) {
       arg.erase(0, arg.find_first_not_of(" \n\t"));
       arg.erase(arg.find_last_not_of(" \n\t") + 1);
       bool literal = !arg.empty() && arg.front() == '"';
+      // A named constant of fixed text, in this file or in a header of the store (the schema).
+      auto definesIt = [&](const std::string& code) {
+        return std::regex_search(code, std::regex("const char\\* " + arg + " =\\s*\""));
+      };
       bool constant = std::regex_match(arg, std::regex(R"([A-Za-z_]\w*)")) &&
-                      std::regex_search(f.code, std::regex("const char\\* " + arg + " =\\s*\""));
+                      std::any_of(files.begin(), files.end(), [&](const auto& g) { return definesIt(g.code); });
       bool parameter = arg == "sql" && f.code.find("const char* sql") != std::string::npos;
       EXPECT_TRUE(literal || constant || parameter)
           << f.path << ":" << LineOf(f.code, static_cast<size_t>(it->position())) << ": SQL from \"" << arg << "\"";

@@ -59,11 +59,11 @@ TEST_F(WindowTest, APointerOnAButtonIsTheInterfacesAndNotTheGames) {
 
 TEST_F(WindowTest, ARewardedVideoTakesAllInputAndClosingItEarlyReportsSkipped) {
   ASSERT_NO_FATAL_FAILURE(Open(1, LL_DATA_DIR, [](Engine& e) { e.store().SetInt("carsel", 1); }));
-  SimulatedAds& ads = engine_->ads();
+  AdsSimulation& ads = *engine_->adsSimulation();
   ads.SetDuration(30);
   ads.SetReady("rewardedVideo", true);
   std::optional<ShowResult> result;
-  ads.Show("rewardedVideo", [&](ShowResult r) { result = r; });
+  engine_->ads().Show("rewardedVideo", [&](ShowResult r) { result = r; });
   Frames(5);
   ASSERT_TRUE(ads.CurrentShow().has_value());
   GameObject* vehicle = engine_->scene()->FindWithTag("Player");
@@ -87,10 +87,10 @@ TEST_F(WindowTest, ARewardedVideoTakesAllInputAndClosingItEarlyReportsSkipped) {
 
 TEST_F(WindowTest, AnInterstitialOffersItsCloseButtonOnlyAfterItsDelay) {
   ASSERT_NO_FATAL_FAILURE(Open(0));
-  SimulatedAds& ads = engine_->ads();
+  AdsSimulation& ads = *engine_->adsSimulation();
   ads.SetDuration(30);
   ads.SetReady("video", true);
-  ads.Show("video");
+  engine_->ads().Show("video");
   Frames(3);
   ASSERT_TRUE(ads.CurrentShow().has_value());
   float scale = UiScale(window_->size());

@@ -105,7 +105,9 @@ void ReadStatement(LineReader& r, const std::string& keyword, CityDescription& c
     city.places.push_back(p);
   } else if (keyword == "signal") {
     double x = r.Number("x"), z = r.Number("z");
-    auto on = [](const std::vector<double>& roads, double v) { return std::find(roads.begin(), roads.end(), v) != roads.end(); };
+    auto on = [](const std::vector<double>& roads, double v) {
+      return std::find(roads.begin(), roads.end(), v) != roads.end();
+    };
     if (!on(city.avenues, x) || !on(city.streets, z))
       r.Fail("signal " + Coord(x) + " " + Coord(z) + " is not at a junction of the avenues and streets above");
     city.signals.emplace_back(x, z);

@@ -14,15 +14,15 @@ constexpr double kRoadHalfWidth = 5;  // two lanes of 5 m; traffic keeps right
 constexpr double kLaneCentre = 2.5;   // a lane's centre off the road's centre line
 constexpr double kSidewalkWidth = 3;
 constexpr double kCorner = kRoadHalfWidth + kSidewalkWidth;  // a junction's half width, to the block
-constexpr double kPieceLength = 25;  // roads and outer sidewalks are laid in pieces this long
-constexpr double kPaintY = 0.03;     // painted lines, just above the asphalt
-constexpr double kStopLineBack = 7.5;  // a stop line's distance before the junction's centre
+constexpr double kPieceLength = 25;                          // roads and outer sidewalks are laid in pieces this long
+constexpr double kPaintY = 0.03;                             // painted lines, just above the asphalt
+constexpr double kStopLineBack = 7.5;                        // a stop line's distance before the junction's centre
 
 // One direction of approach to a junction, named by where the traffic comes from.
 struct Approach {
-  int index;            // 0 from the south, 1 from the north, 2 from the west, 3 from the east
-  double dx, dz;        // the direction of travel
-  bool fromAvenue;      // travelling along an avenue (north-south)
+  int index;        // 0 from the south, 1 from the north, 2 from the west, 3 from the east
+  double dx, dz;    // the direction of travel
+  bool fromAvenue;  // travelling along an avenue (north-south)
 };
 constexpr Approach kApproaches[4] = {{0, 0, 1, true}, {1, 0, -1, true}, {2, 1, 0, false}, {3, -1, 0, false}};
 

@@ -14,6 +14,14 @@ Json Box(const std::string& name, const Json& position, const Json& size, const 
   return o;
 }
 
+// Asphalt and paint are seen only from above: a plane at the position (two triangles where a
+// box has twelve, for the hundreds of them in view).
+Json Flat(const std::string& name, const Json& position, const Json& size, const std::string& material) {
+  Json o = Named(name, position);
+  o["mesh"] = Mesh("plane", size, material);
+  return o;
+}
+
 // A road laid along one axis in pieces; `alongZ` for an avenue.
 Json Road(const std::string& name, double at, double from, double to, bool alongZ, double y) {
   double mid = (from + to) / 2;
@@ -22,8 +30,8 @@ Json Road(const std::string& name, double at, double from, double to, bool along
   for (int k = 0; k < pieces; ++k) {
     double c = from + kPieceLength * (k + 0.5) - mid;
     double w = 2 * kRoadHalfWidth;
-    AddChild(road, Box("Segment" + std::to_string(k + 1), alongZ ? Vec(0, 0, c) : Vec(c, 0, 0),
-                       alongZ ? Vec(w, 0.02, kPieceLength) : Vec(kPieceLength, 0.02, w), "Asphalt"));
+    AddChild(road, Flat("Segment" + std::to_string(k + 1), alongZ ? Vec(0, 0, c) : Vec(c, 0, 0),
+                        alongZ ? Vec(w, 0.02, kPieceLength) : Vec(kPieceLength, 0.02, w), "Asphalt"));
   }
   return road;
 }
@@ -45,7 +53,9 @@ Json Roads(const CityDescription& city) {
 
 // The centre dashes and the two edge lines of each stretch of one road between junctions.
 void PaintRoad(Json& marks, const std::string& id, double at, const std::vector<double>& cross, bool alongZ) {
-  auto place = [&](double across, double along) { return alongZ ? Vec(at + across, kPaintY, along) : Vec(along, kPaintY, at + across); };
+  auto place = [&](double across, double along) {
+    return alongZ ? Vec(at + across, kPaintY, along) : Vec(along, kPaintY, at + across);
+  };
   auto size = [&](double across, double along) { return alongZ ? Vec(across, 0.02, along) : Vec(along, 0.02, across); };
   for (size_t i = 0; i + 1 < cross.size(); ++i) {
     std::string stretch = id + "_" + std::to_string(i);
@@ -53,11 +63,11 @@ void PaintRoad(Json& marks, const std::string& id, double at, const std::vector<
     double firstDash = cross[i] + 11.5, lastDash = cross[i + 1] - 11.5;
     int k = 0;
     for (double c = firstDash; c <= lastDash + 1e-9; c += 7, ++k)
-      AddChild(marks, Box("Dash_" + stretch + "_" + std::to_string(k), place(0, c), size(0.25, 3), "LaneYellow"));
+      AddChild(marks, Flat("Dash_" + stretch + "_" + std::to_string(k), place(0, c), size(0.25, 3), "LaneYellow"));
     double mid = (cross[i] + cross[i + 1]) / 2, length = cross[i + 1] - cross[i] - 2 * kCorner;
     double edge = kRoadHalfWidth - 0.4;
-    AddChild(marks, Box("Edge_" + stretch + "_a", place(-edge, mid), size(0.2, length), "LaneWhite"));
-    AddChild(marks, Box("Edge_" + stretch + "_b", place(edge, mid), size(0.2, length), "LaneWhite"));
+    AddChild(marks, Flat("Edge_" + stretch + "_a", place(-edge, mid), size(0.2, length), "LaneWhite"));
+    AddChild(marks, Flat("Edge_" + stretch + "_b", place(edge, mid), size(0.2, length), "LaneWhite"));
   }
 }
 
@@ -75,8 +85,8 @@ Json LaneMarkings(const CityDescription& city) {
         double px = x - a.dx * kStopLineBack + a.dz * kLaneCentre;
         double pz = z - a.dz * kStopLineBack - a.dx * kLaneCentre;
         Json size = a.fromAvenue ? Vec(kRoadHalfWidth - 0.4, 0.02, 0.45) : Vec(0.45, 0.02, kRoadHalfWidth - 0.4);
-        AddChild(marks, Box("Stop_" + Coord(x) + "_" + Coord(z) + "_" + std::to_string(a.index), Vec(px, kPaintY, pz),
-                            size, "LaneWhite"));
+        AddChild(marks, Flat("Stop_" + Coord(x) + "_" + Coord(z) + "_" + std::to_string(a.index), Vec(px, kPaintY, pz),
+                             size, "LaneWhite"));
       }
     }
   }
@@ -138,12 +148,12 @@ Json Bays(const CityDescription& city) {
     bool alongZ = p.heading == 0 || p.heading == 180;
     double fx = p.heading == 90 ? 1 : p.heading == 270 ? -1 : 0;
     double fz = p.heading == 0 ? 1 : p.heading == 180 ? -1 : 0;
-    Json bay = Box("Bay_" + p.name, Vec(p.x - 2 * fx, 0.115, p.z - 2 * fz), alongZ ? Vec(11, 0.02, 12) : Vec(12, 0.02, 11),
-                   "BayPaving");
+    Json bay = Box("Bay_" + p.name, Vec(p.x - 2 * fx, 0.115, p.z - 2 * fz),
+                   alongZ ? Vec(11, 0.02, 12) : Vec(12, 0.02, 11), "BayPaving");
     for (int side : {1, -1}) {
       std::string name = side > 0 ? "FrameA" : "FrameB";
-      AddChild(bay, Box(name, alongZ ? Vec(side * 5.3, 0.015, 0) : Vec(0, 0.015, side * 5.3),
-                        alongZ ? Vec(0.3, 0.02, 12) : Vec(12, 0.02, 0.3), "BayPaint"));
+      AddChild(bay, Flat(name, alongZ ? Vec(side * 5.3, 0.015, 0) : Vec(0, 0.015, side * 5.3),
+                         alongZ ? Vec(0.3, 0.02, 12) : Vec(12, 0.02, 0.3), "BayPaint"));
     }
     AddChild(bays, bay);
   }
@@ -164,7 +174,8 @@ Json StreetLamps(const CityDescription& city) {
       AddChild(lamp, arm);
       Json head = Box("Head", Vec(-1.9, 5.8, -1.9), Vec(0.7, 0.5, 0.7), "LampGlow");
       head["mesh"]["mesh"] = "sphere";
-      head["light"] = Json{{"type", "point"}, {"color", Json::array({1.0, 0.88, 0.65, 1})}, {"intensity", 1.6}, {"range", 22}};
+      head["light"] =
+          Json{{"type", "point"}, {"color", Json::array({1.0, 0.88, 0.65, 1})}, {"intensity", 1.6}, {"range", 22}};
       AddChild(lamp, head);
       AddChild(lamps, lamp);
     }
@@ -184,7 +195,8 @@ bool HasApproach(const CityDescription& city, size_t i, size_t j, const Approach
 }
 
 Json CityRoads(const CityDescription& city) {
-  return Json{{"objects", Json::array({Roads(city), LaneMarkings(city), Sidewalks(city), Bays(city), StreetLamps(city)})}};
+  return Json{
+      {"objects", Json::array({Roads(city), LaneMarkings(city), Sidewalks(city), Bays(city), StreetLamps(city)})}};
 }
 
 }  // namespace citygen

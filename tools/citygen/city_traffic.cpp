@@ -13,22 +13,21 @@ namespace {
 
 // A crossing spans the road and runs from the junction's edge to just short of the stop line.
 constexpr double kCrossingNear = kRoadHalfWidth, kCrossingFar = 7.2;
-constexpr double kStripe = 0.5;          // white stripes and the gaps between them
+constexpr double kStripe = 0.5;  // white stripes and the gaps between them
 constexpr int kTexelsPerMetre = 16;
-constexpr double kSignalKerbIn = 0.7;    // a post stands this far in from the kerb, level with the stop line
-constexpr double kSignalHeight = 3.0;    // the centre of the head
-constexpr double kLampSpacing = 0.32;    // red above amber above green
+constexpr double kSignalKerbIn = 0.7;  // a post stands this far in from the kerb, level with the stop line
+constexpr double kSignalHeight = 3.0;  // the centre of the head
+constexpr double kLampSpacing = 0.32;  // red above amber above green
 
 // Seen by traffic arriving from the south, north, west and east (the stop lines' order).
 const char* const kHeadNames[4] = {"South", "North", "West", "East"};
 
 Json Colour(double r, double g, double b) { return Json::array({r, g, b, 1}); }
 
+// The posts and housings are painted like the lamp posts: every material more is another draw.
 Json Materials() {
   Json m;
   m["Zebra"] = Json{{"color", Colour(1, 1, 1)}, {"texture", "Zebra"}};
-  m["SignalPost"] = Json{{"color", Colour(0.25, 0.26, 0.27)}};
-  m["SignalHousing"] = Json{{"color", Colour(0.05, 0.05, 0.05)}};
   // A lamp shows its colour lit, or the one dark glass when it is off.
   m["SignalUnlit"] = Json{{"color", Colour(0.12, 0.12, 0.11)}};
   m["SignalRedLit"] = Json{{"color", Colour(0.95, 0.08, 0.05)}, {"emission", Colour(0.95, 0.08, 0.05)}};
@@ -43,7 +42,8 @@ Json Crossing(double x, double z, const Approach& a) {
                  Vec(x - a.dx * back, kPaintY, z - a.dz * back));
   // The texture's stripes run across its width; a crossing of a street is turned to lie along z.
   if (!a.fromAvenue) o["euler"] = Vec(0, 90, 0);
-  o["mesh"] = Mesh("box", Vec(2 * kRoadHalfWidth, 0.02, kCrossingFar - kCrossingNear), "Zebra");
+  // Seen only from above, like the other paint: a plane.
+  o["mesh"] = Mesh("plane", Vec(2 * kRoadHalfWidth, 0.02, kCrossingFar - kCrossingNear), "Zebra");
   return o;
 }
 
@@ -52,22 +52,24 @@ Json SignalHead(const Approach& a, bool lit) {
   double rx = a.dz, rz = -a.dx;  // the right of the direction of travel
   double side = kRoadHalfWidth + kSignalKerbIn;
   Json post = Named(kHeadNames[a.index], Vec(-a.dx * kStopLineBack + rx * side, 0, -a.dz * kStopLineBack + rz * side));
-  post["mesh"] = Mesh("cylinder", Vec(0.15, kSignalHeight + 0.5, 0.15), "SignalPost");
+  post["mesh"] = Mesh("box", Vec(0.15, kSignalHeight + 0.5, 0.15), "LampPost");
   post["mesh"]["offset"] = Vec(0, (kSignalHeight + 0.5) / 2, 0);
   auto facing = [&](double across, double y, double depth) {  // across the road, up, along it
     return a.fromAvenue ? Vec(across, y, depth) : Vec(depth, y, across);
   };
   Json housing = Named("Housing", Vec(0, kSignalHeight, 0));
-  housing["mesh"] = Mesh("box", facing(0.4, 1.05, 0.25), "SignalHousing");
+  housing["mesh"] = Mesh("box", facing(0.4, 1.05, 0.25), "LampPost");
   AddChild(post, housing);
   // Avenues show green and streets red until a signal runs the junction.
   const char* lamps[3] = {"Red", "Amber", "Green"};
   const char* shown = lit ? "Green" : "Red";
   for (int k = 0; k < 3; ++k) {
     double y = kSignalHeight + kLampSpacing * (1 - k);
-    Json lamp = Named(lamps[k], Vec(-a.dx * 0.14, y, -a.dz * 0.14));
+    // A lamp is a plane on the housing's face, turned up from the ground to face the traffic.
+    Json lamp = Named(lamps[k], Vec(-a.dx * 0.13, y, -a.dz * 0.13));
+    lamp["euler"] = Vec(-90 * a.dz, 0, 90 * a.dx);
     bool on = std::string(lamps[k]) == shown;
-    lamp["mesh"] = Mesh("box", facing(0.24, 0.24, 0.04), on ? std::string("Signal") + lamps[k] + "Lit" : "SignalUnlit");
+    lamp["mesh"] = Mesh("plane", Vec(0.24, 1, 0.24), on ? std::string("Signal") + lamps[k] + "Lit" : "SignalUnlit");
     AddChild(post, lamp);
   }
   return post;
@@ -110,8 +112,9 @@ std::string ZebraTexture() {
     }
   }
   std::string png;
-  stbi_write_png_to_func([](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), size); },
-                         &png, width, height, 4, pixels.data(), width * 4);
+  stbi_write_png_to_func(
+      [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), size); },
+      &png, width, height, 4, pixels.data(), width * 4);
   return png;
 }
 

@@ -1,0 +1,64 @@
+// Reading the jobs table: every row is checked when the scene loads, so a job with a missing
+// place or a reward that is not a whole number stops the load with the row named.
+#include "game/missions/job_table.h"
+
+#include <set>
+
+#include "platform/core/registry.h"
+#include "platform/core/scene.h"
+
+namespace ll {
+
+namespace {
+
+constexpr const char* kTableName = "jobs";
+
+std::string ReadJobRow(const Json& data, Job& job) {
+  static const std::set<std::string> kKeys = {"number", "site", "place", "reward", "label", "startCondition",
+                                              "lossPerMinute"};
+  for (auto& [key, value] : data.items())
+    if (!kKeys.count(key)) return "unknown key \"" + key + "\"";
+  for (const char* key : {"number", "site", "place", "reward", "label"})
+    if (!data.contains(key)) return "every job gives its \"" + std::string(key) + "\"";
+  auto integer = [&](const char* key, int& into) -> std::string {
+    if (!data[key].is_number_integer()) return "\"" + std::string(key) + "\": expected a whole number";
+    into = data[key].get<int>();
+    return "";
+  };
+  auto text = [&](const char* key, std::string& into) -> std::string {
+    if (!data[key].is_string() || data[key].get<std::string>().empty())
+      return "\"" + std::string(key) + "\": expected a text";
+    into = data[key].get<std::string>();
+    return "";
+  };
+  auto number = [&](const char* key, float& into, float low, float high) -> std::string {
+    if (!data.contains(key)) return "";
+    if (!data[key].is_number()) return "\"" + std::string(key) + "\": expected a number";
+    into = data[key].get<float>();
+    if (into < low || into > high)
+      return "\"" + std::string(key) + "\": expected " + std::to_string(int(low)) + " to " + std::to_string(int(high));
+    return "";
+  };
+  for (const std::string& error :
+       {integer("number", job.number), text("site", job.site), text("place", job.place), integer("reward", job.reward),
+        text("label", job.label), number("startCondition", job.startCondition, 0, 100),
+        number("lossPerMinute", job.lossPerMinute, 0, 100)})
+    if (!error.empty()) return error;
+  if (job.number < 1 || job.number > kJobCount) return "\"number\": expected 1 to " + std::to_string(kJobCount);
+  if (job.reward < 0) return "\"reward\": a reward is never negative";
+  return "";
+}
+
+}  // namespace
+
+const std::vector<Job>& JobTable(const Scene& scene) { return scene.Table<Job>(kTableName); }
+
+const Job* FindJob(const Scene& scene, int number) {
+  for (const Job& job : JobTable(scene))
+    if (job.number == number) return &job;
+  return nullptr;
+}
+
+void RegisterJobTable(Registry& registry) { registry.AddTable<Job>(kTableName, ReadJobRow); }
+
+}  // namespace ll

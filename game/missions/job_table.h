@@ -1,0 +1,35 @@
+// The ten patient jobs as scene data: one row per job in the driving scene's "jobs" table (in
+// scenes/driving/missions.json), read by the board's buttons, the finish panels, the guidance
+// and the patient's condition, so a place, a reward or a label is written once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ll {
+
+class Registry;
+class Scene;
+
+struct Job {
+  int number = 0;     // 1..kJobCount, the value "mission" holds while it runs
+  std::string site;   // the template placed at the job's site: "Mission4Obj"
+  std::string place;  // the place as a player says it: "School"
+  int reward = 0;     // paid on delivery, and once more for a watched video
+  std::string label;  // who waits there, for the job's button: "Pupil with a broken arm"
+  // How the patient fares (the rules and the shared tuning are in PatientCondition):
+  float startCondition = 100;  // the condition, 0..100, when the job is taken
+  float lossPerMinute = 0;     // condition lost per minute the patient waits and rides
+};
+
+inline constexpr int kJobCount = 10;
+
+// Every job of the scene in number order; empty when the scene has no jobs table.
+const std::vector<Job>& JobTable(const Scene& scene);
+// Job `number` (1..kJobCount) of the scene, or null when there is none.
+const Job* FindJob(const Scene& scene, int number);
+
+// Makes the "jobs" table known to the scene loader, which checks every row when it loads.
+void RegisterJobTable(Registry& registry);
+
+}  // namespace ll

@@ -1,0 +1,81 @@
+// The jobs table of the driving scene: every job written once, with the rewards a delivery pays,
+// and the board's buttons and finish panels made from it under the names scripts rely on.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "game/missions/job_board_status.h"
+#include "game/missions/job_button.h"
+#include "game/missions/job_table.h"
+#include "game/missions/pickjob.h"
+#include "tests/missions/driving_scene.h"
+
+namespace ll {
+namespace {
+
+class JobTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine = StartDrivingScene(1); }
+  GameObject* Find(const std::string& path) { return engine->scene()->FindByPath(path); }
+  std::unique_ptr<Engine> engine;
+};
+
+TEST_F(JobTableTest, TenJobsEachWithItsSiteItsPlaceAndItsReward) {
+  constexpr std::array<int, kJobCount> kRewards = {100, 120, 150, 170, 190, 100, 120, 130, 160, 180};
+  const Scene& scene = *engine->scene();
+  auto* dispatcher = scene.FindFirstOfType<Pickjob>();
+  ASSERT_NE(dispatcher, nullptr);
+  ASSERT_EQ(JobTable(scene).size(), size_t(kJobCount));
+  for (int n = 1; n <= kJobCount; ++n) {
+    SCOPED_TRACE("job " + std::to_string(n));
+    const Job* job = FindJob(scene, n);
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->reward, kRewards[n - 1]);
+    EXPECT_EQ(scene.FindTemplate(job->site), dispatcher->MissionObj[n - 1].get()) << "the table names the template placed";
+    EXPECT_FALSE(job->place.empty());
+    EXPECT_GT(job->startCondition, 0);
+  }
+  EXPECT_EQ(FindJob(scene, 4)->place, "School");
+  EXPECT_EQ(FindJob(scene, 0), nullptr);
+  EXPECT_EQ(FindJob(scene, kJobCount + 1), nullptr);
+}
+
+TEST_F(JobTableTest, BoardButtonsAndFinishPanelsComeFromTheTableUnderTheirOwnNames) {
+  for (int n = 1; n <= kJobCount; ++n) {
+    SCOPED_TRACE("job " + std::to_string(n));
+    const std::string panel = n <= 5 ? "Canvas/MissionsPanel1/" : "Canvas/MissionsPanel2/";
+    GameObject* button = Find(panel + "JobButton" + std::to_string(n));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->ui && button->ui->actions.size() == 2);
+    EXPECT_EQ(button->ui->actions[0].op, "GetMission" + std::to_string(n));
+    ASSERT_NE(button->GetComponent<JobButton>(), nullptr);
+    EXPECT_EQ(button->GetComponent<JobButton>()->job, n);
+    const std::string finish = "Canvas/FinishMission" + std::to_string(n) + "Panel";
+    ASSERT_NE(Find(finish), nullptr);
+    GameObject* doubler = Find(finish + "/DoubleReward" + std::to_string(n));
+    ASSERT_NE(doubler, nullptr);
+    EXPECT_EQ(doubler->ui->actions[0].op, "Mission" + std::to_string(n) + "Double");
+    EXPECT_NE(Find(finish + "/CloseFinish" + std::to_string(n)), nullptr);
+  }
+}
+
+// An open board names each job's place, its distance and its pay, and says which job runs.
+TEST_F(JobTableTest, AnOpenBoardNamesPlaceDistanceAndPayAndTheRunningJob) {
+  const Job& school = *FindJob(*engine->scene(), 4);
+  EXPECT_EQ(JobButton::Caption(school, 418), "School, 420 m, 170$\n" + school.label);
+  EXPECT_EQ(JobBoardStatus::Line(nullptr).find("Running"), std::string::npos);
+  EXPECT_NE(JobBoardStatus::Line(&school).find("School"), std::string::npos);
+
+  GameObject* panel = Find("Canvas/MissionsPanel1");
+  panel->SetActive(true);
+  engine->Frame(1.0f / 60);
+  EXPECT_EQ(Find("Canvas/MissionsPanel1/JobButton4")->ui->text.rfind("School, ", 0), 0u);
+  EXPECT_NE(Find("Canvas/MissionsPanel1/JobButton4")->ui->text.find(" m, 170$"), std::string::npos);
+  ASSERT_TRUE(engine->PressButton(*Find("Canvas/MissionsPanel1/JobButton4")));
+  panel->SetActive(true);
+  engine->Frame(1.0f / 60);
+  EXPECT_EQ(Find("Canvas/MissionsPanel1/BoardStatus1")->ui->text, JobBoardStatus::Line(&school));
+}
+
+}  // namespace
+}  // namespace ll
