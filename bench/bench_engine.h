@@ -6,17 +6,14 @@
 
 #include "game/register_game_types.h"
 #include "platform/engine/engine.h"
+#include "tests/common/test_engine.h"
 
 namespace ll::bench {
 
 constexpr float kFrame = 1.0f / 60;
 
 inline std::unique_ptr<Engine> MakeEngine() {
-  EngineOptions options;
-  options.dataDir = LL_DATA_DIR;
-  options.seed = 1;
-  options.echoLog = false;
-  return std::make_unique<Engine>(options, RegisterAllTypes);
+  return StartTestEngine({.dataDir = LL_DATA_DIR, .types = RegisterAllTypes});
 }
 
 // Loads a scene and runs `frames` frames so it settles; false when the scene did not load.

@@ -19,6 +19,7 @@
 #include "game/driving/water.h"
 #include "game/register_game_types.h"
 #include "platform/engine/engine.h"
+#include "tests/common/test_engine.h"
 
 namespace {
 
@@ -28,11 +29,7 @@ constexpr int kVehicleSlot = 1;
 
 struct CityScene {
   CityScene() {
-    ll::EngineOptions options;
-    options.dataDir = LL_DATA_DIR;
-    options.seed = 1;
-    options.echoLog = false;
-    engine = std::make_unique<ll::Engine>(options, ll::RegisterAllTypes);
+    engine = ll::StartTestEngine({.dataDir = LL_DATA_DIR, .types = ll::RegisterAllTypes});
     engine->store().SetInt("carsel", kVehicleSlot);
     if (!engine->LoadSceneNow(kDrivingScene)) return;
     for (int i = 0; i < 120; ++i) engine->Frame(kFrame);  // settled on the road

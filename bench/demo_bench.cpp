@@ -11,15 +11,12 @@
 #include "platform/console/console.h"
 #include "platform/engine/engine.h"
 #include "platform/navigation/road_node.h"
+#include "tests/common/test_engine.h"
 
 namespace {
 
 std::unique_ptr<ll::Engine> MakeEngine() {
-  ll::EngineOptions options;
-  options.dataDir = LL_DATA_DIR;
-  options.seed = 1;
-  options.echoLog = false;
-  return std::make_unique<ll::Engine>(options, ll::RegisterAllTypes);
+  return ll::StartTestEngine({.dataDir = LL_DATA_DIR, .types = ll::RegisterAllTypes});
 }
 
 void BM_Demo(benchmark::State& state) {

@@ -16,6 +16,7 @@
 #include "game/register_game_types.h"
 #include "platform/engine/engine.h"
 #include "platform/window/window_app.h"
+#include "tests/common/test_engine.h"
 
 namespace {
 
@@ -26,12 +27,7 @@ constexpr int kSettleFrames = 30;
 constexpr int kGovernorSettleFrames = 400;
 
 std::unique_ptr<ll::Engine> MakeEngine() {
-  ll::EngineOptions options;
-  options.dataDir = LL_DATA_DIR;
-  options.seed = 1;
-  options.echoLog = false;
-  options.headless = false;
-  return std::make_unique<ll::Engine>(options, ll::RegisterAllTypes);
+  return ll::StartTestEngine({.dataDir = LL_DATA_DIR, .types = ll::RegisterAllTypes, .headless = false});
 }
 
 ll::WindowOptions BenchWindow(int scene) {

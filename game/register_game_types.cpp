@@ -48,7 +48,9 @@
 #include "game/missions/drop_patient.h"
 #include "game/missions/job_board_status.h"
 #include "game/missions/job_button.h"
+#include "game/missions/job_rating.h"
 #include "game/missions/job_table.h"
+#include "game/missions/patient_condition.h"
 #include "game/missions/pick_patient.h"
 #include "game/missions/pick_patient_ui.h"
 #include "game/missions/pickjob.h"
@@ -72,6 +74,8 @@ void RegisterGameTypes(Registry& registry) {
   JobButton::Register(registry);
   JobBoardStatus::Register(registry);
   RegisterJobTable(registry);
+  JobRating::Register(registry);
+  PatientCondition::Register(registry);
   SimpleAds::Register(registry);
   RewardedVideo::Register(registry);
   BannerAd::Register(registry);

@@ -63,12 +63,12 @@ void RewardedVideo::Update() {
   if (!button || !button->ui) return;
   const double left = WaitLeft();
   if (left <= 0) {
-    button->ui->text = "Watch a video: +" + std::to_string(reward) + "$";
+    button->ui->text = "Video: +" + std::to_string(reward) + "$";
     return;
   }
   const int seconds = int(std::ceil(left));
   const std::string ss = std::to_string(seconds % 60);
-  button->ui->text = "Next +" + std::to_string(reward) + "$ in " + std::to_string(seconds / 60) + ":" +
+  button->ui->text = "+" + std::to_string(reward) + "$ in " + std::to_string(seconds / 60) + ":" +
                      (ss.size() < 2 ? "0" + ss : ss);
 }
 

@@ -2,6 +2,7 @@
 #include "game/missions/drop_patient.h"
 
 #include "game/ads/simple_ads.h"
+#include "game/missions/patient_condition.h"
 #include "game/missions/pickjob.h"
 #include "game/state/cash.h"
 #include "game/state/keys.h"
@@ -10,9 +11,11 @@
 namespace ll {
 
 void DropPatient::OnTriggerEnter(GameObject& other) {
-  if (other.tag != "Player") return;
+  if (other.tag != kPlayerTag) return;
   for (int job = 1; job <= kJobCount; ++job) {
     if (engine().store().GetInt(keys::kMission) != job) continue;
+    // Rated first, so the finish panel shows this delivery's stars as it opens.
+    if (auto* patient = scene().FindFirstOfType<PatientCondition>()) patient->Deliver(job);
     if (auto* dispatcher = scene().FindFirstOfType<Pickjob>()) dispatcher->FinishMission1();
     if (GameObject* panel = FinishMissionPanel[job - 1].get()) panel->SetActive(true);
     if (auto* wallet = scene().FindFirstOfType<Cash>()) wallet->MissionRew(job);

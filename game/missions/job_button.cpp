@@ -24,7 +24,7 @@ std::string JobButton::Caption(const Job& job, float metres) {
 
 void JobButton::Update() {
   const Job* row = FindJob(scene(), job);
-  GameObject* player = scene().FindWithTag("Player");
+  GameObject* player = scene().FindWithTag(kPlayerTag);
   GameObject* site = row ? scene().FindTemplate(row->site) : nullptr;
   if (!row || !player || !site || !gameObject()->ui) return;
   gameObject()->ui->text = Caption(*row, DistanceAlongStreets(player->position(), site->position()));

@@ -8,12 +8,12 @@
 namespace ll {
 
 void PickPatient::OnTriggerEnter(GameObject& other) {
-  if (other.tag != "Player") return;
+  if (other.tag != kPlayerTag) return;
   if (auto* ui = scene().FindFirstOfType<PickPatient_UI>()) ui->ShowButton();
 }
 
 void PickPatient::OnTriggerExit(GameObject& other) {
-  if (other.tag != "Player") return;
+  if (other.tag != kPlayerTag) return;
   if (auto* ui = scene().FindFirstOfType<PickPatient_UI>()) ui->HideButton();
 }
 

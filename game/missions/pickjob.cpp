@@ -1,6 +1,7 @@
 // Job dispatch. The job number goes to "mission" and stays there after delivery.
 #include "game/missions/pickjob.h"
 
+#include "game/missions/patient_condition.h"
 #include "game/state/keys.h"
 #include "platform/engine/engine.h"
 
@@ -13,10 +14,12 @@ void Pickjob::GetMission(int job) {
   }
   if (GameObject* h = HospitalPick.get()) h->SetActive(false);
   engine().store().SetInt(keys::kMission, job);
+  if (auto* patient = scene().FindFirstOfType<PatientCondition>()) patient->BeginJob(job);
 }
 
 void Pickjob::ActivateDropIcon() {
   if (GameObject* d = DropPatient.get()) d->SetActive(true);
+  if (auto* patient = scene().FindFirstOfType<PatientCondition>()) patient->PatientOnBoard();
 }
 
 void Pickjob::FinishMission1() {

@@ -7,7 +7,7 @@
 namespace ll {
 
 void ShowJobs::OnTriggerEnter(GameObject& other) {
-  if (other.tag != "Player") return;
+  if (other.tag != kPlayerTag) return;
   auto& store = engine().store();
   if (store.GetInt(keys::kMissPanel) == 0) {
     if (GameObject* p = MissionsPanel1.get()) p->SetActive(true);

@@ -38,4 +38,15 @@ inline constexpr std::array<const char*, 7> kLocked = {nullptr, nullptr, "locked
 // "Car1Color" .. "Car4Color": paint of vehicles 1..4. Index by vehicle.
 inline constexpr std::array<const char*, 5> kCarColor = {nullptr, "Car1Color", "Car2Color", "Car3Color", "Car4Color"};
 
+// The career: each job's best rating, and counts over every delivery.
+// "jobStars1" .. "jobStars10": the best rating of that job, 1..5 stars (0: never delivered).
+inline constexpr std::array<const char*, 11> kJobStars = {nullptr,     "jobStars1", "jobStars2", "jobStars3",
+                                                          "jobStars4", "jobStars5", "jobStars6", "jobStars7",
+                                                          "jobStars8", "jobStars9", "jobStars10"};
+inline constexpr const char* kJobsDone = "jobsDone";        // int: patients delivered, all told
+inline constexpr const char* kJobsRated = "jobsRated";      // int: deliveries that were rated
+inline constexpr const char* kJobStarsSum = "jobStarsSum";  // int: the stars of all of them
+// "jobsByCar1" .. "jobsByCar6": deliveries made with that vehicle slot. Index by slot.
+inline constexpr std::array<const char*, 7> kJobsByCar = {nullptr,      "jobsByCar1", "jobsByCar2", "jobsByCar3",
+                                                          "jobsByCar4", "jobsByCar5", "jobsByCar6"};
 }  // namespace ll::keys

@@ -24,7 +24,7 @@ float UiScale(Vec2 windowSize);
 
 // The smallest text the interface draws, in window pixels: in a small window the layout shrinks,
 // the letters stop at a size that still reads.
-inline constexpr float kSmallestTextPixels = 14;
+inline constexpr float kSmallestTextPixels = 12;
 
 // Window pixels of text of `fontSize` reference points at `scale`.
 inline float TextPixels(float fontSize, float scale) { return fontSize * scale < kSmallestTextPixels ? std::min(fontSize, kSmallestTextPixels) : fontSize * scale; }

@@ -20,6 +20,8 @@ namespace {
 constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 constexpr float kFontPixels = 48;
+// Latin text, and the full and empty stars that ratings are drawn with.
+constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2605, 0x2606, 0};
 constexpr float kPanelRounding = 10;
 constexpr float kHoverLighten = 0.12f;
 constexpr float kSelectedFrameWidth = 4;
@@ -38,7 +40,7 @@ float SliderValueAt(const UiElement& u, const UiRect& r, Vec2 pointer) {
 void InterfacePainter::LoadFont() {
   ImGuiIO& io = ImGui::GetIO();
   for (const char* f : kFontFiles)
-    if (std::filesystem::exists(f) && (font_ = io.Fonts->AddFontFromFileTTF(f, kFontPixels))) return;
+    if (std::filesystem::exists(f) && (font_ = io.Fonts->AddFontFromFileTTF(f, kFontPixels, nullptr, kGlyphRanges))) return;
   font_ = io.Fonts->AddFontDefault();  // no system font: the built-in one, scaled
 }
 

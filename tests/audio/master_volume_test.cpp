@@ -9,6 +9,7 @@
 #include "platform/audio/sound_settings.h"
 #include "platform/core/registry.h"
 #include "platform/engine/engine.h"
+#include "tests/common/test_engine.h"
 
 namespace ll {
 
@@ -19,10 +20,9 @@ TEST(MasterVolume, TheSliderSetsTheRunsVolumeAndANewSceneShowsIt) {
   std::ofstream(dir / "s.json") << R"({"objects": [{"name": "Volume",
     "ui": {"kind": "slider", "value": 0.8, "actions": [{"op": "ApplySlider"}]},
     "components": [{"type": "MasterVolume", "fields": {"slider": "Volume"}}]}]})";
-  EngineOptions options;
-  options.dataDir = dir.string();
-  options.echoLog = false;
-  Engine engine(options, [](Registry& r) { MasterVolume::Register(r); });
+  auto engineOwner =
+      StartTestEngine({.dataDir = dir.string(), .types = [](Registry& r) { MasterVolume::Register(r); }});
+  Engine& engine = *engineOwner;
   ASSERT_TRUE(engine.LoadSceneNow(0));
   engine.Frame(1.0f / 60);
   GameObject* slider = engine.scene()->FindByName("Volume");

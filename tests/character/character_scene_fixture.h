@@ -17,6 +17,7 @@
 #include "platform/engine/engine.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_package.h"
+#include "tests/common/test_engine.h"
 
 namespace ll {
 
@@ -45,14 +46,10 @@ class CharacterSceneTest : public ::testing::Test {
         "GetInVehBut": "Canvas/GetInVehBut", "startSeated": )"
                                       << (startSeated ? "true" : "false") << "}}]}"
                                       << (extraObjects.empty() ? "" : ", " + extraObjects) << "]}";
-    EngineOptions options;
-    options.dataDir = dir_.string();
-    options.seed = 1;
-    options.echoLog = false;
-    engine_ = std::make_unique<Engine>(options, [](Registry& r) {
-      RegisterVehiclePackage(r);
-      RegisterCharacterPackage(r);
-    });
+    engine_ = StartTestEngine({.dataDir = dir_.string(), .types = [](Registry& r) {
+                                 RegisterVehiclePackage(r);
+                                 RegisterCharacterPackage(r);
+                               }});
     ASSERT_TRUE(engine_->LoadSceneNow(buildIndex)) << engine_->log().lines().back().text;
     engine_->Frame(kFrame);
   }

@@ -12,6 +12,7 @@
 
 #include "game/register_game_types.h"
 #include "platform/engine/engine.h"
+#include "tests/common/test_engine.h"
 
 namespace ll {
 
@@ -28,11 +29,7 @@ class CitySceneTest : public ::testing::Test {
     std::ofstream(dir_ / "test.json") << R"({"name": "test", "materials": {"T1Body": {}, "UAZBody": {}},
       "textures": {"Dirt": {"file": "textures/dirt.png"}}, "templates": [)"
                                       << templates << R"(], "objects": [)" << objects << "]}";
-    EngineOptions options;
-    options.dataDir = dir_.string();
-    options.seed = 1;
-    options.echoLog = false;
-    engine_ = std::make_unique<Engine>(options, RegisterAllTypes);
+    engine_ = StartTestEngine({.dataDir = dir_.string(), .types = RegisterAllTypes});
     ASSERT_TRUE(engine_->LoadSceneNow(0)) << engine_->log().lines().back().text;
     engine_->Frame(kFrame);
   }

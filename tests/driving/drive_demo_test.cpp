@@ -14,6 +14,7 @@
 #include "platform/character/vehicle_enter_exit.h"
 #include "platform/engine/engine.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
+#include "tests/common/test_engine.h"
 
 namespace ll {
 namespace {
@@ -26,11 +27,7 @@ float HeadingGap(float a, float b) { return 180 - std::fabs(WrapDegrees(a - b) -
 class DriveDemoSwapTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineOptions options;
-    options.dataDir = LL_DATA_DIR;
-    options.seed = 1;
-    options.echoLog = false;
-    engine_ = std::make_unique<Engine>(options, RegisterAllTypes);
+    engine_ = StartTestEngine({.dataDir = LL_DATA_DIR, .types = RegisterAllTypes});
     engine_->store().SetInt("carsel", 1);
     // The whole fleet bought: the options swap only to vehicles the player owns.
     for (int slot = 2; slot <= 6; ++slot) engine_->store().SetInt("locked" + std::to_string(slot), 1);

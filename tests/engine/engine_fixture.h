@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "tests/common/test_engine.h"
 
 namespace ll::testing {
 
@@ -100,14 +101,10 @@ class EngineTest : public ::testing::Test {
     nlohmann::json config = {{"gameId1", "1234567"}, {"gameId2", "7654321"}, {"scenes", nlohmann::json::array()}};
     for (int i = 0; i < sceneCount; ++i) config["scenes"].push_back("scene" + std::to_string(i) + ".json");
     Write("config.json", config);
-    EngineOptions options;
-    options.dataDir = dir_;
-    options.seed = 1;
-    options.echoLog = false;
-    engine_ = std::make_unique<Engine>(options, [](Registry& r) {
-      Probe::Register(r);
-      r.AddTable<Stop>("stops", Stop::Read);
-    });
+    engine_ = StartTestEngine({.dataDir = dir_, .types = [](Registry& r) {
+                                 Probe::Register(r);
+                                 r.AddTable<Stop>("stops", Stop::Read);
+                               }});
     return *engine_;
   }
 

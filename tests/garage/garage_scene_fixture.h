@@ -12,6 +12,7 @@
 
 #include "game/register_game_types.h"
 #include "platform/engine/engine.h"
+#include "tests/common/test_engine.h"
 
 namespace ll {
 
@@ -30,11 +31,7 @@ class GarageSceneTest : public ::testing::Test {
     for (const char* file : {"menu.json", "driving.json"})
       std::ofstream(dir_ / file) << R"({"name": "test", "templates": [)" << templates << R"(], "objects": [)" << objects
                                  << "]}";
-    EngineOptions options;
-    options.dataDir = dir_.string();
-    options.seed = 1;
-    options.echoLog = false;
-    engine_ = std::make_unique<Engine>(options, RegisterAllTypes);
+    engine_ = StartTestEngine({.dataDir = dir_.string(), .types = RegisterAllTypes});
     ASSERT_TRUE(engine_->LoadSceneNow(index)) << engine_->log().lines().back().text;
     engine_->Frame(kFrame);
   }

@@ -8,15 +8,12 @@
 
 #include "game/register_game_types.h"
 #include "platform/engine/engine.h"
+#include "tests/common/test_engine.h"
 
 namespace ll {
 
 inline std::unique_ptr<Engine> StartDrivingScene(int carsel) {
-  EngineOptions options;
-  options.dataDir = LL_DATA_DIR;
-  options.echoLog = false;
-  options.seed = 1;
-  auto engine = std::make_unique<Engine>(options, RegisterAllTypes);
+  auto engine = StartTestEngine({.dataDir = LL_DATA_DIR, .types = RegisterAllTypes});
   engine->store().SetInt("carsel", carsel);
   EXPECT_TRUE(engine->LoadSceneNow(1)) << engine->log().lines().back().text;
   engine->Frame(1.0f / 60);

@@ -8,6 +8,7 @@
 
 #include "game/register_game_types.h"
 #include "platform/engine/engine.h"
+#include "tests/common/test_engine.h"
 
 namespace ll {
 namespace {
@@ -18,11 +19,9 @@ TEST(InterstitialTest, ReadinessIsThatOfTheDefaultPlacementAndTheShowIsOfVideo) 
   std::ofstream(dir + "/config.json") << R"({"scenes": ["ads.json"], "gameId1": "1234567", "gameId2": "7654321",
                                             "ads": {"defaultPlacement": "house"}})";
   std::ofstream(dir + "/ads.json") << R"({"objects": [{"name": "Ads", "components": [{"type": "SimpleAds"}]}]})";
-  EngineOptions options;
-  options.dataDir = dir;
-  options.echoLog = false;
   {
-    Engine engine(options, RegisterAllTypes);
+    auto engineOwner = StartTestEngine({.dataDir = dir, .types = RegisterAllTypes});
+    Engine& engine = *engineOwner;
     engine.adsSimulation()->SetReady("video", true);
     engine.adsSimulation()->SetReady("house", false);
     ASSERT_TRUE(engine.LoadSceneNow(0));

@@ -2,6 +2,7 @@
 // console snippets run against it, and a reader of the process's own memory figures.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,13 +16,12 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "tests/common/temp_dir.h"
 #include "game/register_game_types.h"
 #include "platform/console/console.h"
 #include "platform/console/script.h"
 #include "platform/engine/engine.h"
+#include "tests/common/temp_dir.h"
+#include "tests/common/test_engine.h"
 
 namespace ll::reliability {
 
@@ -35,13 +35,8 @@ class TempDir : public testing_support::TempDir {
 
 // A headless engine over the game's own scene data; an empty store path keeps progress in memory.
 inline std::unique_ptr<Engine> MakeEngine(const std::string& storePath, unsigned seed = 1) {
-  EngineOptions options;
-  options.dataDir = LL_DATA_DIR;
-  options.storePath = storePath;
-  options.seed = seed;
-  options.headless = true;
-  options.echoLog = false;
-  auto engine = std::make_unique<Engine>(options, RegisterAllTypes);
+  auto engine =
+      StartTestEngine({.dataDir = LL_DATA_DIR, .types = RegisterAllTypes, .seed = seed, .storePath = storePath});
   engine->log().SetEcho(false);
   return engine;
 }

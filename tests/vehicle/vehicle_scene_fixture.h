@@ -14,6 +14,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_package.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
+#include "tests/common/test_engine.h"
 
 namespace ll {
 
@@ -49,14 +50,10 @@ class VehicleSceneTest : public ::testing::Test {
       {"name": "Manager", "components": [{"type": "VehicleSceneManager", "fields": {"selectableVehicles":
         ["Vehicle1", "Vehicle2", "Vehicle3", "Vehicle4", "Vehicle5", "Vehicle6"]}}, {"type": "VehicleInput"}]})"
                                       << (extraObjects.empty() ? "" : ", " + extraObjects) << "]}";
-    EngineOptions options;
-    options.dataDir = dir_.string();
-    options.seed = 1;
-    options.echoLog = false;
-    engine_ = std::make_unique<Engine>(options, [](Registry& r) {
-      RegisterVehiclePackage(r);
-      r.Add<TriggerProbe>("TriggerProbe");
-    });
+    engine_ = StartTestEngine({.dataDir = dir_.string(), .types = [](Registry& r) {
+                                 RegisterVehiclePackage(r);
+                                 r.Add<TriggerProbe>("TriggerProbe");
+                               }});
     ASSERT_TRUE(engine_->LoadSceneNow(0)) << engine_->log().lines().back().text;
     engine_->Frame(kFrame);
   }

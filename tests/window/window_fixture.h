@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "game/register_game_types.h"
 #include "platform/engine/engine.h"
 #include "platform/window/window_app.h"
+#include "tests/common/test_engine.h"
 
 namespace ll {
 
@@ -36,11 +36,7 @@ inline std::string WriteSceneData(const std::string& name, const std::string& sc
 // A headless engine on the game's own scenes with the driving scene loaded and vehicle 1 chosen;
 // null (and a failed expectation) when the scene does not load.
 inline std::unique_ptr<Engine> OpenDrivingScene() {
-  EngineOptions options;
-  options.dataDir = LL_DATA_DIR;
-  options.seed = 1;
-  options.echoLog = false;
-  auto engine = std::make_unique<Engine>(options, RegisterAllTypes);
+  auto engine = StartTestEngine({.dataDir = LL_DATA_DIR, .types = RegisterAllTypes});
   engine->store().SetInt("carsel", 1);
   if (!engine->LoadSceneNow(1)) {
     ADD_FAILURE() << "the driving scene did not load";
@@ -56,12 +52,7 @@ class WindowTest : public ::testing::Test {
   // Opens the window on `scene` of `dataDir` (the game's scenes unless told), first running
   // `beforeLoad` on the engine (to set stored keys).
   void Open(int scene, const std::string& dataDir = LL_DATA_DIR, const std::function<void(Engine&)>& beforeLoad = {}) {
-    EngineOptions options;
-    options.dataDir = dataDir;
-    options.seed = 1;
-    options.echoLog = false;
-    options.headless = false;
-    engine_ = std::make_unique<Engine>(options, RegisterAllTypes);
+    engine_ = StartTestEngine({.dataDir = dataDir, .types = RegisterAllTypes, .headless = false});
     // A player who chose the keyboard on an earlier drive, unless the test plays the first one.
     if (!firstDrive_) engine_->store().SetInt("inputcontroller", 1);
     if (beforeLoad) beforeLoad(*engine_);
@@ -71,6 +62,7 @@ class WindowTest : public ::testing::Test {
     w.vsync = false;
     w.sound = false;
     w.scene = scene;
+    w.width = windowWidth_, w.height = windowHeight_;
     w.dataDir = dataDir;
     std::string error = window_->Open(w);
     if (!error.empty()) window_.reset();  // the test fails here, and later steps do nothing
@@ -79,6 +71,8 @@ class WindowTest : public ::testing::Test {
   }
   // Set before Open: the store is as fresh as a new player's, and the first drive asks how to steer.
   bool firstDrive_ = false;
+  // Set before Open: the window's size in points.
+  int windowWidth_ = 1280, windowHeight_ = 720;
 
   void TearDown() override {
     window_.reset();

@@ -9,6 +9,7 @@
 
 #include "game/register_game_types.h"
 #include "platform/engine/engine.h"
+#include "tests/common/test_engine.h"
 
 namespace ll {
 
@@ -17,11 +18,7 @@ class DrivingSceneTest : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60;
 
   void SetUp() override {
-    EngineOptions options;
-    options.dataDir = LL_DATA_DIR;
-    options.seed = 1;
-    options.echoLog = false;
-    engine_ = std::make_unique<Engine>(options, RegisterAllTypes);
+    engine_ = StartTestEngine({.dataDir = LL_DATA_DIR, .types = RegisterAllTypes});
     engine_->store().SetInt("carsel", 1);
     ASSERT_TRUE(engine_->LoadSceneNow(1)) << engine_->log().lines().back().text;
     Run(0.5f);

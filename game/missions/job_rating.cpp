@@ -1,0 +1,46 @@
+// The finish panel's rating line, one body for the ten panels.
+#include "game/missions/job_rating.h"
+
+#include <cmath>
+
+#include "game/missions/patient_condition.h"
+#include "platform/engine/engine.h"
+
+namespace ll {
+
+namespace {
+
+constexpr const char* kFullStar = "\u2605";
+constexpr const char* kEmptyStar = "\u2606";
+constexpr int kMostStars = 5;
+constexpr float kWorthNaming = 0.5f;  // condition points; less is not shown as a cost
+
+}  // namespace
+
+std::string JobRating::Summary(const DeliveryRating& rating) {
+  std::string s;
+  for (int i = 1; i <= kMostStars; ++i) s += i <= rating.stars ? kFullStar : kEmptyStar;
+  s += "  " + std::to_string(rating.stars) + " of " + std::to_string(kMostStars) + " stars\n";
+  const int seconds = int(std::lround(rating.seconds));
+  const std::string secs = std::to_string(seconds % 60);
+  s += std::to_string(seconds / 60) + ":" + (secs.size() < 2 ? "0" + secs : secs) + " on the job; ";
+  std::string costs;
+  auto cost = [&costs](const char* what, float points) {
+    if (points < kWorthNaming) return;
+    costs += (costs.empty() ? "" : ", ") + std::string(what) + " " + std::to_string(int(std::lround(points)));
+  };
+  cost("waiting", rating.lostWaiting);
+  cost("jolts", rating.lostJolts);
+  cost("collisions", rating.lostCollisions);
+  return s + (costs.empty() ? "the patient lost nothing" : "lost to " + costs);
+}
+
+void JobRating::Update() {
+  auto* patient = scene().FindFirstOfType<PatientCondition>();
+  if (!patient || patient->lastDelivery().mission != job || !gameObject()->ui) return;
+  gameObject()->ui->text = Summary(patient->lastDelivery());
+}
+
+void JobRating::Register(Registry& registry) { registry.Add<JobRating>("JobRating").Field("job", &JobRating::job); }
+
+}  // namespace ll

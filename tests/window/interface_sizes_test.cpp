@@ -1,0 +1,75 @@
+// The interface in real windows from the smallest to a large one, read back through the state
+// dump's rectangles as QA scripts read them: with the banner up, no two shown buttons or sliders
+// overlap and none enters the banner's strip, in the driving scene with the options closed and
+// open, and in the garage.
+#include <string>
+#include <vector>
+
+#include "platform/console/state_dump.h"
+#include "tests/window/window_fixture.h"
+
+namespace ll {
+
+namespace {
+
+struct Shown {
+  std::string path;
+  float x, y, w, h;
+};
+
+// The shown buttons and sliders under `under` (a path prefix), by the dump's rectangles.
+std::vector<Shown> Controls(const nlohmann::json& dump, const std::string& under) {
+  std::vector<Shown> out;
+  for (const auto& o : dump["objects"]) {
+    if (!o.contains("ui") || o["ui"]["rect"].is_null()) continue;
+    const std::string kind = o["ui"]["kind"];
+    const std::string path = o["path"];
+    if ((kind != "button" && kind != "slider") || path.rfind(under, 0) != 0) continue;
+    const auto& r = o["ui"]["rect"];
+    out.push_back({path, r[0], r[1], r[2], r[3]});
+  }
+  return out;
+}
+
+bool Overlap(const Shown& a, const Shown& b) {
+  return std::min(a.x + a.w, b.x + b.w) > std::max(a.x, b.x) && std::min(a.y + a.h, b.y + b.h) > std::max(a.y, b.y);
+}
+
+void ExpectClearLayout(const nlohmann::json& dump, const std::string& under, const std::string& what) {
+  ASSERT_FALSE(dump["ads"]["bannerRect"].is_null()) << what << ": the banner is not up";
+  const auto& banner = dump["ads"]["bannerRect"];
+  const float stripBottom = float(banner[1]) + float(banner[3]);
+  std::vector<Shown> controls = Controls(dump, under);
+  ASSERT_FALSE(controls.empty()) << what;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    EXPECT_GE(controls[i].y, stripBottom) << what << ": " << controls[i].path << " enters the banner's strip";
+    for (size_t j = i + 1; j < controls.size(); ++j)
+      EXPECT_FALSE(Overlap(controls[i], controls[j])) << what << ": " << controls[i].path << " overlaps " << controls[j].path;
+  }
+}
+
+class InterfaceSizesTest : public WindowTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+}  // namespace
+
+TEST_P(InterfaceSizesTest, ShownControlsKeepApartAndOutOfTheBannersStrip) {
+  std::tie(windowWidth_, windowHeight_) = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open(1, LL_DATA_DIR, [](Engine& e) { e.store().SetInt("carsel", 1); }));
+  ASSERT_TRUE(FramesUntil(5, [&] { return !DumpState(*engine_)["ads"]["bannerRect"].is_null(); }));
+  Frames(2);
+  ExpectClearLayout(DumpState(*engine_), "Canvas", "driving");
+  // The open options are a sheet over the drive: their own controls keep apart.
+  engine_->scene()->FindByName("OptionsPanel")->SetActive(true);
+  Frames(2);
+  ExpectClearLayout(DumpState(*engine_), "Canvas/OptionsPanel", "options");
+
+  engine_->LoadScene(0);
+  Frames(3);
+  ASSERT_TRUE(FramesUntil(5, [&] { return !DumpState(*engine_)["ads"]["bannerRect"].is_null(); }));
+  ExpectClearLayout(DumpState(*engine_), "Canvas", "garage");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, InterfaceSizesTest,
+                         ::testing::Values(std::pair{800, 600}, std::pair{1280, 720}, std::pair{2560, 1440}));
+
+}  // namespace ll
