@@ -24,6 +24,8 @@
 #include "game/driving/interior.h"
 #include "game/driving/guide_marker.h"
 #include "game/driving/route_guide.h"
+#include "game/driving/map_marks.h"
+#include "game/driving/city_map.h"
 #include "game/driving/load_car_selected.h"
 #include "game/driving/siren_trigger.h"
 #include "game/driving/mirror_the_cam.h"
@@ -37,6 +39,7 @@
 #include "game/driving/time_controller.h"
 #include "game/driving/water.h"
 #include "game/garage/car_select_menu.h"
+#include "game/garage/career_page.h"
 #include "game/garage/showroom_info.h"
 #include "game/garage/color_changer.h"
 #include "game/garage/disable_fps_cont.h"
@@ -80,6 +83,7 @@ void RegisterGameTypes(Registry& registry) {
   RewardedVideo::Register(registry);
   BannerAd::Register(registry);
   CarSelectMenu::Register(registry);
+  CareerPage::Register(registry);
   ShowroomInfo::Register(registry);
   OptionsMenu::Register(registry);
   SoundOptions::Register(registry);
@@ -101,6 +105,8 @@ void RegisterGameTypes(Registry& registry) {
   Interior::Register(registry);
   GuideMarker::Register(registry);
   RouteGuide::Register(registry);
+  MapMarks::Register(registry);
+  CityMap::Register(registry);
   // The living city: dirt and car wash, mirror and map cameras, the sun, markers, cargo.
   CarGetsDirty::Register(registry);
   CarWash::Register(registry);

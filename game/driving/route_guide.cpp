@@ -13,7 +13,6 @@ namespace ll {
 
 namespace {
 
-
 nlohmann::json RouteJson(Engine& engine) {
   const RouteGuide* guide = engine.scene() ? engine.scene()->FindFirstOfType<RouteGuide>() : nullptr;
   const GameObject* target = guide ? guide->target.get() : nullptr;
@@ -39,6 +38,32 @@ void RouteGuide::ShowText(const std::string& text) {
   if (shown->activeSelf() != !text.empty()) shown->SetActive(!text.empty());
 }
 
+// A line object's dynamic mesh, made on first use and shown or hidden with the route.
+static DynamicMesh* LineMesh(const ObjectRef& line, bool shown) {
+  GameObject* o = line.get();
+  if (!o || !o->renderer) return nullptr;
+  o->renderer->visible = shown;
+  if (!o->renderer->dynamic) o->renderer->dynamic = std::make_shared<DynamicMesh>();
+  return o->renderer->dynamic.get();
+}
+
+void RouteGuide::DrawLines() {
+  const bool shown = !route_.empty();
+  DynamicMesh* road = LineMesh(RoadLine, shown);
+  DynamicMesh* map = LineMesh(MapLine, shown);
+  if (!shown) {
+    drawnPlan_ = -1;
+    return;
+  }
+  const Vec3& from = route_.points().front();
+  if (drawnPlan_ == route_.plans() && FlatDistance(from, drawnFrom_) < kRedrawMove) return;
+  drawnPlan_ = route_.plans();
+  drawnFrom_ = from;
+  // The lines are built in world space: their objects stand at the origin.
+  if (road) road->Replace(BuildRibbon(route_.points(), kRoadLine));
+  if (map) map->Replace(BuildRibbon(route_.points(), kMapLine));
+}
+
 void RouteGuide::LateUpdate() {
   GuidanceTarget goal = CurrentTarget(scene());
   GameObject* player = scene().FindWithTag(kPlayerTag);
@@ -47,6 +72,7 @@ void RouteGuide::LateUpdate() {
     target = ObjectRef();
     distance = 0;
     ShowText("");
+    DrawLines();
     return;
   }
   if (target.get() != goal.object) {
@@ -57,11 +83,14 @@ void RouteGuide::LateUpdate() {
   distance = route_.length();
   plans = route_.plans();
   ShowText(GuideLine(TargetLabel(scene(), goal), distance));
+  DrawLines();
 }
 
 void RouteGuide::Register(Registry& registry) {
   registry.Add<RouteGuide>("RouteGuide")
       .Field("GuideText", &RouteGuide::GuideText)
+      .Field("RoadLine", &RouteGuide::RoadLine)
+      .Field("MapLine", &RouteGuide::MapLine)
       .Field("target", &RouteGuide::target)
       .Field("distance", &RouteGuide::distance)
       .Field("plans", &RouteGuide::plans);

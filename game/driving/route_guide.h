@@ -1,7 +1,9 @@
 // The way there: a route along the roads from the player's vehicle to the current target
 // (CurrentTarget), kept as the player drives and planned again when the target changes or the
-// player leaves it; a line of text names the target and the distance along the route
-// ("Patient waiting at the School, 420 m"). The dump's "route" section reads it.
+// player leaves it. It is drawn twice: as a line on the road ahead of the vehicle that fades
+// with distance, and as a broad band in the map layer for the minimap and the city map; a line
+// of text names the target and the distance along the route ("Patient waiting at the School,
+// 420 m"). The dump's "route" section reads it.
 #pragma once
 
 #include <string>
@@ -9,6 +11,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/navigation/guide_route.h"
+#include "platform/render/ribbon_mesh.h"
 
 namespace ll {
 
@@ -17,8 +20,15 @@ class Registry;
 class RouteGuide : public Component {
  public:
   static constexpr float kRoundTo = 10;  // metres the shown distance is rounded to
+  // The line on the road: just above the asphalt, fading out over its length ahead.
+  static constexpr RibbonStyle kRoadLine{.halfWidth = 1.1f, .height = 0.08f, .length = 110};
+  // The band on the maps: wide enough to read at the minimap's scale, above the tallest roofs.
+  static constexpr RibbonStyle kMapLine{.halfWidth = 4, .height = 100};
+  static constexpr float kRedrawMove = 0.25f;  // metres the vehicle moves before the lines are rebuilt
 
   ObjectRef GuideText;  // the text element that names the target and its distance
+  ObjectRef RoadLine;   // the object that draws the line on the road (its renderer's material)
+  ObjectRef MapLine;    // the object that draws the band on the maps (in the map layer)
   // Readouts: what the route leads to, metres along it, how often it has been planned.
   ObjectRef target;
   float distance = 0;
@@ -34,9 +44,13 @@ class RouteGuide : public Component {
 
  private:
   void ShowText(const std::string& text);
+  // Rebuilds both lines when the route changed or the vehicle moved on; hides them with no route.
+  void DrawLines();
 
   RoadGraph graph_;
   GuideRoute route_;
+  Vec3 drawnFrom_{0, 0, 0};
+  int drawnPlan_ = -1;
 };
 
 // "Patient waiting at the School, 420 m": the label and the distance rounded to kRoundTo metres.

@@ -3,7 +3,11 @@
 // backend (pixels) read it, the headless backend as much as the window one.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/math.h"
 
@@ -23,6 +27,36 @@ struct Material {
   Color emission{0, 0, 0, 1};     // self-lit colour (signs, markers)
 };
 
+struct MeshVertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec2 uv;
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
+};
+
+// A mesh that code builds and rebuilds (a route line on the road): the window backend takes it
+// up again whenever `version` changes. `low` and `high` bound its vertices.
+struct DynamicMesh {
+  MeshData data;
+  Vec3 low{0, 0, 0}, high{0, 0, 0};
+  unsigned version = 0;
+  // Takes new vertices and triangles, with their bounds.
+  void Replace(MeshData next) {
+    data = std::move(next);
+    low = high = data.vertices.empty() ? Vec3(0) : data.vertices.front().position;
+    for (const MeshVertex& v : data.vertices) low = glm::min(low, v.position), high = glm::max(high, v.position);
+    ++version;
+  }
+};
+
+// The layers a renderer may sit in, as bits of a camera's `layers`.
+inline constexpr int kWorldLayer = 0;  // what every camera draws
+inline constexpr int kMapLayer = 1;    // marks only the map cameras draw (a route, arrows)
+
 // Draws a primitive mesh scaled by the object's transform.
 struct MeshRenderer {
   std::string mesh = "box";  // box, cylinder, sphere, plane, arrow, capsule, wheel
@@ -31,6 +65,9 @@ struct MeshRenderer {
   Material* material = nullptr;
   bool visible = true;
   int shadowMode = 0;  // 0 casts no shadow, 1 casts shadows
+  int layer = kWorldLayer;
+  // Drawn in place of `mesh` when set, in the object's space (size and offset still apply).
+  std::shared_ptr<DynamicMesh> dynamic;
 };
 
 // The 3D pictures' render scale in percent of the window, as a player may fix it.
@@ -59,6 +96,7 @@ struct Camera {
   bool orthographic = false;
   float orthoSize = 50;  // half height for orthographic cameras
   bool enabled = true;
+  unsigned layers = 1u << kWorldLayer;  // the renderers' layers it draws, a bit each
 
   Mat4 projection{1};
   Mat4 worldToCamera{1};

@@ -403,7 +403,7 @@ class Loader {
   }
 
   MeshRenderer ReadMesh(const Json& j, const Place& at) {
-    CheckKeys(j, {"mesh", "size", "offset", "material", "visible", "shadowMode"}, at, "mesh");
+    CheckKeys(j, {"mesh", "size", "offset", "material", "visible", "shadowMode", "layer"}, at, "mesh");
     static const std::set<std::string> kMeshes = {"box", "cylinder", "sphere", "plane", "capsule", "wheel", "arrow", "cone"};
     MeshRenderer r;
     if (j.contains("mesh")) r.mesh = Text(j["mesh"], at, "mesh.mesh");
@@ -417,7 +417,17 @@ class Loader {
     }
     if (j.contains("visible")) r.visible = Flag(j["visible"], at, "mesh.visible");
     if (j.contains("shadowMode")) r.shadowMode = int(Number(j["shadowMode"], at, "mesh.shadowMode"));
+    if (j.contains("layer")) r.layer = Layer(j["layer"], at, "mesh.layer");
     return r;
+  }
+
+  // A layer by name: "world" (every camera) or "map" (the map cameras' marks).
+  int Layer(const Json& j, const Place& at, const std::string& field) {
+    std::string name = Text(j, at, field);
+    if (name == "world") return kWorldLayer;
+    if (name == "map") return kMapLayer;
+    Fail(at, field, "unknown layer \"" + name + "\" (world or map)");
+    return kWorldLayer;
   }
 
   Light ReadLight(const Json& j, const Place& at) {
@@ -442,7 +452,8 @@ class Loader {
   }
 
   Camera ReadCamera(const Json& j, const Place& at) {
-    CheckKeys(j, {"fov", "near", "far", "depth", "target", "viewport", "orthographic", "orthoSize", "enabled"}, at, "camera");
+    CheckKeys(j, {"fov", "near", "far", "depth", "target", "viewport", "orthographic", "orthoSize", "enabled", "layers"}, at,
+              "camera");
     Camera c;
     if (j.contains("fov")) c.fieldOfView = Number(j["fov"], at, "camera.fov");
     if (j.contains("near")) c.nearClip = Number(j["near"], at, "camera.near");
@@ -453,6 +464,11 @@ class Loader {
     if (j.contains("orthographic")) c.orthographic = Flag(j["orthographic"], at, "camera.orthographic");
     if (j.contains("orthoSize")) c.orthoSize = Number(j["orthoSize"], at, "camera.orthoSize");
     if (j.contains("enabled")) c.enabled = Flag(j["enabled"], at, "camera.enabled");
+    if (j.contains("layers")) {
+      if (!j["layers"].is_array()) Fail(at, "camera.layers", "expected a list of layer names");
+      c.layers = 0;
+      for (const Json& l : j["layers"]) c.layers |= 1u << Layer(l, at, "camera.layers");
+    }
     c.projection = c.ComputeProjection();
     return c;
   }

@@ -7,19 +7,9 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/render_parts.h"
 
 namespace ll {
-
-struct MeshVertex {
-  Vec3 position;
-  Vec3 normal;
-  Vec2 uv;
-};
-
-struct MeshData {
-  std::vector<MeshVertex> vertices;
-  std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
-};
 
 // The mesh names a renderer may ask for, in a fixed order (the window backend's mesh slots).
 const std::vector<std::string>& PrimitiveMeshNames();

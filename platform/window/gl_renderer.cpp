@@ -140,6 +140,63 @@ GLuint GlRenderer::Compile(bool es, int kind, int litFeatures) {
   return p;
 }
 
+GlRenderer::MeshSlot GlRenderer::MakeMeshSlot(const MeshData& data, GLenum usage) {
+  MeshSlot m;
+  gl::GenVertexArrays(1, &m.vao);
+  gl::BindVertexArray(m.vao);
+  gl::GenBuffers(1, &m.vbo);
+  gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), usage);
+  gl::GenBuffers(1, &m.ibo);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(), usage);
+  m.indexCount = GLsizei(data.indices.size());
+  const GLsizei stride = sizeof(MeshVertex);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, position));
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, normal));
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, uv));
+  for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + 6; ++a) {
+    gl::EnableVertexAttribArray(a);
+    gl::VertexAttribDivisor(a, 1);
+  }
+  gl::BindVertexArray(0);
+  return m;
+}
+
+int GlRenderer::DynamicSlot(const std::shared_ptr<DynamicMesh>& mesh) {
+  DynamicUpload* upload = nullptr;
+  for (DynamicUpload& u : dynamic_)
+    if (u.owner.lock() == mesh) upload = &u;
+  if (!upload)
+    for (DynamicUpload& u : dynamic_)
+      if (u.owner.expired()) upload = &u, u.version = ~0u;  // a mesh gone: its slot is taken again
+  if (!upload) {
+    // The sort key holds a slot in 8 bits.
+    if (meshes_.size() >= 255) return -1;
+    meshes_.push_back(MakeMeshSlot(MeshData{}, GL_DYNAMIC_DRAW));
+    dynamic_.push_back({mesh, ~0u, int(meshes_.size()) - 1});
+    upload = &dynamic_.back();
+  }
+  upload->owner = mesh;
+  if (upload->version != mesh->version) {
+    MeshSlot& m = meshes_[size_t(upload->slot)];
+    gl::BindVertexArray(m.vao);  // the index buffer's binding belongs to it
+    gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->data.vertices.size() * sizeof(MeshVertex)), mesh->data.vertices.data(),
+                   GL_DYNAMIC_DRAW);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->data.indices.size() * sizeof(uint32_t)), mesh->data.indices.data(),
+                   GL_DYNAMIC_DRAW);
+    m.indexCount = GLsizei(mesh->data.indices.size());
+    gl::BindVertexArray(0);
+    upload->version = mesh->version;
+  }
+  return upload->slot;
+}
+
 std::string GlRenderer::Init(const std::string& dataDir, Log* log, bool es) {
   log_ = log;
   dataDir_ = dataDir;
@@ -177,32 +234,11 @@ std::string GlRenderer::Init(const std::string& dataDir, Log* log, bool es) {
   gl::GenBuffers(1, &instanceVbo_);
   // The near meshes in the names' order, then the far ones in the same order.
   for (MeshDetail detail : {MeshDetail::Near, MeshDetail::Far})
-  for (const std::string& name : PrimitiveMeshNames()) {
-    MeshData data = BuildPrimitiveMesh(name, detail);
-    MeshSlot m;
-    gl::GenVertexArrays(1, &m.vao);
-    gl::BindVertexArray(m.vao);
-    gl::GenBuffers(1, &m.vbo);
-    gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
-    gl::GenBuffers(1, &m.ibo);
-    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(), GL_STATIC_DRAW);
-    m.indexCount = GLsizei(data.indices.size());
-    const GLsizei stride = sizeof(MeshVertex);
-    gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, position));
-    gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, normal));
-    gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, uv));
-    for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + 6; ++a) {
-      gl::EnableVertexAttribArray(a);
-      gl::VertexAttribDivisor(a, 1);
+    for (const std::string& name : PrimitiveMeshNames()) {
+      if (detail == MeshDetail::Near) meshIndex_[name] = int(meshes_.size());
+      meshes_.push_back(MakeMeshSlot(BuildPrimitiveMesh(name, detail), GL_STATIC_DRAW));
     }
-    if (detail == MeshDetail::Near) meshIndex_[name] = int(meshes_.size());
-    meshes_.push_back(m);
-  }
+  primitiveSlots_ = meshes_.size();
   gl::BindVertexArray(0);
 
   // The shadow map: depth only, compared as it is sampled, the four nearest texels blended.
@@ -414,13 +450,22 @@ void GlRenderer::GatherItems(const Scene& scene) {
   for (auto& o : scene.objects()) {
     if (!o->renderer || !o->renderer->visible || !o->activeInHierarchy()) continue;
     const MeshRenderer& r = *o->renderer;
-    auto it = meshIndex_.find(r.mesh);
     Item item;
     item.model = o->LocalToWorld() * glm::translate(Mat4(1), r.offset) * glm::scale(Mat4(1), r.size);
-    BoundingSphere(item.model, item.centre, item.radius);
-    item.mesh = it == meshIndex_.end() ? 0 : it->second;
+    item.box = item.model;
+    if (r.dynamic) {
+      // Its own vertices: the box that bounds them, in place of the unit cube.
+      if (r.dynamic->data.indices.empty() || (item.mesh = DynamicSlot(r.dynamic)) < 0) continue;
+      Vec3 extent = glm::max(r.dynamic->high - r.dynamic->low, Vec3(0.01f));
+      item.box = item.model * glm::translate(Mat4(1), (r.dynamic->low + r.dynamic->high) * 0.5f) * glm::scale(Mat4(1), extent);
+    } else {
+      auto it = meshIndex_.find(r.mesh);
+      item.mesh = it == meshIndex_.end() ? 0 : it->second;
+    }
+    BoundingSphere(item.box, item.centre, item.radius);
     item.material = r.material;
     item.castsShadow = r.shadowMode == 1;
+    item.layer = r.layer;
     items_.push_back(item);
   }
   gatheredFrame_ = frame_;
@@ -491,7 +536,7 @@ bool GlRenderer::AnyLampReaches(const Item& item) const {
     const Vec4& p = lighting_.pointPos[i];
     Vec3 toCentre = item.centre - Vec3(p);
     float distance = glm::length(toCentre);
-    if (distance >= p.w + item.radius || DistanceOutside(item.model, Vec3(p)) >= p.w) continue;
+    if (distance >= p.w + item.radius || DistanceOutside(item.box, Vec3(p)) >= p.w) continue;
     if (!SphereMeetsCone(lighting_.pointCone[i], toCentre, distance, item.radius)) continue;
     return true;
   }
@@ -507,6 +552,7 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, const DrawPass
   for (size_t i = 0; i < items_.size(); ++i) {
     const Item& it = items_[i];
     if (shadowPass && !it.castsShadow) continue;
+    if (!(pass.layers & (1u << it.layer))) continue;
     if (!frustum.MayContain(it.centre, it.radius)) continue;
     uint64_t texture = lit && it.material ? TextureFor(it.material->texture) : 0;
     bool transparent = lit && it.material && it.material->color.a < 0.999f;
@@ -514,7 +560,7 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, const DrawPass
     bool shadowed = (litFeatures & kLitShadowed) && ShadowMayFallOn(it);
     bool large = !transparent && it.radius > kLargeRadius;
     float centreDistance = glm::length(it.centre - eye), distance = centreDistance - it.radius;
-    bool far = it.radius < kFarDetailRatio * centreDistance;
+    bool far = size_t(it.mesh) < primitiveSlots_ && it.radius < kFarDetailRatio * centreDistance;
     int mesh = it.mesh + (far ? int(PrimitiveMeshNames().size()) : 0);
     uint64_t key = (uint64_t(transparent) << kTransparentBit) | (uint64_t(large) << kLargeBit) |
                    (uint64_t(shadowed) << kShadowedBit) | (uint64_t(lamps) << kLampsBit) | (texture << 8) | uint64_t(mesh);
@@ -669,7 +715,7 @@ void GlRenderer::RenderCamera(const Scene& scene, const GameObject& cameraObject
   gl::ActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadow_.depth : 0);
   gl::ActiveTexture(GL_TEXTURE0);
-  DrawItems(viewProj, eye, {.litFeatures = features});
+  DrawItems(viewProj, eye, {.litFeatures = features, .layers = cam.layers});
   gl::ActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   gl::ActiveTexture(GL_TEXTURE0);

@@ -6,11 +6,13 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/math.h"
 #include "platform/render/render_backend.h"
+#include "platform/core/render_parts.h"
 #include "platform/window/frame_governor.h"
 #include "platform/window/gl_api.h"
 #include "platform/window/shaders.h"
@@ -81,6 +83,8 @@ class GlRenderer : public RenderBackend {
     int mesh;
     const Material* material;
     bool castsShadow;
+    Mat4 box;   // draws the unit cube around the mesh: for bounds and lamp reach
+    int layer;
   };
   struct Target {
     GLuint fbo = 0, color = 0, depth = 0;  // color: a texture (multisampled for such a screen) or a renderbuffer
@@ -112,6 +116,7 @@ class GlRenderer : public RenderBackend {
     bool shadow = false;    // the sun's depth pass, with its program bound
     int litFeatures = 0;    // otherwise each batch takes these lit features (the shadow lookup only
                             // within the map's square) plus its texture and lamps
+    unsigned layers = 1u << kWorldLayer;  // the renderers' layers drawn
   };
   // Draws the gathered items `viewProj` can see, from `eye`, nearest first, far round things with
   // their far meshes.
@@ -142,11 +147,22 @@ class GlRenderer : public RenderBackend {
   void WarmUpNext();
   // Profiling: the time since the last stage ended belongs to `stage`.
   void StageDone(const std::string& stage);
+  // A mesh in buffers of its own, set up for instanced drawing.
+  MeshSlot MakeMeshSlot(const MeshData& data, GLenum usage);
+  // The mesh slot of a dynamic mesh, its buffers brought up to its version; -1 when none is free.
+  int DynamicSlot(const std::shared_ptr<DynamicMesh>& mesh);
 
   Log* log_ = nullptr;
   std::string dataDir_;
   std::vector<MeshSlot> meshes_;
   std::map<std::string, int> meshIndex_;
+  size_t primitiveSlots_ = 0;  // the primitive meshes come first in meshes_, dynamic ones after
+  struct DynamicUpload {
+    std::weak_ptr<DynamicMesh> owner;
+    unsigned version;
+    int slot;
+  };
+  std::vector<DynamicUpload> dynamic_;
   GLuint instanceVbo_ = 0;
   size_t instanceCapacity_ = 0;
   LitProgram lit_[kLitVariants];

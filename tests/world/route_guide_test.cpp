@@ -3,8 +3,12 @@
 // city's roads, and turn to a fuel station when the tank runs low.
 #include "game/driving/route_guide.h"
 
+#include <cmath>
+
 #include <regex>
 
+#include "game/driving/city_map.h"
+#include "game/driving/map_marks.h"
 #include "platform/console/state_dump.h"
 #include "platform/navigation/road_node.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -54,6 +58,10 @@ TEST_F(RouteGuideTest, FollowsTheTargetThroughAJobAlongTheRoads) {
   Run(0.05f);
   line = ExpectRouteTo("Mission4Obj/Pickup");
   EXPECT_EQ(line.rfind("Patient waiting at the School, ", 0), 0u) << line;
+  for (const char* drawn : {"RouteLine", "RouteMapLine"}) {
+    const MeshRenderer& r = *Object(drawn).renderer;
+    EXPECT_TRUE(r.visible && r.dynamic && !r.dynamic->data.indices.empty()) << drawn;
+  }
   const int before = Metres(line);
   EXPECT_GT(before, 0);
 
@@ -92,6 +100,63 @@ TEST_F(RouteGuideTest, FollowsTheTargetThroughAJobAlongTheRoads) {
   Run(0.05f);
   EXPECT_TRUE(DumpState(*engine_)["route"].is_null());
   EXPECT_FALSE(Object("Canvas/GuideText").activeSelf());
+  EXPECT_FALSE(Object("RouteLine").renderer->visible);
+  EXPECT_FALSE(Object("RouteMapLine").renderer->visible);
+}
+
+// The minimap's marks: the player's arrow over the vehicle, its way; an arrow at the picture's
+// edge towards a target beyond it, none for a target in the picture.
+TEST_F(RouteGuideTest, TheMinimapPointsToATargetBeyondItsEdge) {
+  GameObject& map = Object("MapCam");
+  ASSERT_TRUE(map.camera && map.camera->orthographic);
+  GameObject& player = Object("MapMarks/PlayerArrow");
+  GameObject& edge = Object("MapMarks/EdgeArrow");
+  vehicle_->SetEuler({0, 30, 0});
+  Run(0.1f);
+  EXPECT_LT(FlatDistance(player.position(), vehicle_->position()), 0.01f);
+  EXPECT_NEAR(player.euler().heading, 30, 0.5f);
+  EXPECT_FALSE(edge.activeSelf()) << "the job board stands in the picture";
+
+  ASSERT_TRUE(engine_->CallOperation(Object("Missions"), "GetMission8"));  // the factory, far north-east
+  Run(0.1f);
+  const Vec3 target = Object("Mission8Obj/Pickup").position();
+  ASSERT_TRUE(edge.activeSelf());
+  // On the picture's edge, inset, along the way to the target, pointing at it.
+  const float halfUp = map.camera->orthoSize - MapMarks::kEdgeInset;
+  const float halfAcross = map.camera->orthoSize * map.camera->aspect - MapMarks::kEdgeInset;
+  Vec3 fromCentre = edge.position() - map.position();
+  float across = std::fabs(glm::dot(fromCentre, map.right())), up = std::fabs(glm::dot(fromCentre, map.rotation() * Vec3(0, 1, 0)));
+  EXPECT_LE(across, halfAcross + 0.01f);
+  EXPECT_LE(up, halfUp + 0.01f);
+  EXPECT_TRUE(std::fabs(across - halfAcross) < 0.01f || std::fabs(up - halfUp) < 0.01f) << across << ", " << up;
+  Vec3 toTarget = glm::normalize(Vec3(target.x - edge.position().x, 0, target.z - edge.position().z));
+  EXPECT_GT(glm::dot(edge.forward(), toTarget), 0.999f);
+}
+
+// The city map opens and closes on M and on its button, framing every road of the city.
+TEST_F(RouteGuideTest, TheCityMapOpensOnItsKeyAndButtonAndShowsTheWholeCity) {
+  GameObject& cam = Object("CityMapCam");
+  ASSERT_TRUE(cam.camera);
+  EXPECT_FALSE(cam.camera->enabled);
+  bool tap = false;
+  engine_->onInput = [&] {
+    engine_->input().SetKey(CityMap::kKey, tap);
+    tap = false;
+  };
+  tap = true;
+  Run(0.05f);
+  EXPECT_TRUE(cam.camera->enabled);
+  EXPECT_EQ(Object("Canvas/MapButton").ui->text, CityMap::kCloseText);
+  RoadGraph roads = BuildRoadGraph(scene());
+  for (int i = 0; i < roads.nodeCount(); ++i) {
+    Vec3 d = roads.node(i) - cam.position();
+    EXPECT_LT(std::fabs(d.z), cam.camera->orthoSize) << "node " << i;
+    EXPECT_LT(std::fabs(d.x), cam.camera->orthoSize * cam.camera->aspect) << "node " << i;
+  }
+  ASSERT_TRUE(engine_->PressButton(Object("Canvas/MapButton")));
+  Run(0.05f);
+  EXPECT_FALSE(cam.camera->enabled);
+  EXPECT_EQ(Object("Canvas/MapButton").ui->text, CityMap::kOpenText);
 }
 
 }  // namespace
