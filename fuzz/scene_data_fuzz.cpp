@@ -31,7 +31,7 @@ class Choices {
 
 constexpr unsigned kMaxDepth = 12000;    // past the loader's bound, far enough to overflow a stack
 constexpr unsigned kMaxWidth = 60000;    // past its bound on objects
-constexpr unsigned kMaxNodes = 120000;   // what one input may make in all, so each run stays short
+constexpr unsigned kMaxNodes = 60000;    // what one input may make in all (past the bound), so runs stay short
 constexpr unsigned kMaxListDepth = 5000;
 
 // Files the includes may name: each kind of file the loader must refuse, and a real fragment.

@@ -38,6 +38,7 @@
 #include "game/driving/time_controller.h"
 #include "game/driving/water.h"
 #include "game/garage/car_select_menu.h"
+#include "game/garage/career_page.h"
 #include "game/garage/showroom_info.h"
 #include "game/garage/color_changer.h"
 #include "game/garage/disable_fps_cont.h"
@@ -81,6 +82,7 @@ void RegisterGameTypes(Registry& registry) {
   RewardedVideo::Register(registry);
   BannerAd::Register(registry);
   CarSelectMenu::Register(registry);
+  CareerPage::Register(registry);
   ShowroomInfo::Register(registry);
   OptionsMenu::Register(registry);
   SoundOptions::Register(registry);

@@ -17,9 +17,14 @@ constexpr float kWorthNaming = 0.5f;  // condition points; less is not shown as 
 
 }  // namespace
 
-std::string JobRating::Summary(const DeliveryRating& rating) {
+std::string JobRating::StarRow(int stars) {
   std::string s;
-  for (int i = 1; i <= kMostStars; ++i) s += i <= rating.stars ? kFullStar : kEmptyStar;
+  for (int i = 1; i <= kMostStars; ++i) s += i <= stars ? kFullStar : kEmptyStar;
+  return s;
+}
+
+std::string JobRating::Summary(const DeliveryRating& rating) {
+  std::string s = StarRow(rating.stars);
   s += "  " + std::to_string(rating.stars) + " of " + std::to_string(kMostStars) + " stars\n";
   const int seconds = int(std::lround(rating.seconds));
   const std::string secs = std::to_string(seconds % 60);

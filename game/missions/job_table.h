@@ -1,6 +1,6 @@
-// The ten patient jobs as scene data: one row per job in the driving scene's "jobs" table (in
-// scenes/driving/missions.json), read by the board's buttons, the finish panels, the guidance
-// and the patient's condition, so a place, a reward or a label is written once.
+// The ten patient jobs as scene data: one row per job in the "jobs" table (scenes/common/jobs.json,
+// in the driving scene and the garage), read by the board's buttons, the finish panels, the
+// guidance, the patient's condition and the career page, so a place or a reward is written once.
 #pragma once
 
 #include <string>

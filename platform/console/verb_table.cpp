@@ -7,18 +7,19 @@
 
 namespace ll {
 
+// Both read the whole word: a word holding a NUL byte (or nothing before one) is no number.
 bool IsNumber(const std::string& s) {
   if (s.empty()) return false;
   char* end = nullptr;
   std::strtod(s.c_str(), &end);
-  return end && *end == '\0';
+  return end != s.c_str() && end == s.c_str() + s.size();
 }
 
 bool IsInt(const std::string& s) {
   if (s.empty()) return false;
   char* end = nullptr;
   long long v = std::strtoll(s.c_str(), &end, 10);
-  return end && *end == '\0' && v >= -2147483648LL && v <= 2147483647LL;
+  return end != s.c_str() && end == s.c_str() + s.size() && v >= -2147483648LL && v <= 2147483647LL;
 }
 
 bool InRange(const std::string& s, double lo, double hi) {

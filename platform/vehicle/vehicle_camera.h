@@ -115,8 +115,8 @@ class VehicleCamera : public Component {
   void Update() override;
   void LateUpdate() override;
 
-  // The view switch: moves to the next available view by the counter rule and stores "cam"
-  // for the in-cab view and the return to the chase view.
+  // The view switch: moves to the next available view by the counter rule and stores the switch
+  // under viewKey for the in-cab view and the return to the chase view.
   void ChangeCamera();
   // Selects a view by its number (0..5) at once; stores nothing, leaves the counter.
   void SelectView(int view);

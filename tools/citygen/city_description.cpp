@@ -110,7 +110,7 @@ void ReadStatement(LineReader& r, const std::string& keyword, CityDescription& c
     };
     if (!on(city.avenues, x) || !on(city.streets, z))
       r.Fail("signal " + Coord(x) + " " + Coord(z) + " is not at a junction of the avenues and streets above");
-    city.signals.emplace_back(x, z);
+    city.signals.push_back({x, z, r.Number("offset in seconds")});
   } else {
     r.Fail("unknown statement '" + keyword + "'");
   }

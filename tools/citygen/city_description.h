@@ -30,6 +30,12 @@ struct Piece {
   std::vector<Piece> children;
 };
 
+// A junction run by traffic lights.
+struct Signal {
+  double x = 0, z = 0;
+  double offsetSeconds = 0;  // shifts the junction's cycle against its neighbours'
+};
+
 struct CityDescription {
   std::vector<double> avenues;  // x of the north-south roads, west to east
   std::vector<double> streets;  // z of the east-west roads, south to north
@@ -38,7 +44,7 @@ struct CityDescription {
   std::map<std::pair<double, double>, std::string> lots;  // block centre -> material
   std::vector<Place> places;
   std::vector<Piece> objects;
-  std::vector<std::pair<double, double>> signals;  // junctions (x, z) with traffic lights
+  std::vector<Signal> signals;  // junctions with traffic lights
 };
 
 // Reads a description; throws std::runtime_error naming the file, the line and what is wrong.

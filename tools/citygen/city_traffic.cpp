@@ -83,7 +83,8 @@ Json CityTraffic(const CityDescription& city) {
     for (size_t j = 0; j < city.streets.size(); ++j)
       for (const Approach& a : kApproaches)
         if (HasApproach(city, i, j, a)) AddChild(crossings, Crossing(city.avenues[i], city.streets[j], a));
-  for (auto [x, z] : city.signals) {
+  for (const Signal& signal : city.signals) {
+    double x = signal.x, z = signal.z;
     size_t i = 0, j = 0;  // the description only has signals at junctions
     while (city.avenues[i] != x) ++i;
     while (city.streets[j] != z) ++j;

@@ -65,7 +65,9 @@ int main(int argc, char** argv) {
       std::string text = file.make(city);
       std::string path = dir + "/" + file.name;
       if (!check) {
-        std::ofstream(path, std::ios::binary) << text;
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+        if (!out.flush()) throw std::runtime_error(path + ": cannot be written");
         continue;
       }
       std::string found = ReadAll(path);
