@@ -6,9 +6,11 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/render_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 #include "game/driving/time_controller.h"
 #include "game/register_game_types.h"
@@ -22,6 +24,7 @@ constexpr float kFrame = 1.0f / 60;
 constexpr int kMenuScene = 0, kDrivingScene = 1;
 constexpr int kVehicleSlot = 1;
 constexpr int kSettleFrames = 30;
+constexpr int kGovernorSettleFrames = 400;
 
 std::unique_ptr<ll::Engine> MakeEngine() {
   return ll::StartTestEngine({.dataDir = LL_DATA_DIR, .types = ll::RegisterAllTypes, .headless = false});
@@ -41,6 +44,8 @@ ll::WindowOptions BenchWindow(int scene) {
 void MeasureDrivingFrame(benchmark::State& state, int quality, float timeOfDay) {
   auto engine = MakeEngine();
   engine->store().SetInt("carsel", kVehicleSlot);
+  // The whole picture, as a player who fixed the scale at 100 % gets, not what the governor picks.
+  engine->store().SetInt("renderscale", ll::kMaxRenderScale);
   ll::GameWindow window(*engine);
   if (std::string e = window.Open(BenchWindow(kDrivingScene)); !e.empty()) {
     state.SkipWithError(e.c_str());
@@ -72,6 +77,100 @@ BENCHMARK(DrivingFrame)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealT
 // Midnight at quality 2: the vehicle's headlight and the street lamps in sight on.
 void DrivingNightFrame(benchmark::State& state) { MeasureDrivingFrame(state, 2, 0); }
 BENCHMARK(DrivingNightFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// The default settings, the render scale automatic: frames measured once the governor has had
+// time to settle, their median and 99th percentile, the scale it settled on, the processor time
+// per frame across all threads.
+void DrivingFrameAuto(benchmark::State& state) {
+  auto engine = MakeEngine();
+  engine->store().SetInt("carsel", kVehicleSlot);
+  ll::GameWindow window(*engine);
+  if (std::string e = window.Open(BenchWindow(kDrivingScene)); !e.empty()) {
+    state.SkipWithError(e.c_str());
+    return;
+  }
+  for (int i = 0; i < kGovernorSettleFrames; ++i) window.Step(kFrame);
+  std::vector<double> frames;
+  timespec cpuStart{}, cpuEnd{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    window.Step(kFrame);
+    glFinish();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    frames.push_back(seconds * 1000);
+    state.SetIterationTime(seconds);
+  }
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuEnd);
+  double cpu = double(cpuEnd.tv_sec - cpuStart.tv_sec) + double(cpuEnd.tv_nsec - cpuStart.tv_nsec) * 1e-9;
+  std::sort(frames.begin(), frames.end());
+  if (frames.empty()) return;
+  state.counters["median_ms"] = frames[frames.size() / 2];
+  state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+  state.counters["scale_percent"] = window.renderer().renderScale() * 100;
+  state.counters["samples"] = window.renderer().samples();
+  state.counters["governor_step"] = window.governor().step();
+  state.counters["cpu_ms_all_threads"] = cpu * 1000 / double(frames.size());
+}
+BENCHMARK(DrivingFrameAuto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(600);
+
+// Where a frame goes: the driving frame at quality 2 and the scale given in percent, each stage
+// waiting for the rasteriser before the next starts (so the stages do not overlap as in play).
+// Each counter is a stage's milliseconds per frame; "interface and swap" is what is left.
+void DrivingFrameStages(benchmark::State& state) {
+  auto engine = MakeEngine();
+  engine->store().SetInt("carsel", kVehicleSlot);
+  engine->store().SetInt("renderscale", int(state.range(0)));
+  ll::GameWindow window(*engine);
+  if (std::string e = window.Open(BenchWindow(kDrivingScene)); !e.empty()) {
+    state.SkipWithError(e.c_str());
+    return;
+  }
+  for (int i = 0; i < kSettleFrames; ++i) window.Step(kFrame);
+  window.renderer().ProfileStages(true);
+  double total = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    window.Step(kFrame);
+    glFinish();
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  double frames = double(state.iterations()), staged = 0;
+  for (const auto& [stage, ms] : window.renderer().stageMs()) {
+    state.counters[stage] = ms / frames;
+    staged += ms;
+  }
+  state.counters["interface and swap"] = (total - staged) / frames;
+}
+BENCHMARK(DrivingFrameStages)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+
+// The first two seconds of a drive, frame by frame, from the driving scene's load: the first
+// frame, the slowest after it (a stutter shows here: a program the driver builds on first use) and
+// the median. The render scale is fixed at 100 % so the governor's steps do not mix in.
+void DrivingFirstFrames(benchmark::State& state) {
+  for (auto _ : state) {
+    auto engine = MakeEngine();
+    engine->store().SetInt("carsel", kVehicleSlot);
+    engine->store().SetInt("renderscale", ll::kMaxRenderScale);
+    ll::GameWindow window(*engine);
+    if (std::string e = window.Open(BenchWindow(kDrivingScene)); !e.empty()) {
+      state.SkipWithError(e.c_str());
+      return;
+    }
+    std::vector<double> frames;
+    for (int i = 0; i < 120; ++i) {
+      auto start = std::chrono::steady_clock::now();
+      window.Step(kFrame);
+      glFinish();
+      frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["first_ms"] = frames[0];
+    state.counters["slowest_after_ms"] = *std::max_element(frames.begin() + 1, frames.end());
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+  }
+}
+BENCHMARK(DrivingFirstFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void StartToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {

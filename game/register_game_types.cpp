@@ -34,6 +34,7 @@
 #include "game/driving/control_chooser.h"
 #include "game/driving/key_remap.h"
 #include "game/driving/night_lights.h"
+#include "game/driving/render_scale_option.h"
 #include "game/driving/rotate.h"
 #include "game/driving/time_controller.h"
 #include "game/driving/water.h"
@@ -115,6 +116,7 @@ void RegisterGameTypes(Registry& registry) {
   TimeController::Register(registry);
   Rotate::Register(registry);
   NightLights::Register(registry);
+  RenderScaleOption::Register(registry);
   LoadWest::Register(registry);
   LoadInTruck::Register(registry);
   LoadFinish::Register(registry);

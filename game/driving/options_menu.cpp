@@ -81,6 +81,8 @@ void OptionsMenu::Update() {
   if (GameObject* apply = ApplyHandlingButton.get(); apply && apply->ui)
     apply->ui->selected = options && options->selectedBehaviorIndex != settings.behaviorIndex;
   MarkChoice(VehicleButton, options ? options->selectedVehicleIndex : -1);
+  const int scale = engine().renderScale();
+  MarkChoice(RenderScaleButton, scale == 0 ? 0 : scale == 50 ? 1 : scale == 75 ? 2 : scale == 100 ? 3 : -1);
 }
 
 void OptionsMenu::Register(Registry& registry) {
@@ -93,7 +95,8 @@ void OptionsMenu::Register(Registry& registry) {
       .FieldFamily("HandlingButton{}", 0, &OptionsMenu::HandlingButton)
       .Field("ApplyHandlingButton", &OptionsMenu::ApplyHandlingButton)
       .FieldFamily("VehicleButton{}", 1, &OptionsMenu::VehicleButton)
-      .FieldFamily("VehicleLocked{}", 1, &OptionsMenu::VehicleLocked);
+      .FieldFamily("VehicleLocked{}", 1, &OptionsMenu::VehicleLocked)
+      .FieldFamily("RenderScaleButton{}", 0, &OptionsMenu::RenderScaleButton);
 }
 
 }  // namespace ll

@@ -27,6 +27,7 @@ class OptionsMenu : public Component {
   ObjectRef ApplyHandlingButton;  // marked while a chosen handling waits to be applied
   std::array<ObjectRef, kVehicles> VehicleButton;   // selectable slot 1..6
   std::array<ObjectRef, kVehicles> VehicleLocked;   // stands in a vehicle's place until it is bought
+  std::array<ObjectRef, 4> RenderScaleButton;  // automatic, 50 %, 75 %, 100 %
 
   void Start() override;
   void Update() override;

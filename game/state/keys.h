@@ -17,6 +17,7 @@ inline constexpr const char* kFirstSensGyro = "firstsensgyro";      // int: 1 wh
 inline constexpr const char* kButtonSensivity = "buttonsensivity";  // float: button sensitivity
 inline constexpr const char* kFirstSensBut = "firstsensbut";        // int: 1 when buttonsensivity is set
 inline constexpr const char* kCam = "cam";                     // int: 1 in-cab view, 2 chase view
+inline constexpr const char* kRenderScale = "renderscale";     // int: 1 automatic, 50..100 a fixed percent
 
 // Settings the options and the first drive add beside those above.
 inline constexpr const char* kInputController = "inputcontroller";  // int: 1 keyboard, 2 on-screen, 3 pad

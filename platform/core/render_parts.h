@@ -70,6 +70,9 @@ struct MeshRenderer {
   std::shared_ptr<DynamicMesh> dynamic;
 };
 
+// The 3D pictures' render scale in percent of the window, as a player may fix it.
+inline constexpr int kMinRenderScale = 50, kMaxRenderScale = 100;
+
 enum class LightType { Directional, Point, Spot };
 
 struct Light {

@@ -113,6 +113,10 @@ class Engine {
   // --- Rendering state (kept by both backends)
   int qualityLevel() const { return qualityLevel_; }
   void SetQualityLevel(int level) { qualityLevel_ = level; }
+  // The 3D pictures' scale in percent of the window (50 to 100), or 0: the renderer's governor
+  // picks it from the frame time. The window backend applies it; the headless one has no pixels.
+  int renderScale() const { return renderScale_; }
+  void SetRenderScale(int percent) { renderScale_ = percent; }
   // The renderer-wide culling inversion (mirrors draw with front faces swapped).
   bool invertCulling() const { return invertCulling_; }
   void SetInvertCulling(bool on) { invertCulling_ = on; }
@@ -156,6 +160,7 @@ class Engine {
   float storeRetryIn_ = 0;
   int pendingScene_ = -1;
   int qualityLevel_ = 2;
+  int renderScale_ = 0;
   bool invertCulling_ = false;
   bool quitRequested_ = false;
   RenderBackend* renderer_ = nullptr;

@@ -25,6 +25,7 @@
   X(GLint, GetUniformLocation, (GLuint p, const GLchar* name))                                    \
   X(void, Uniform1i, (GLint l, GLint v))                                                          \
   X(void, Uniform1f, (GLint l, GLfloat v))                                                        \
+  X(void, Uniform2f, (GLint l, GLfloat x, GLfloat y))                                             \
   X(void, Uniform3fv, (GLint l, GLsizei n, const GLfloat* v))                                     \
   X(void, Uniform4fv, (GLint l, GLsizei n, const GLfloat* v))                                     \
   X(void, UniformMatrix4fv, (GLint l, GLsizei n, GLboolean t, const GLfloat* v))                  \

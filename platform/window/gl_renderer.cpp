@@ -17,21 +17,21 @@ namespace ll {
 
 namespace {
 
-// Picture sizes in pixels by name; other pictures get kDefaultPicture and are drawn every frame.
-// The mirror and the map are redrawn every other frame, on alternate frames, so a frame pays for
-// one of them: at 60 frames a second the eye does not see them a frame behind.
+// Picture sizes in pixels at full render scale, by name; other pictures get kDefaultPicture and
+// are drawn every frame. The mirror and the map are redrawn every other frame (every fourth when
+// the frame is over its budget), on different frames, so a frame pays for one of them: at 60
+// frames a second the eye does not see them a frame behind.
 struct PictureSize {
   const char* name;
   int width, height;
-  unsigned long refreshFrames, phase;
+  unsigned long phase;
 };
-constexpr PictureSize kPictures[] = {{"mirror", 512, 160, 2, 0}, {"minimap", 320, 320, 2, 1}};
+constexpr PictureSize kPictures[] = {{"mirror", 512, 160, 0}, {"minimap", 320, 320, 1}};
 constexpr int kDefaultPicture = 512;
 constexpr int kShadowMapSize = 768;
-// The sun's shadow map is redrawn every other frame, after the first camera (see RenderCamera): a
-// moving vehicle's shadow is one or two frames old (25 to 50 cm behind at 50 km/h); the still
-// city's shadows stay where they are.
-constexpr unsigned long kShadowRefreshFrames = 2;
+// The sun's shadow map is redrawn every other frame (RenderBudget), after the first camera (see
+// RenderCamera): a moving vehicle's shadow is one or two frames old (25 to 50 cm behind at
+// 50 km/h); the still city's shadows stay where they are.
 // The shadow map's square: 90 m across (12 cm a texel), its centre 15 m ahead of the player where
 // the camera looks, so it reaches 60 m ahead and 30 m behind (the mirror's view).
 constexpr float kShadowHalfExtent = 45;
@@ -39,12 +39,13 @@ constexpr float kShadowLead = 15;
 constexpr float kShadowDepth = 300;
 constexpr float kFogPerMetre = 0.0025f;  // a quarter of the way to the fog colour at 100 m
 constexpr int kInstanceFloats = 24;  // model matrix, colour, emission
-// A batch's sort key, lowest bits first: mesh (8 bits), texture (32), lamps, large, see-through.
+// A batch's sort key, lowest bits first: mesh (8 bits), texture (32), lamps, shadowed, large,
+// see-through.
 // Solid things are drawn nearest first, so that hidden pixels fail the depth test before they are
 // shaded (a software rasteriser skips them only on a picture without multisampling); the large
 // ones (the ground around the city, the boundary walls: what the rest stands in front of) come
 // after them, smallest first; see-through last, farthest first.
-constexpr int kLampsBit = 40, kLargeBit = 41, kTransparentBit = 42;
+constexpr int kLampsBit = 40, kShadowedBit = 41, kLargeBit = 42, kTransparentBit = 43;
 constexpr float kLargeRadius = 40;  // metres of bounding radius
 // Round things take their far mesh when their radius is under this share of their distance: about
 // 25 pixels across the 720-pixel height of a 60-degree view.
@@ -82,8 +83,7 @@ float Smooth(float a, float b, float x) {
 }  // namespace
 
 QualitySettings QualityFor(int level) {
-  // Multisampling only at full scale: a multisampled picture resolves only at its own size. On a
-  // software rasteriser each sample costs nearly a pixel, so the top level takes two, not four.
+  // On a software rasteriser each sample costs nearly a pixel, so the top level takes two, not four.
   if (level <= 0) return {false, 0, 0.75f};
   if (level == 1) return {false, 0, 1.0f};
   return {true, 2, 1.0f};
@@ -218,12 +218,14 @@ std::string GlRenderer::Init(const std::string& dataDir, Log* log, bool es) {
   // context without multisampled textures (GLES 3.0) copies multisampled ones with a blit instead.
   presentProgram_[0] = Compile(es, int(ShaderProgramKind::Present), 0);
   if (!es && gl::TexImage2DMultisample) presentProgram_[1] = Compile(es, int(ShaderProgramKind::PresentMultisampled), 0);
-  if (!presentProgram_[0]) return "the shaders did not build (see the log)";
-  for (int ms = 0; ms < 2; ++ms)
-    if (presentProgram_[ms]) {
-      gl::UseProgram(presentProgram_[ms]);
-      gl::Uniform1i(gl::GetUniformLocation(presentProgram_[ms], "uPicture"), 0);
+  upscaleProgram_ = Compile(es, int(ShaderProgramKind::Upscale), 0);
+  if (!presentProgram_[0] || !upscaleProgram_) return "the shaders did not build (see the log)";
+  for (GLuint program : {presentProgram_[0], presentProgram_[1], upscaleProgram_})
+    if (program) {
+      gl::UseProgram(program);
+      gl::Uniform1i(gl::GetUniformLocation(program, "uPicture"), 0);
     }
+  upscaleSize_ = gl::GetUniformLocation(upscaleProgram_, "uSize");
   presentSamples_ = presentProgram_[1] ? gl::GetUniformLocation(presentProgram_[1], "uSamples") : -1;
   gl::UseProgram(0);
   gl::GenVertexArrays(1, &emptyVao_);
@@ -278,7 +280,7 @@ GlRenderer::~GlRenderer() {
   for (auto& p : lit_)
     if (p.id) gl::DeleteProgram(p.id);
   if (depthProgram_) gl::DeleteProgram(depthProgram_);
-  for (GLuint p : presentProgram_)
+  for (GLuint p : {presentProgram_[0], presentProgram_[1], upscaleProgram_})
     if (p) gl::DeleteProgram(p);
   if (emptyVao_) gl::DeleteVertexArrays(1, &emptyVao_);
 }
@@ -328,7 +330,7 @@ void GlRenderer::ResizeTarget(Target& t, int width, int height, int samples, boo
   gl::BindRenderbuffer(GL_RENDERBUFFER, t.depth);
   gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
   gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-  if (!isTexture && samples > 0) {
+  if (samples > 0) {
     // A multisampled picture is resolved into a plain one of the same size before it is scaled.
     gl::GenFramebuffers(1, &t.resolveFbo);
     gl::BindFramebuffer(GL_FRAMEBUFFER, t.resolveFbo);
@@ -336,6 +338,12 @@ void GlRenderer::ResizeTarget(Target& t, int width, int height, int samples, boo
     gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.resolveColor, 0);
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Vec2 GlRenderer::PictureSizeOf(const std::string& target) const {
+  if (target == "screen") return {float(windowWidth_), float(windowHeight_)};
+  const PictureSize* p = PictureFor(target);
+  return p ? Vec2(float(p->width), float(p->height)) : Vec2(float(kDefaultPicture));
 }
 
 GlRenderer::Target& GlRenderer::TargetFor(const std::string& name) {
@@ -353,37 +361,87 @@ GlRenderer::Target& GlRenderer::TargetFor(const std::string& name) {
     ResizeTarget(t, w, h, quality_.samples, drawnToWindow);
     return t;
   }
-  int w = kDefaultPicture, h = kDefaultPicture;
-  for (const auto& p : kPictures)
-    if (name == p.name) w = p.width, h = p.height;
-  ResizeTarget(t, w, h, 0, true);
+  // The mirror and the map follow the render scale too; other pictures keep their size.
+  Vec2 size = PictureSizeOf(name) * (PictureFor(name) ? quality_.resolutionScale : 1.0f);
+  ResizeTarget(t, std::max(1, int(size.x)), std::max(1, int(size.y)), 0, true);
   return t;
 }
 
 // --- The frame
 
-void GlRenderer::BeginFrame(int drawableWidth, int drawableHeight, int qualityLevel) {
+void GlRenderer::WarmUpNext() {
+  // Each lit program into a plain and a multisampled picture, solid and see-through.
+  constexpr int kWarmDraws = kLitVariants * 2 * 2;
+  if (warmed_ >= kWarmDraws) return;
+  const int i = warmed_++;
+  const int features = i % kLitVariants;
+  const bool multisampled = (i / kLitVariants) % 2 == 1, blended = i / (kLitVariants * 2) == 1;
+  Target& t = multisampled ? warmMultisampled_ : warmPlain_;
+  ResizeTarget(t, 4, 4, multisampled && presentProgram_[1] ? QualityFor(2).samples : 0, presentProgram_[1] != 0);
+  if (warmed_ == 1) {  // one instance to draw: the identity, white
+    float one[kInstanceFloats] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 1};
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    if (instanceCapacity_ < sizeof one) {
+      instanceCapacity_ = sizeof one;
+      gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, sizeof one, one);
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glViewport(0, 0, t.width, t.height);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  if (blended) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  gl::UseProgram(lit_[features].id);
+  const MeshSlot& mesh = meshes_[0];
+  gl::BindVertexArray(mesh.vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (GLuint a = 0; a < 6; ++a)
+    gl::VertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                            (void*)(a * 4 * sizeof(float)));
+  gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+  gl::BindVertexArray(0);
+  glDisable(GL_BLEND);
+  gl::UseProgram(0);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (warmed_ == kWarmDraws) FreeTarget(warmPlain_), FreeTarget(warmMultisampled_);
+}
+
+void GlRenderer::BeginFrame(int drawableWidth, int drawableHeight, int qualityLevel, const RenderBudget& budget) {
+  // From the second frame on (the first shows as soon as it can), one program a frame.
+  if (frame_ > 0) WarmUpNext();
   ++frame_;
   windowWidth_ = std::max(1, drawableWidth);
   windowHeight_ = std::max(1, drawableHeight);
   quality_ = QualityFor(qualityLevel);
   if (!shadowSupported_) quality_.shadows = false;
+  // The budget spends at most what the level allows: a level's own scale is its ceiling.
+  budget_ = budget;
+  quality_.resolutionScale = std::min(quality_.resolutionScale, std::clamp(budget.scale, kMinRenderScale / 100.0f, 1.0f));
+  if (!budget.multisampling) quality_.samples = 0;
   shadowReady_ = false;
   drawCalls_ = drawnObjects_ = drawnTriangles_ = 0;
+  if (profiling_) stageStart_ = std::chrono::steady_clock::now();
+}
+
+void GlRenderer::StageDone(const std::string& stage) {
+  if (!profiling_) return;
+  glFinish();
+  auto now = std::chrono::steady_clock::now();
+  stageMs_[stage] += std::chrono::duration<double, std::milli>(now - stageStart_).count();
+  stageStart_ = now;
 }
 
 void GlRenderer::FitCameras(const Scene& scene) const {
   for (auto& o : scene.objects()) {
     if (!o->camera) continue;
     Camera& c = *o->camera;
-    float w = float(windowWidth_), h = float(windowHeight_);
-    if (c.target != "screen") {
-      w = h = float(kDefaultPicture);
-      for (const auto& p : kPictures)
-        if (c.target == p.name) w = float(p.width), h = float(p.height);
-    }
-    float vh = h * c.viewport.w;
-    if (vh > 0 && c.viewport.z > 0) c.aspect = w * c.viewport.z / vh;
+    Vec2 size = PictureSizeOf(c.target);
+    float vh = size.y * c.viewport.w;
+    if (vh > 0 && c.viewport.z > 0) c.aspect = size.x * c.viewport.z / vh;
   }
 }
 
@@ -465,6 +523,13 @@ void GlRenderer::GatherLights(const Scene& scene, const Vec3& eye, const Mat4& v
   }
 }
 
+bool GlRenderer::ShadowMayFallOn(const Item& item) const {
+  // The sun's view is orthographic: its square is -1..1 in x and y, its depth -1..1 in z.
+  Vec3 p = Vec3(lightViewProj_ * Vec4(item.centre, 1));
+  float across = 1 + item.radius / kShadowHalfExtent, deep = 1 + item.radius / (kShadowDepth / 2);
+  return std::fabs(p.x) <= across && std::fabs(p.y) <= across && std::fabs(p.z) <= deep;
+}
+
 bool GlRenderer::AnyLampReaches(const Item& item) const {
   // Most of a city at any moment lies beyond every lamp, and is drawn by a program without them.
   for (size_t i = 0; i < lighting_.pointPos.size(); ++i) {
@@ -492,12 +557,13 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, const DrawPass
     uint64_t texture = lit && it.material ? TextureFor(it.material->texture) : 0;
     bool transparent = lit && it.material && it.material->color.a < 0.999f;
     bool lamps = lit && AnyLampReaches(it);
+    bool shadowed = (litFeatures & kLitShadowed) && ShadowMayFallOn(it);
     bool large = !transparent && it.radius > kLargeRadius;
     float centreDistance = glm::length(it.centre - eye), distance = centreDistance - it.radius;
     bool far = size_t(it.mesh) < primitiveSlots_ && it.radius < kFarDetailRatio * centreDistance;
     int mesh = it.mesh + (far ? int(PrimitiveMeshNames().size()) : 0);
     uint64_t key = (uint64_t(transparent) << kTransparentBit) | (uint64_t(large) << kLargeBit) |
-                   (uint64_t(lamps) << kLampsBit) | (texture << 8) | uint64_t(mesh);
+                   (uint64_t(shadowed) << kShadowedBit) | (uint64_t(lamps) << kLampsBit) | (texture << 8) | uint64_t(mesh);
     visible.push_back({key, transparent ? -distance : large ? it.radius : distance, i});
   }
   std::sort(visible.begin(), visible.end(),
@@ -536,7 +602,8 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, const DrawPass
       uint64_t key = visible[start].key;
       GLuint texture = GLuint((key >> 8) & 0xffffffffull);
       bool transparent = (key >> kTransparentBit) & 1;
-      int features = litFeatures | (texture ? kLitTextured : 0) | ((key >> kLampsBit) & 1 ? kLitLamps : 0);
+      int features = (litFeatures & ~kLitShadowed) | (texture ? kLitTextured : 0) |
+                     ((key >> kLampsBit) & 1 ? kLitLamps : 0) | ((key >> kShadowedBit) & 1 ? kLitShadowed : 0);
       GLuint wanted = lit_[features].id;
       if (wanted != program) gl::UseProgram(program = wanted);
       if (texture) {
@@ -597,14 +664,16 @@ void GlRenderer::RenderCamera(const Scene& scene, const GameObject& cameraObject
   if (const PictureSize* p = PictureFor(cam.target)) {
     auto it = targets_.find(cam.target);
     // Not its turn, and last turn's picture is still fresh: it stands.
-    if (it != targets_.end() && it->second.drawnFrame != frame_ && frame_ - it->second.drawnFrame < p->refreshFrames &&
-        (frame_ + p->phase) % p->refreshFrames != 0)
+    unsigned long refresh = budget_.pictureRefreshFrames;
+    if (it != targets_.end() && it->second.drawnFrame != frame_ && frame_ - it->second.drawnFrame < refresh &&
+        (frame_ + p->phase) % refresh != 0)
       return;
   }
+  StageDone("main thread");
   if (gatheredFrame_ != frame_) GatherItems(scene);
   GatherLights(scene, cameraObject.position(), cam.projection * cam.worldToCamera);
   // The map the last refresh drew, unless it is older than a refresh (shadows were off meanwhile).
-  bool shadows = quality_.shadows && shadowDrawn_ && frame_ - shadowFrame_ <= kShadowRefreshFrames;
+  bool shadows = quality_.shadows && shadowDrawn_ && frame_ - shadowFrame_ <= budget_.shadowRefreshFrames;
 
   Target& target = TargetFor(cam.target);
   gl::BindFramebuffer(GL_FRAMEBUFFER, target.fbo);
@@ -629,6 +698,7 @@ void GlRenderer::RenderCamera(const Scene& scene, const GameObject& cameraObject
     glDisable(GL_SCISSOR_TEST);
   }
   target.drawnFrame = frame_;
+  target.refreshFrames = PictureFor(cam.target) ? budget_.pictureRefreshFrames : 1;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -651,16 +721,18 @@ void GlRenderer::RenderCamera(const Scene& scene, const GameObject& cameraObject
   gl::ActiveTexture(GL_TEXTURE0);
   glFrontFace(GL_CCW);
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  StageDone("camera " + cam.target);
 
   // The shadow map is redrawn after the frame's first camera, for the cameras after it and the
   // next frame: the rasteriser finishes this picture while the map is prepared, and it never waits
   // for the map.
   if (quality_.shadows && !shadowReady_) {
     shadowReady_ = true;
-    if (!shadowDrawn_ || frame_ - shadowFrame_ >= kShadowRefreshFrames) {
+    if (!shadowDrawn_ || frame_ - shadowFrame_ >= budget_.shadowRefreshFrames) {
       shadowDrawn_ = false;
       shadowFrame_ = frame_;
       RenderShadowMap(scene, cameraObject);
+      StageDone("shadow map");
     }
   }
 }
@@ -677,8 +749,11 @@ void GlRenderer::SetLitUniforms(const Camera& cam, const Mat4& viewProj, int lit
   const Mat4& v = cam.worldToCamera;
   Vec4 depthRow = -Vec4(v[0][2], v[1][2], v[2][2], v[3][2]);
   Vec3 ambient = cam.target == "minimap" ? glm::max(l.sky.ambient, kMapAmbientFloor) : l.sky.ambient;
-  for (int extra : {0, int(kLitTextured), int(kLitLamps), kLitTextured | kLitLamps}) {
-    const LitProgram& p = lit_[litFeatures | extra];
+  // Every variant a draw of this camera may take: a shadowed camera draws things beyond the
+  // shadow map's square without the lookup.
+  for (int features = 0; features < kLitVariants; ++features) {
+    if ((features & kLitShadowed) && !(litFeatures & kLitShadowed)) continue;
+    const LitProgram& p = lit_[features];
     gl::UseProgram(p.id);
     gl::UniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj[0][0]);
     gl::UniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, &lightViewProj_[0][0]);
@@ -698,6 +773,12 @@ void GlRenderer::SetLitUniforms(const Camera& cam, const Mat4& viewProj, int lit
 }
 
 void GlRenderer::EndFrame() {
+  StageDone("main thread");
+  Present();
+  StageDone("present");
+}
+
+void GlRenderer::Present() {
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, windowWidth_, windowHeight_);
   glDisable(GL_SCISSOR_TEST);
@@ -709,13 +790,37 @@ void GlRenderer::EndFrame() {
     return;
   }
   Target& t = it->second;
-  if (t.isTexture) {
-    Present(t);
+  bool sameSize = t.width == windowWidth_ && t.height == windowHeight_;
+  if (t.isTexture && t.samples > 0 && sameSize) {
+    // Each window pixel averages its own samples: one pass.
+    gl::UseProgram(presentProgram_[1]);
+    gl::Uniform1i(presentSamples_, t.samples);
+    DrawPicture(GL_TEXTURE_2D_MULTISAMPLE, t.color, 0, windowWidth_, windowHeight_);
     return;
   }
-  bool sameSize = t.width == windowWidth_ && t.height == windowHeight_;
-  GLuint from = t.fbo;
-  if (t.resolveFbo && sameSize && directResolve_) {
+  GLuint picture = t.color;
+  if (t.samples > 0) {
+    // Resolved at the picture's own size first, then scaled to the window.
+    if (t.isTexture) {
+      gl::UseProgram(presentProgram_[1]);
+      gl::Uniform1i(presentSamples_, t.samples);
+      DrawPicture(GL_TEXTURE_2D_MULTISAMPLE, t.color, t.resolveFbo, t.width, t.height);
+    } else if (ResolveByBlit(t, sameSize)) {
+      return;
+    }
+    picture = t.resolveColor;
+  }
+  if (sameSize) {
+    gl::UseProgram(presentProgram_[0]);
+  } else {
+    gl::UseProgram(upscaleProgram_);
+    gl::Uniform2f(upscaleSize_, float(t.width), float(t.height));
+  }
+  DrawPicture(GL_TEXTURE_2D, picture, 0, windowWidth_, windowHeight_);
+}
+
+bool GlRenderer::ResolveByBlit(const Target& t, bool sameSize) {
+  if (sameSize && directResolve_) {
     // A multisampled picture of the window's size resolves straight into it, where the context
     // allows that (the window's pixel format must match); else through a plain picture.
     while (glGetError() != GL_NO_ERROR) {
@@ -723,49 +828,40 @@ void GlRenderer::EndFrame() {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl::BlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    if (glGetError() == GL_NO_ERROR) {
-      gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-      return;
-    }
+    bool done = glGetError() == GL_NO_ERROR;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (done) return true;
     directResolve_ = false;
   }
-  if (t.resolveFbo) {
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
-    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, t.resolveFbo);
-    gl::BlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    from = t.resolveFbo;
-  }
-  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, from);
-  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  gl::BlitFramebuffer(0, 0, t.width, t.height, 0, 0, windowWidth_, windowHeight_, GL_COLOR_BUFFER_BIT,
-                      sameSize ? GL_NEAREST : GL_LINEAR);
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, t.resolveFbo);
+  gl::BlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  return false;
 }
 
-void GlRenderer::Present(const Target& t) {
-  bool multisampled = t.samples > 0;
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, windowWidth_, windowHeight_);
+void GlRenderer::DrawPicture(GLenum kind, GLuint texture, GLuint fbo, int width, int height) {
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  gl::UseProgram(presentProgram_[multisampled ? 1 : 0]);
-  if (multisampled) gl::Uniform1i(presentSamples_, t.samples);
   gl::ActiveTexture(GL_TEXTURE0);
-  glBindTexture(multisampled ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D, t.color);
+  glBindTexture(kind, texture);
   gl::BindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   gl::BindVertexArray(0);
-  glBindTexture(multisampled ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D, 0);
+  glBindTexture(kind, 0);
   gl::UseProgram(0);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, windowWidth_, windowHeight_);
 }
 
 unsigned GlRenderer::PictureTexture(const std::string& name) const {
   auto it = targets_.find(name);
   if (it == targets_.end() || name == "screen" || it->second.drawnFrame == 0) return 0;
-  const PictureSize* p = PictureFor(name);
   // A picture no camera has drawn lately is gone (its camera was switched off).
-  if (frame_ - it->second.drawnFrame >= (p ? p->refreshFrames : 1)) return 0;
+  if (frame_ - it->second.drawnFrame >= it->second.refreshFrames) return 0;
   return it->second.color;
 }
 

@@ -4,6 +4,7 @@
 // the interface shows; the sun casts a shadow map at quality level 2.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/core/math.h"
 #include "platform/render/render_backend.h"
 #include "platform/core/render_parts.h"
+#include "platform/window/frame_governor.h"
 #include "platform/window/gl_api.h"
 #include "platform/window/shaders.h"
 
@@ -43,8 +45,9 @@ class GlRenderer : public RenderBackend {
   std::string Init(const std::string& dataDir, Log* log, bool es);
   ~GlRenderer() override;
 
-  // Starts a frame drawn into a window of that many pixels at that quality level.
-  void BeginFrame(int drawableWidth, int drawableHeight, int qualityLevel);
+  // Starts a frame drawn into a window of that many pixels at that quality level, spending what
+  // `budget` allows within it.
+  void BeginFrame(int drawableWidth, int drawableHeight, int qualityLevel, const RenderBudget& budget = {});
   // Matches each camera's aspect to the place it draws into, before the engine's camera stage.
   void FitCameras(const Scene& scene) const;
   void RenderCamera(const Scene& scene, const GameObject& camera, bool invertCulling) override;
@@ -55,6 +58,14 @@ class GlRenderer : public RenderBackend {
   unsigned PictureTexture(const std::string& name) const;
   // The texture of an image asset by name (loaded on first use), or 0.
   unsigned TextureFor(const Texture* texture);
+  // The share of the window's size the screen picture has this frame, and its samples.
+  float renderScale() const { return quality_.resolutionScale; }
+  int samples() const { return quality_.samples; }
+  // The benchmark's split of a frame: while on, each stage waits for the rasteriser to finish and
+  // adds its wall time, in milliseconds, under its name ("main thread", "camera screen", "camera
+  // mirror", "camera minimap", "shadow map", "present"). Off in play: the waits cost the overlap.
+  void ProfileStages(bool on) { profiling_ = on; }
+  const std::map<std::string, double>& stageMs() const { return stageMs_; }
   // Draw statistics of the last frame, for the benchmark.
   int drawCalls() const { return drawCalls_; }
   int drawnObjects() const { return drawnObjects_; }
@@ -81,6 +92,7 @@ class GlRenderer : public RenderBackend {
     bool isTexture = true;
     GLuint resolveFbo = 0, resolveColor = 0;  // multisampled screen pictures resolve here
     unsigned long drawnFrame = 0;
+    unsigned long refreshFrames = 1;  // how long its last picture stands
   };
   struct LitProgram {  // one lit variant and where its uniforms are
     GLuint id = 0;
@@ -102,7 +114,8 @@ class GlRenderer : public RenderBackend {
   void RenderShadowMap(const Scene& scene, const GameObject& camera);
   struct DrawPass {
     bool shadow = false;    // the sun's depth pass, with its program bound
-    int litFeatures = 0;    // otherwise each batch takes this lit variant plus its texture and lamps
+    int litFeatures = 0;    // otherwise each batch takes these lit features (the shadow lookup only
+                            // within the map's square) plus its texture and lamps
     unsigned layers = 1u << kWorldLayer;  // the renderers' layers drawn
   };
   // Draws the gathered items `viewProj` can see, from `eye`, nearest first, far round things with
@@ -111,12 +124,29 @@ class GlRenderer : public RenderBackend {
   // Sets the camera's uniforms in the lit variants with `litFeatures`, textured or not.
   void SetLitUniforms(const Camera& cam, const Mat4& viewProj, int litFeatures);
   bool AnyLampReaches(const Item& item) const;
+  // Whether the item reaches into the shadow map's box; beyond it the lookup finds only light.
+  bool ShadowMayFallOn(const Item& item) const;
   Target& TargetFor(const std::string& name);
-  // Draws a screen picture held in a texture over the whole window, averaging its samples.
-  void Present(const Target& t);
+  // Puts this frame's screen picture into the window: resolved, scaled, or drawn there already.
+  void Present();
+  // Draws `texture` (of that kind) over the whole framebuffer `fbo` of that size with the program
+  // in use, and leaves the window's framebuffer bound.
+  void DrawPicture(GLenum kind, GLuint texture, GLuint fbo, int width, int height);
+  // Where multisampled textures are missing (GLES 3.0): resolves the renderbuffer picture by a
+  // blit, straight into the window when it has the window's size (then true), else into its plain
+  // picture (false).
+  bool ResolveByBlit(const Target& t, bool sameSize);
+  // The size a camera's target has at full render scale.
+  Vec2 PictureSizeOf(const std::string& target) const;
   void ResizeTarget(Target& t, int width, int height, int samples, bool isTexture);
   void FreeTarget(Target& t);
   GLuint Compile(bool es, int kind, int litFeatures);
+  // A software rasteriser builds a program's code for a kind of picture on its first draw there,
+  // and that frame stalls: one such first draw a frame into tiny pictures of each kind, until each
+  // lit program has been drawn in each, moves the stalls out of the first seconds of driving.
+  void WarmUpNext();
+  // Profiling: the time since the last stage ended belongs to `stage`.
+  void StageDone(const std::string& stage);
   // A mesh in buffers of its own, set up for instanced drawing.
   MeshSlot MakeMeshSlot(const MeshData& data, GLenum usage);
   // The mesh slot of a dynamic mesh, its buffers brought up to its version; -1 when none is free.
@@ -139,6 +169,8 @@ class GlRenderer : public RenderBackend {
   GLuint depthProgram_ = 0;
   GLuint presentProgram_[2] = {0, 0};  // plain and multisampled screen pictures (0: not here)
   GLint presentSamples_ = -1;
+  GLuint upscaleProgram_ = 0;  // a smaller screen picture to the window's size, edges kept sharp
+  GLint upscaleSize_ = -1;
   GLuint emptyVao_ = 0;
   GLint depthViewProj_ = -1;
   std::map<const Texture*, GLuint> textures_;
@@ -171,8 +203,14 @@ class GlRenderer : public RenderBackend {
   unsigned long frame_ = 0;
   unsigned long gatheredFrame_ = ~0ul;
   int windowWidth_ = 1280, windowHeight_ = 720;
-  QualitySettings quality_{true, 4, 1};
+  QualitySettings quality_{true, 4, 1};  // the level's settings, within this frame's budget
+  RenderBudget budget_;
   int drawCalls_ = 0, drawnObjects_ = 0, drawnTriangles_ = 0;
+  int warmed_ = 0;  // warm-up draws made
+  Target warmPlain_, warmMultisampled_;
+  bool profiling_ = false;
+  std::map<std::string, double> stageMs_;
+  std::chrono::steady_clock::time_point stageStart_;
 };
 
 }  // namespace ll

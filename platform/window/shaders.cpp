@@ -172,6 +172,23 @@ void main() {
 }
 )";
 
+// One bilinear fetch, its blend between each pair of texels pulled towards the nearer one along a
+// smooth step: edges come out crisper than plain bilinear's, with no blocks and no ringing, for
+// the cost of a copy (a software rasteriser pays per fetch at the window's full size).
+const char* kUpscaleFragment = R"(
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uPicture;
+uniform vec2 uSize;  // the picture's size in texels
+void main() {
+  vec2 p = vUv * uSize;
+  vec2 c = floor(p - 0.5) + 0.5;
+  vec2 f = p - c;
+  f = f * f * (3.0 - 2.0 * f);
+  fragColor = vec4(texture(uPicture, (c + f) / uSize).rgb, 1.0);
+}
+)";
+
 }  // namespace
 
 std::string ShaderSource(ShaderProgramKind kind, bool vertex, bool es, int litFeatures) {
@@ -189,6 +206,8 @@ std::string ShaderSource(ShaderProgramKind kind, bool vertex, bool es, int litFe
       return text + (vertex ? kPresentVertex : kPresentFragment);
     case ShaderProgramKind::PresentMultisampled:
       return text + (vertex ? kPresentVertex : kPresentMultisampledFragment);
+    case ShaderProgramKind::Upscale:
+      return text + (vertex ? kPresentVertex : kUpscaleFragment);
   }
   return text;
 }

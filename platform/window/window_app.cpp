@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "platform/engine/engine.h"
 #include "platform/window/sound_output.h"
@@ -121,11 +122,21 @@ void GameWindow::PollEvents() {
   }
 }
 
+RenderBudget GameWindow::Budget() {
+  int fixed = engine_.renderScale();
+  if (fixed < kMinRenderScale || fixed > kMaxRenderScale) return governor_.budget();
+  governor_.Reset();  // a fixed choice spends all the level allows; automatic starts afresh from it
+  RenderBudget b;
+  b.scale = float(fixed) / 100.0f;
+  return b;
+}
+
 bool GameWindow::Step(float seconds) {
+  auto start = std::chrono::steady_clock::now();
   PollEvents();
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
-  renderer_->BeginFrame(dw, dh, engine_.qualityLevel());
+  renderer_->BeginFrame(dw, dh, engine_.qualityLevel(), Budget());
   if (Scene* s = engine_.scene()) renderer_->FitCameras(*s);
   engine_.Frame(std::clamp(seconds, 0.0f, kMaxFrameSeconds));
   // The cameras' pictures rasterise on the driver's threads while the interface is laid out.
@@ -141,7 +152,12 @@ bool GameWindow::Step(float seconds) {
   glViewport(0, 0, dw, dh);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   if (keepPicture_) ReadPicture();
+  if (testLoadMs_ > 0) std::this_thread::sleep_for(std::chrono::duration<float, std::milli>(testLoadMs_));
+  if (options_.vsync) glFinish();  // the work is done here; the swap may wait for the display
+  auto worked = std::chrono::steady_clock::now();
   SDL_GL_SwapWindow(window_);
+  if (!options_.vsync) worked = std::chrono::steady_clock::now();
+  governor_.AddFrame(std::chrono::duration<float, std::milli>(worked - start).count());
   if (sound_) sound_->Update(engine_);
   return !quit_ && !engine_.quitRequested();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/frame_governor.h"
 #include "platform/window/gl_renderer.h"
 #include "platform/window/sdl_input.h"
 #include "platform/window/ui_painter.h"
@@ -65,6 +66,9 @@ class GameWindow {
   // The window's size in points (input and interface coordinates).
   Vec2 size() const;
   GlRenderer& renderer() { return *renderer_; }
+  FrameGovernor& governor() { return governor_; }
+  // Tests: every frame takes this many milliseconds longer, as a slower machine's would.
+  void SetTestLoad(float ms) { testLoadMs_ = ms; }
   SDL_Window* sdlWindow() const { return window_; }
   Engine& engine() { return engine_; }
   SdlInput& input() { return input_; }
@@ -73,6 +77,8 @@ class GameWindow {
   void PollEvents();
   void ReadPicture();
   void ToggleFullscreen();
+  // What the renderer may spend on the next frame: the player's fixed scale, or the governor's.
+  RenderBudget Budget();
 
   Engine& engine_;
   WindowOptions options_;
@@ -87,6 +93,8 @@ class GameWindow {
   std::unique_ptr<SoundOutput> sound_;
   Picture lastPicture_;
   bool keepPicture_ = false;
+  FrameGovernor governor_;
+  float testLoadMs_ = 0;
 };
 
 // Runs the game in a window until the player quits; the app's entry point for windowed play.
