@@ -144,7 +144,13 @@ class Loader {
   void Read(const std::string& file, int depth) {
     Place at{file, ""};
     if (depth > kMaxIncludeDepth) Fail(at, "include", "includes nest too deeply");
-    std::ifstream in(DataFile(file, at, "", "scene files"));
+    const std::string path = DataFile(file, at, "", "scene files");
+    std::error_code sizeError;
+    const auto bytes = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && bytes > kMaxSceneFileBytes)
+      Fail(at, "", "is " + std::to_string(bytes) + " bytes, more than the " + std::to_string(kMaxSceneFileBytes >> 20) +
+                       " MiB a scene file may hold");
+    std::ifstream in(path);
     if (!in) Fail(at, "", "cannot open the file");
     Json j;
     try {
