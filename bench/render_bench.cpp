@@ -40,32 +40,52 @@ ll::WindowOptions BenchWindow(int scene) {
   return w;
 }
 
+// The driving scene in a window with the first vehicle; `renderScale` is the player's stored
+// choice (kAutomatic: none stored, the governor's default). No window: the benchmark is skipped
+// and `window` is null.
+constexpr int kAutomatic = 0;
+struct DrivingWindow {
+  std::unique_ptr<ll::Engine> engine;
+  std::unique_ptr<ll::GameWindow> window;
+};
+DrivingWindow OpenDriving(benchmark::State& state, int renderScale) {
+  DrivingWindow d{MakeEngine(), nullptr};
+  d.engine->store().SetInt("carsel", kVehicleSlot);
+  if (renderScale != kAutomatic) d.engine->store().SetInt("renderscale", renderScale);
+  d.window = std::make_unique<ll::GameWindow>(*d.engine);
+  if (std::string e = d.window->Open(BenchWindow(kDrivingScene)); !e.empty()) {
+    state.SkipWithError(e.c_str());
+    d.window.reset();
+  }
+  return d;
+}
+
+// Seconds of processor time the process has used, on every thread: the software rasteriser's
+// threads too, so on a loaded machine it counts the work where the wall time waits for cores.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // The driving frame at that quality level, by day or (with `timeOfDay` >= 0) at that time of day.
 void MeasureDrivingFrame(benchmark::State& state, int quality, float timeOfDay) {
-  auto engine = MakeEngine();
-  engine->store().SetInt("carsel", kVehicleSlot);
   // The whole picture, as a player who fixed the scale at 100 % gets, not what the governor picks.
-  engine->store().SetInt("renderscale", ll::kMaxRenderScale);
-  ll::GameWindow window(*engine);
-  if (std::string e = window.Open(BenchWindow(kDrivingScene)); !e.empty()) {
-    state.SkipWithError(e.c_str());
-    return;
-  }
+  auto [engine, open] = OpenDriving(state, ll::kMaxRenderScale);
+  if (!open) return;
+  ll::GameWindow& window = *open;
   engine->SetQualityLevel(quality);
   if (timeOfDay >= 0) {
     ll::GameObject* sun = engine->scene()->FindByName("Sun");
     if (auto* day = sun ? sun->GetComponent<ll::TimeController>() : nullptr) day->currentTimeOfDay = timeOfDay;
   }
   for (int i = 0; i < kSettleFrames; ++i) window.Step(kFrame);
-  timespec cpuStart{}, cpuEnd{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
+  const double cpuStart = ProcessCpuSeconds();
   for (auto _ : state) {
     window.Step(kFrame);
     glFinish();  // the software rasteriser works on its own threads: count the whole picture
   }
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuEnd);
-  // The rasteriser's threads too: on a loaded machine the wall time waits for cores, this does not.
-  double cpu = double(cpuEnd.tv_sec - cpuStart.tv_sec) + double(cpuEnd.tv_nsec - cpuStart.tv_nsec) * 1e-9;
+  double cpu = ProcessCpuSeconds() - cpuStart;
   state.counters["cpu_ms_all_threads"] = state.iterations() ? cpu * 1000 / double(state.iterations()) : 0;
   state.counters["draws"] = window.renderer().drawCalls();
   state.counters["objects"] = window.renderer().drawnObjects();
@@ -82,17 +102,12 @@ BENCHMARK(DrivingNightFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 // time to settle, their median and 99th percentile, the scale it settled on, the processor time
 // per frame across all threads.
 void DrivingFrameAuto(benchmark::State& state) {
-  auto engine = MakeEngine();
-  engine->store().SetInt("carsel", kVehicleSlot);
-  ll::GameWindow window(*engine);
-  if (std::string e = window.Open(BenchWindow(kDrivingScene)); !e.empty()) {
-    state.SkipWithError(e.c_str());
-    return;
-  }
+  auto [engine, open] = OpenDriving(state, kAutomatic);
+  if (!open) return;
+  ll::GameWindow& window = *open;
   for (int i = 0; i < kGovernorSettleFrames; ++i) window.Step(kFrame);
   std::vector<double> frames;
-  timespec cpuStart{}, cpuEnd{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
+  const double cpuStart = ProcessCpuSeconds();
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     window.Step(kFrame);
@@ -101,8 +116,7 @@ void DrivingFrameAuto(benchmark::State& state) {
     frames.push_back(seconds * 1000);
     state.SetIterationTime(seconds);
   }
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuEnd);
-  double cpu = double(cpuEnd.tv_sec - cpuStart.tv_sec) + double(cpuEnd.tv_nsec - cpuStart.tv_nsec) * 1e-9;
+  double cpu = ProcessCpuSeconds() - cpuStart;
   std::sort(frames.begin(), frames.end());
   if (frames.empty()) return;
   state.counters["median_ms"] = frames[frames.size() / 2];
@@ -118,14 +132,9 @@ BENCHMARK(DrivingFrameAuto)->Unit(benchmark::kMillisecond)->UseManualTime()->Ite
 // waiting for the rasteriser before the next starts (so the stages do not overlap as in play).
 // Each counter is a stage's milliseconds per frame; "interface and swap" is what is left.
 void DrivingFrameStages(benchmark::State& state) {
-  auto engine = MakeEngine();
-  engine->store().SetInt("carsel", kVehicleSlot);
-  engine->store().SetInt("renderscale", int(state.range(0)));
-  ll::GameWindow window(*engine);
-  if (std::string e = window.Open(BenchWindow(kDrivingScene)); !e.empty()) {
-    state.SkipWithError(e.c_str());
-    return;
-  }
+  auto [engine, open] = OpenDriving(state, int(state.range(0)));
+  if (!open) return;
+  ll::GameWindow& window = *open;
   for (int i = 0; i < kSettleFrames; ++i) window.Step(kFrame);
   window.renderer().ProfileStages(true);
   double total = 0;
@@ -149,14 +158,9 @@ BENCHMARK(DrivingFrameStages)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)-
 // the median. The render scale is fixed at 100 % so the governor's steps do not mix in.
 void DrivingFirstFrames(benchmark::State& state) {
   for (auto _ : state) {
-    auto engine = MakeEngine();
-    engine->store().SetInt("carsel", kVehicleSlot);
-    engine->store().SetInt("renderscale", ll::kMaxRenderScale);
-    ll::GameWindow window(*engine);
-    if (std::string e = window.Open(BenchWindow(kDrivingScene)); !e.empty()) {
-      state.SkipWithError(e.c_str());
-      return;
-    }
+    auto [engine, open] = OpenDriving(state, ll::kMaxRenderScale);
+    if (!open) return;
+    ll::GameWindow& window = *open;
     std::vector<double> frames;
     for (int i = 0; i < 120; ++i) {
       auto start = std::chrono::steady_clock::now();

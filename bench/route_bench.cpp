@@ -30,6 +30,7 @@ struct Drive {
 Drive TakeJob4(benchmark::State& state) {
   Drive d;
   d.engine = ll::bench::MakeEngine();
+  d.engine->store().SetInt("carsel", 1);  // the first vehicle, placed at the start
   ll::GameObject* missions = nullptr;
   if (ll::bench::LoadAndSettle(*d.engine, 1, 30)) missions = d.engine->scene()->FindByName("Missions");
   if (!missions || !d.engine->CallOperation(*missions, "GetMission4")) {

@@ -23,14 +23,19 @@ void NightLights::Update() {
   TimeController* clock = dayObject ? dayObject->GetComponent<TimeController>() : nullptr;
   if (!clock) return;  // no day wired: the lights keep what the scene gave them
   bool night = IsNight(clock->currentTimeOfDay);
-  if (lit_ != int(night)) {
+  const bool turned = lit_ != int(night);
+  if (turned) {
     lit_ = int(night);
     for (const ObjectRef& group : lamps)
       if (GameObject* g = group.get()) SwitchTree(*g, night);
   }
-  // Vehicles come and go (a respawn, a new choice): their beams are found afresh every frame.
-  for (GameObject* beam : scene().FindAllWithTag(kTag))
-    if (beam->light) beam->light->on = night;
+  // Vehicles come and go (a respawn, a new choice): their beams are found again whenever the
+  // scene's objects changed, not searched for every frame.
+  if (turned || beamsSwitchedAt_ != scene().structureVersion()) {
+    beamsSwitchedAt_ = scene().structureVersion();
+    for (GameObject* beam : scene().FindAllWithTag(kTag))
+      if (beam->light) beam->light->on = night;
+  }
 }
 
 void NightLights::Register(Registry& registry) {

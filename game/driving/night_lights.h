@@ -32,6 +32,7 @@ class NightLights : public Component {
  private:
   void Switch(bool on);
   int lit_ = -1;  // the groups' last state: -1 not yet set, 0 off, 1 on
+  unsigned long beamsSwitchedAt_ = ~0ul;  // the scene's structure version when the beams were last set
 };
 
 }  // namespace ll

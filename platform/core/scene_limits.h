@@ -1,5 +1,7 @@
 // How much scene data and the test console may build in one scene, so that no data file or
-// script can exhaust memory or the stack: objects nest at most kMaxObjectDepth deep, one loaded
+// script can exhaust memory or the stack: a scene file is at most kMaxSceneFileBytes long (once
+// parsed, JSON takes some thirty times its text; the city's largest file is 0.3 MB), objects
+// nest at most kMaxObjectDepth deep, one loaded
 // scene file (with the fragments it includes) makes at most kMaxLoadedObjects objects, and the
 // scene holds at most kMaxDataBodies rigid bodies from data and the console together (bodies
 // that overlap cost memory by the pair). The game's own operations (job copies, cargo, a vehicle
@@ -10,6 +12,7 @@
 
 namespace ll {
 
+inline constexpr size_t kMaxSceneFileBytes = 8u << 20;  // 8 MiB
 inline constexpr int kMaxObjectDepth = 200;
 inline constexpr size_t kMaxLoadedObjects = 50000;
 inline constexpr size_t kMaxDataBodies = 256;

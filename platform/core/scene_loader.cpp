@@ -144,7 +144,13 @@ class Loader {
   void Read(const std::string& file, int depth) {
     Place at{file, ""};
     if (depth > kMaxIncludeDepth) Fail(at, "include", "includes nest too deeply");
-    std::ifstream in(DataFile(file, at, "", "scene files"));
+    const std::string path = DataFile(file, at, "", "scene files");
+    std::error_code sizeError;
+    const auto bytes = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && bytes > kMaxSceneFileBytes)
+      Fail(at, "", "is " + std::to_string(bytes) + " bytes, more than the " + std::to_string(kMaxSceneFileBytes >> 20) +
+                       " MiB a scene file may hold");
+    std::ifstream in(path);
     if (!in) Fail(at, "", "cannot open the file");
     Json j;
     try {
@@ -250,33 +256,33 @@ class Loader {
     if (!node.is_object() || !node.contains("repeat")) return Build(node, file, parent, isTemplate, depth);
     Place at{file, (parent ? parent->Path() + "/" : "") + "repeat"};
     CheckKeys(node, {"repeat", "object"}, at, "");
-    const Json& spec = node["repeat"];
-    CheckKeys(spec, {"table", "rows", "offsetStep", "columns"}, at, "repeat");
-    if (!spec.contains("table")) Fail(at, "repeat.table", "a repeat names its table");
+    const Json& repeat = node["repeat"];
+    CheckKeys(repeat, {"table", "rows", "offsetStep", "columns"}, at, "repeat");
+    if (!repeat.contains("table")) Fail(at, "repeat.table", "a repeat names its table");
     if (!node.contains("object")) Fail(at, "object", "a repeat gives the object to copy");
-    std::string name = Text(spec["table"], at, "repeat.table");
+    std::string name = Text(repeat["table"], at, "repeat.table");
     auto table = tables_.find(name);
     if (table == tables_.end()) Fail(at, "repeat.table", "no table \"" + name + "\" in this scene's files");
     const Json& rows = table->second;
     int first = 1, last = int(rows.size());
-    if (spec.contains("rows")) {
-      Vec2 r = Vector<2>(spec["rows"], at, "repeat.rows");
+    if (repeat.contains("rows")) {
+      Vec2 r = Vector<2>(repeat["rows"], at, "repeat.rows");
       first = int(r.x), last = int(r.y);
       if (first < 1 || last > int(rows.size()) || first > last)
         Fail(at, "repeat.rows", "expected rows within 1.." + std::to_string(rows.size()));
     }
     Vec2 step(0);
-    if (spec.contains("offsetStep")) step = Vector<2>(spec["offsetStep"], at, "repeat.offsetStep");
+    if (repeat.contains("offsetStep")) step = Vector<2>(repeat["offsetStep"], at, "repeat.offsetStep");
     int columns = 1;
-    if (spec.contains("columns")) {
-      if (!spec["columns"].is_number_integer() || spec["columns"].get<int>() < 1)
+    if (repeat.contains("columns")) {
+      if (!repeat["columns"].is_number_integer() || repeat["columns"].get<int>() < 1)
         Fail(at, "repeat.columns", "expected a whole number of at least 1");
-      columns = spec["columns"].get<int>();
+      columns = repeat["columns"].get<int>();
     }
     for (int row = first; row <= last; ++row) {
       Place here{file, at.object + " of row " + std::to_string(row)};
       Json copy = Substitute(node["object"], rows[row - 1], here);
-      if (spec.contains("offsetStep")) {
+      if (repeat.contains("offsetStep")) {
         if (!copy.contains("ui") || !copy["ui"].contains("offset")) Fail(here, "ui.offset", "offsetStep moves the ui offset, which is missing");
         const int n = row - first;
         Vec2 o = Vector<2>(copy["ui"]["offset"], here, "ui.offset") + Vec2(float(n % columns) * step.x, float(n / columns) * step.y);

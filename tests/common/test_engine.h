@@ -13,10 +13,10 @@
 namespace ll {
 
 struct TestEngineSetup {
-  std::string dataDir;
-  std::function<void(Registry&)> types;
+  std::string dataDir{};
+  std::function<void(Registry&)> types{};
   unsigned seed = 1;
-  std::string storePath;  // empty: a store in memory
+  std::string storePath{};  // empty: a store in memory
   bool headless = true;   // false: the window backend draws (window tests, the render benchmark)
 };
 

@@ -169,6 +169,11 @@ TEST_F(EngineTest, SceneDataThatWouldHangCrashOrExhaustMemoryIsRefusedByName) {
        {"scene1.json", "object 'O256'", "more than 256 rigid bodies"}},
       {"50 001 objects", [](const std::string& d) { WriteText(d + "/scene1.json", ManyObjects(50001, "")); },
        {"scene1.json", "object 'O50000'", "more than 50000 objects"}},
+      {"a file past 8 MiB",
+       [](const std::string& d) {
+         WriteText(d + "/scene1.json", "{\"objects\": [" + std::string(9u << 20, ' ') + "]}");
+       },
+       {"scene1.json", "more than the 8 MiB a scene file may hold"}},
   };
   Write("scene0.json", Objects({{{"name", "Keep"}}}));
   Engine& e = Start(2);

@@ -32,15 +32,16 @@ struct Glance {
 };
 
 Glance Look(Engine& engine) {
-  const nlohmann::json dump = DumpState(engine);
+  // The dump's route section and the player's vehicle as the dump writes them, not the whole
+  // dump: ten whole dumps a second cost more than the drive itself under the sanitizers.
   Glance g;
-  if (const auto& r = dump["route"]; r.is_object()) {
+  if (const nlohmann::json r = engine.registry().dumpSections().at("route")(engine); r.is_object()) {
     for (const auto& p : r["points"]) g.route.points.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
     g.route.length = r["length"].get<float>();
     g.target = r["target"].get<std::string>();
   }
-  for (const auto& o : dump["objects"]) {
-    if (o["tag"] != kPlayerTag || !o["activeInHierarchy"].get<bool>()) continue;
+  for (GameObject* vehicle : engine.scene()->FindAllWithTag(kPlayerTag)) {
+    const nlohmann::json o = DumpObject(*vehicle);
     for (const auto& c : o["components"])
       if (c["type"] == "VehicleController") {
         g.position = Vec3(o["position"][0].get<float>(), o["position"][1].get<float>(), o["position"][2].get<float>());
@@ -49,7 +50,7 @@ Glance Look(Engine& engine) {
         g.speedKmh = c["fields"]["speedKmh"].get<float>();
       }
   }
-  if (dump["store"].contains("Cash")) g.cash = dump["store"]["Cash"]["int"].get<int>();
+  g.cash = engine.store().GetInt("Cash");
   return g;
 }
 
