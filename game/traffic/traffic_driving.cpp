@@ -190,8 +190,11 @@ void TrafficManager::StepCar(TrafficCar& car, float dt) {
   };
   if (!lane->isMovement()) {
     const float toStop = lane->path.length() - car.along - car.halfLength;
-    if (!car.admitted && FrontOfLane(car) && toStop < car.speed * car.speed / (2 * follow.comfortBrake) + kRequestMargin)
+    if (!car.admitted && FrontOfLane(car) && toStop < car.speed * car.speed / (2 * follow.comfortBrake) + kRequestMargin) {
       car.admitted = MayEnter(car);
+      // It holds the movement at once, so a car asking later in the same step finds it taken.
+      if (car.admitted) ++inBox_[size_t(car.nextLane)];
+    }
     if (!car.admitted) standingAt(toStop);
     if (car.yieldStop >= 0 && !car.admitted) standingAt(car.yieldStop - car.along);
   }

@@ -11,7 +11,9 @@ namespace {
 
 constexpr int kCurveSegments = 8;
 // Movements whose paths come closer than this (two car widths and a little) cannot share the box.
-constexpr float kConflictDistance = 2.4f;
+// Two cars side by side need their widths and a little room: movements that pass nearer conflict
+// (so two left turns from opposite ways take the box one at a time).
+constexpr float kConflictDistance = 3.0f;
 constexpr float kStraightDot = 0.7f;
 
 Vec3 Flat(const Vec3& v) { return Vec3(v.x, 0, v.z); }

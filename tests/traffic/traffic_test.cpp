@@ -100,6 +100,7 @@ TEST_F(TrafficTest, MovementsThatCrossConflictAndThoseSideBySideDoNot) {
       {south, Turn::Straight, west, Turn::Straight, true},    // crossing
       {south, Turn::Left, north, Turn::Straight, true},       // a left turn across the oncoming
       {south, Turn::Right, north, Turn::Right, false},        // both right, each in its corner
+      {south, Turn::Left, north, Turn::Left, true},           // both left: they would meet in the middle
       {south, Turn::Right, west, Turn::Straight, true},       // merging into the same lane out
   };
   for (const Case& c : cases) {
