@@ -27,7 +27,6 @@ constexpr float kHeadingSpan = 1.5f;      // the nose points along the lane this
 constexpr float kBlinkSeconds = 0.4f;
 constexpr float kSignalReach = 35;        // signals this far before a turn
 constexpr float kBrakeLampDecel = -0.6f;  // m/s^2: braking harder than this lights the tail lamps
-constexpr float kRestSpeed = 0.3f;
 constexpr float kUpright = 0.9f;
 constexpr float kRejoinDistance = 3;
 constexpr float kContactReach = 8;
@@ -127,11 +126,11 @@ float TrafficManager::ObstacleGap(const TrafficCar& car, float reach, float& obs
   }
   const Vec3 here = FlatOf(car.gameObject()->position());
   float best = kInf;
-  auto test = [&](const Vec3& centre, const Vec3& forward, float halfLength, float halfWidth, float speed) {
+  auto test = [&](const Vec3& centre, const Vec3& forward, float halfLength, float halfWidth, float speed, float room = 0) {
     if (FlatDistance(centre, here) > reach + halfLength + car.halfLength) return;
-    for (size_t k = 1; k < way.size(); ++k) {
-      if (OutsideBox(way[k], centre, forward, halfLength, halfWidth) < car.halfWidth + kClearance) {
-        float gap = float(k) * kSampleStep - car.halfLength;
+    for (size_t k = 0; k < way.size(); ++k) {
+      if (OutsideBox(way[k], centre, forward, halfLength, halfWidth + room * kPlayerRoomSideways) < car.halfWidth + kClearance) {
+        float gap = float(k) * kSampleStep - car.halfLength - room;
         if (gap < best) best = gap, obstacleSpeed = speed;
         return;
       }
@@ -139,7 +138,7 @@ float TrafficManager::ObstacleGap(const TrafficCar& car, float reach, float& obs
   };
   if (player_.object)
     test(player_.position, player_.forward, player_.halfLength, player_.halfWidth,
-         std::max(0.0f, glm::dot(player_.velocity, net_.lane(car.lane).path.DirectionAt(car.along))));
+         std::max(0.0f, glm::dot(player_.velocity, net_.lane(car.lane).path.DirectionAt(car.along))), kPlayerRoom);
   for (const auto& h : people_) {
     const GameObject& o = *h.person->gameObject();
     test(FlatOf(o.position()), o.forward(), tuning_.pedestrianRadius, tuning_.pedestrianRadius, 0);
@@ -162,6 +161,18 @@ float TrafficManager::RoomBehind(const TrafficCar& car) const {
   float room = car.along - car.halfLength;  // the lane's start: a junction box behind
   for (const TrafficCar* other : onLane_[size_t(car.lane)])
     if (other != &car && other->along < car.along) room = std::min(room, car.along - other->along - car.halfLength - other->halfLength);
+  // Nor back into the player.
+  if (player_.object) {
+    const LanePath& path = net_.lane(car.lane).path;
+    float off = 0;
+    const float s = path.Project(player_.position, &off);
+    if (off < net_.geometry().laneOffset + player_.halfWidth && s < car.along)
+      room = std::min(room, car.along - s - car.halfLength - player_.halfLength - kPlayerRoom);
+  }
+  // A car let out of the junction behind into this lane was promised room to leave the box.
+  for (int in : net_.approaches(net_.lane(car.lane).from))
+    for (int m : net_.lane(in).next)
+      if (net_.lane(m).out == car.lane && inBox_[size_t(m)] > 0) room = std::min(room, car.along - car.halfLength - tuning_.exitRoom);
   return room;
 }
 
@@ -190,6 +201,11 @@ void TrafficManager::StepCar(TrafficCar& car, float dt) {
   };
   if (!lane->isMovement()) {
     const float toStop = lane->path.length() - car.along - car.halfLength;
+    // Let in, but the player now makes for the junction: it stays out if it still can.
+    if (car.admitted && PlayerTakesJunction(lane->to) && toStop > car.speed * car.speed / (2 * follow.comfortBrake)) {
+      car.admitted = false;
+      --inBox_[size_t(car.nextLane)];
+    }
     if (!car.admitted && FrontOfLane(car) && toStop < car.speed * car.speed / (2 * follow.comfortBrake) + kRequestMargin) {
       car.admitted = MayEnter(car);
       // It holds the movement at once, so a car asking later in the same step finds it taken.
@@ -201,9 +217,11 @@ void TrafficManager::StepCar(TrafficCar& car, float dt) {
   const float reach = std::min(tuning_.lookAhead, 6 + car.speed * 3);
   float obstacleSpeed = 0;
   const float obstacle = ObstacleGap(car, reach, obstacleSpeed);
+  // Waiting at its line or behind the car ahead, it is not the player that holds it up.
+  const bool heldOtherwise = gap <= obstacle;
   if (obstacle < gap) gap = obstacle, leaderSpeed = obstacleSpeed;
   // Horn at a player who stands in the way for long.
-  const bool blockedByPlayer = obstacle < 6 && player_.object && car.speed < kRestSpeed &&
+  const bool blockedByPlayer = obstacle < 6 && !heldOtherwise && player_.object && car.speed < kCarRestSpeed &&
                                FlatDistance(player_.position, car.gameObject()->position()) < reach + 6;
   car.blockedFor = blockedByPlayer ? car.blockedFor + dt : 0;
   if (car.blockedFor > tuning_.hornAfter) {
@@ -266,7 +284,7 @@ void TrafficManager::EaseAside(TrafficCar& car, float dt) {
   // player coming head on, towards the middle for one backing out of a bay).
   if (car.lettingBy > 0 && !lane.isMovement() && player_.object) {
     const float side = glm::dot(player_.position - car.gameObject()->position(), RightOfFlat(lane.path.DirectionAt(car.along)));
-    kerb = side > kSideTell ? -tuning_.kerbPull : tuning_.kerbPull;
+    kerb = side > kSideTell ? std::min(car.kerbOffset, 0.0f) : tuning_.kerbPull;
   }
   kerb = std::min(kerb, KerbRoom(car.lane, car.along));  // never into a trigger volume by the kerb
   const float step = tuning_.lateralRate * dt;
@@ -285,7 +303,7 @@ void TrafficManager::PlaceOnLane(TrafficCar& car, const Vec3&) {
 }
 
 void TrafficManager::ShowLamps(TrafficCar& car, float accel) {
-  car.braking = accel < kBrakeLampDecel || car.speed < kRestSpeed;
+  car.braking = accel < kBrakeLampDecel || car.speed < kCarRestSpeed;
   ShowBrakeLamps(engine().assets(), car, car.braking);
   const Lane& lane = net_.lane(car.lane);
   int signal = 0;
@@ -317,7 +335,7 @@ void TrafficManager::CheckContact(TrafficCar& car) {
 void TrafficManager::StepFreeCar(TrafficCar& car, float dt) {
   car.speed = glm::length(car.body->velocity());
   car.speedKmh = car.speed * kKmh;
-  const bool resting = car.speed < kRestSpeed && car.body->spin() < kRestSpeed;
+  const bool resting = car.speed < kCarRestSpeed && car.body->spin() < kCarRestSpeed;
   car.settledFor = resting ? car.settledFor + dt : 0;
   if (car.settledFor < tuning_.settleSeconds) return;
   GameObject& o = *car.gameObject();

@@ -62,6 +62,13 @@ struct TrafficTuning {
   float stepBack = 1.0f;         // metres back from the kerb, still on the sidewalk
 };
 
+// The player's vehicle backs out of bays and swings its tail round corners: traffic stands off
+// it this much further than off anything else, and a tenth of that to the side.
+constexpr float kPlayerRoom = 2.5f;
+constexpr float kPlayerRoomSideways = 0.1f;
+// A traffic car slower than this (m/s) stands.
+constexpr float kCarRestSpeed = 0.3f;
+
 // The player as traffic sees it this step.
 struct PlayerView {
   GameObject* object = nullptr;
@@ -149,6 +156,10 @@ class TrafficManager : public Component {
   // traffic_junctions.cpp
   bool MayEnter(const TrafficCar& car) const;
   bool FrontOfLane(const TrafficCar& car) const;
+  // The player is in the junction or about to cross it.
+  bool PlayerTakesJunction(int junction) const;
+  // Metres free at the start of a road lane for cars coming out of the junction behind it.
+  float RoomOut(int roadLane) const;
   const TrafficLight* LightAt(int junction) const;
 
   // traffic_siren.cpp
