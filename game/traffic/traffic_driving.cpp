@@ -106,8 +106,40 @@ float TrafficManager::LeaderGap(const TrafficCar& car, float& leaderSpeed) const
 }
 
 float TrafficManager::ObstacleGap(const TrafficCar& car, float reach, float& obstacleSpeed) const {
+  // First what might stand on the way, by distance alone: most steps nothing does.
+  const Vec3 here = FlatOf(car.gameObject()->position());
+  std::vector<Obstacle>& near = scratchObstacles_;
+  near.clear();
+  auto consider = [&](const Vec3& centre, const Vec3& forward, float halfLength, float halfWidth, float speed, float room = 0) {
+    if (FlatDistance(centre, here) <= reach + halfLength + car.halfLength) near.push_back({centre, forward, halfLength, halfWidth, speed, room});
+  };
+  if (player_.object)
+    consider(player_.position, player_.forward, player_.halfLength, player_.halfWidth,
+             std::max(0.0f, glm::dot(player_.velocity, net_.lane(car.lane).path.DirectionAt(car.along))), kPlayerRoom);
+  // People walking the sidewalks keep off every lane; those on the road are crossing, knocked
+  // down, or jumping aside.
+  for (const auto& h : people_) {
+    const Pedestrian& person = *h.person;
+    if (!person.crossing && !person.knockedDown && !person.returning && person.dodge == Vec3(0)) continue;
+    const GameObject& o = *person.gameObject();
+    consider(FlatOf(o.position()), o.forward(), tuning_.pedestrianRadius, tuning_.pedestrianRadius, 0);
+  }
+  // Other cars off the lanes (knocked about) or crossing the way in a junction: a backstop to the
+  // junction's own rules, never needed when they hold.
+  for (const auto& h : cars_) {
+    const TrafficCar& other = *h.car;
+    if (&other == &car) continue;
+    const bool offLanes = other.wrecked || (other.body && other.body->free());
+    const bool crossingBox = !offLanes && net_.lane(other.lane).isMovement() && other.lane != car.nextLane && other.lane != car.lane;
+    if (!offLanes && !crossingBox) continue;
+    const GameObject& o = *other.gameObject();
+    consider(FlatOf(o.position()), o.forward(), other.halfLength, other.halfWidth, 0);
+  }
+  if (near.empty()) return kInf;
+
   // The way ahead as points along the car's lanes.
-  std::vector<Vec3> way;
+  std::vector<Vec3>& way = scratchWay_;
+  way.clear();
   int index = car.lane;
   float s = car.along;
   for (float covered = 0; covered <= reach;) {
@@ -124,36 +156,15 @@ float TrafficManager::ObstacleGap(const TrafficCar& car, float reach, float& obs
     s += kSampleStep;
     covered += kSampleStep;
   }
-  const Vec3 here = FlatOf(car.gameObject()->position());
   float best = kInf;
-  auto test = [&](const Vec3& centre, const Vec3& forward, float halfLength, float halfWidth, float speed, float room = 0) {
-    if (FlatDistance(centre, here) > reach + halfLength + car.halfLength) return;
+  for (const Obstacle& c : near)
     for (size_t k = 0; k < way.size(); ++k) {
-      if (OutsideBox(way[k], centre, forward, halfLength, halfWidth + room * kPlayerRoomSideways) < car.halfWidth + kClearance) {
-        float gap = float(k) * kSampleStep - car.halfLength - room;
-        if (gap < best) best = gap, obstacleSpeed = speed;
-        return;
+      if (OutsideBox(way[k], c.centre, c.forward, c.halfLength, c.halfWidth + c.room * kPlayerRoomSideways) < car.halfWidth + kClearance) {
+        float gap = float(k) * kSampleStep - car.halfLength - c.room;
+        if (gap < best) best = gap, obstacleSpeed = c.speed;
+        break;
       }
     }
-  };
-  if (player_.object)
-    test(player_.position, player_.forward, player_.halfLength, player_.halfWidth,
-         std::max(0.0f, glm::dot(player_.velocity, net_.lane(car.lane).path.DirectionAt(car.along))), kPlayerRoom);
-  for (const auto& h : people_) {
-    const GameObject& o = *h.person->gameObject();
-    test(FlatOf(o.position()), o.forward(), tuning_.pedestrianRadius, tuning_.pedestrianRadius, 0);
-  }
-  // Other cars off the lanes (knocked about) or crossing the way in a junction: a backstop to the
-  // junction's own rules, never needed when they hold.
-  for (const auto& h : cars_) {
-    const TrafficCar& other = *h.car;
-    if (&other == &car) continue;
-    const bool offLanes = other.wrecked || (other.body && other.body->free());
-    const bool crossingBox = !offLanes && net_.lane(other.lane).isMovement() && other.lane != car.nextLane && other.lane != car.lane;
-    if (!offLanes && !crossingBox) continue;
-    const GameObject& o = *other.gameObject();
-    test(FlatOf(o.position()), o.forward(), other.halfLength, other.halfWidth, 0);
-  }
   return best;
 }
 

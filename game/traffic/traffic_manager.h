@@ -194,6 +194,13 @@ class TrafficManager : public Component {
   Frustum sight_{Mat4(1)};
   int serial_ = 0;
   bool built_ = false;
+  // Reused by every car's look ahead, so a step allocates nothing.
+  struct Obstacle {
+    Vec3 centre, forward;
+    float halfLength, halfWidth, speed, room;
+  };
+  mutable std::vector<Obstacle> scratchObstacles_;
+  mutable std::vector<Vec3> scratchWay_;
 };
 
 }  // namespace ll
