@@ -39,6 +39,7 @@ constexpr float kBackOffGap = 3;       // metres: that near
 constexpr float kBackOffMetres = 4;
 constexpr float kBackOffSpeed = 1;     // m/s
 constexpr float kBackOffRoom = 3;      // metres free behind needed
+constexpr float kHeldUpGap = 12;       // metres: the player this near in its way still holds it up
 
 
 
@@ -225,7 +226,8 @@ void TrafficManager::StepCar(TrafficCar& car, float dt) {
     if (!car.admitted) standingAt(toStop);
     if (car.yieldStop >= 0 && !car.admitted) standingAt(car.yieldStop - car.along);
   }
-  const float reach = std::min(tuning_.lookAhead, 6 + car.speed * 3);
+  // Letting the player by, it keeps an eye on it a little further off.
+  const float reach = std::min(tuning_.lookAhead, std::max(6 + car.speed * 3, car.lettingBy > 0 ? kHeldUpGap + car.halfLength : 0.0f));
   float obstacleSpeed = 0;
   const float obstacle = ObstacleGap(car, reach, obstacleSpeed);
   // Waiting at its line or behind the car ahead, it is not the player that holds it up.
@@ -235,7 +237,10 @@ void TrafficManager::StepCar(TrafficCar& car, float dt) {
   const bool blockedByPlayer = obstacle < 6 && !heldOtherwise && player_.object && car.speed < kCarRestSpeed &&
                                FlatDistance(player_.position, car.gameObject()->position()) < reach + 6;
   car.blockedFor = blockedByPlayer ? car.blockedFor + dt : 0;
-  if (car.blockedFor > tuning_.hornAfter) {
+  // Still held up while it backs off and creeps up again, as long as the player stays in its way.
+  const bool heldUp = blockedByPlayer || (car.lettingBy > 0 && obstacle < kHeldUpGap);
+  car.heldUpFor = heldUp ? car.heldUpFor + dt : 0;
+  if (car.heldUpFor > tuning_.hornAfter) {
     float d = FlatDistance(player_.position, car.gameObject()->position());
     if (hornDistance == 0 || d < hornDistance) hornDistance = d;
   }
