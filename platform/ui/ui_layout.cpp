@@ -26,7 +26,8 @@ bool TextFits(const std::string& text, float pixels, float lines, const UiRect& 
   while (wordStart < text.size()) {
     size_t wordEnd = text.find_first_of(" \n", wordStart);
     if (wordEnd == std::string::npos) wordEnd = text.size();
-    if (wordEnd > wordStart && measure(text.substr(wordStart, wordEnd - wordStart), pixels, 0).x > rect.width) return false;
+    if (wordEnd > wordStart && measure(text.substr(wordStart, wordEnd - wordStart), pixels, 0).x > rect.width)
+      return false;
     wordStart = wordEnd + 1;
   }
   Vec2 extent = measure(text, pixels, rect.width);

@@ -51,8 +51,10 @@ bool DrawAdOverlay(const PaintContext& p, AdsSimulation& ads, const AdOverlayInp
   if (rewarded) {
     DrawTextCentred(p, footer, "Reward in " + std::to_string(int(std::ceil(left))) + " s", 30, kAccent);
   } else if (!canClose) {
-    DrawTextCentred(p, footer, "You can close this ad in " + std::to_string(int(std::ceil(kInterstitialCloseDelay - show->elapsed))) + " s",
-                    26, kCardText);
+    DrawTextCentred(
+        p, footer,
+        "You can close this ad in " + std::to_string(int(std::ceil(kInterstitialCloseDelay - show->elapsed))) + " s",
+        26, kCardText);
   }
   if (canClose) {
     UiRect close = AnchoredRect(p, {1, 0}, {-kCloseSize, kCloseSize}, {kCloseSize, kCloseSize});

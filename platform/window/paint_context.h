@@ -42,10 +42,11 @@ inline void DrawTextCentred(const PaintContext& p, const UiRect& rect, const std
                             const Color& color) {
   if (text.empty()) return;
   float wrap = rect.width > 0 ? rect.width : 0.0f;
-  const float size = FittedTextPixels(text, fontSize, rect, p.window, [&](const std::string& t, float pixels, float width) {
-    ImVec2 e = p.font->CalcTextSizeA(pixels, FLT_MAX, width, t.c_str());
-    return Vec2(e.x, e.y);
-  });
+  const float size =
+      FittedTextPixels(text, fontSize, rect, p.window, [&](const std::string& t, float pixels, float width) {
+        ImVec2 e = p.font->CalcTextSizeA(pixels, FLT_MAX, width, t.c_str());
+        return Vec2(e.x, e.y);
+      });
   ImVec2 extent = p.font->CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
   ImVec2 at(rect.x + (rect.width - extent.x) / 2, rect.y + (rect.height - extent.y) / 2);
   if (0.3f * color.r + 0.6f * color.g + 0.1f * color.b > 0.5f)

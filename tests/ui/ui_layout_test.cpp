@@ -57,7 +57,8 @@ TEST(UiLayout, TextGrowsWithTheHeightWhereItsRectangleHasRoom) {
       {"no room at all: the layout's own size, never less", {800, 600}, "Button sensitivity", 19, {100, 20}, 12},
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(FittedTextPixels(c.text, c.fontSize, {0, 0, c.rect.x, c.rect.y}, c.window, MonospacedExtent), c.expected, 0.3f)
+    EXPECT_NEAR(FittedTextPixels(c.text, c.fontSize, {0, 0, c.rect.x, c.rect.y}, c.window, MonospacedExtent),
+                c.expected, 0.3f)
         << c.what;
 }
 
