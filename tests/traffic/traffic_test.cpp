@@ -1,10 +1,12 @@
 // Traffic in the real driving scene and on the city's lane network: lanes keep right and stay
 // clear of every trigger volume, movements that cross are told apart, the car-following rule
 // stops short of a standing car, the lights cycle, and a minute of town traffic never puts two
-// cars on top of each other nor lets a search for the player's things find a traffic car.
+// cars on top of each other nor lets a search for the player's things find a traffic car; each
+// signalled junction has one cycle, shown on its posts.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "game/traffic/car_following.h"
 #include "game/traffic/traffic_car.h"
@@ -140,6 +142,40 @@ TEST(TrafficLightCycle, GreenAmberAllRedThenTheOtherAxis) {
   for (auto [t, phase] : times) EXPECT_EQ(light.PhaseAt(t), phase) << t;
   light.offsetSeconds = 10;
   EXPECT_EQ(light.PhaseAt(0), 1);
+}
+
+// One set of lights: a cycle at each signalled junction, and its own posts show it.
+TEST_F(TrafficTest, EachSignalledJunctionHasOneCycleThatItsPostsShow) {
+  Run(16);  // some junctions green or amber one way, the rest the other
+  std::vector<const TrafficLight*> lights;
+  for (Component* c : scene().components())
+    if (auto* light = dynamic_cast<TrafficLight*>(c)) lights.push_back(light);
+  ASSERT_EQ(lights.size(), 9u);
+  // Every signal head in the town is run by a cycle: no post stands dark beside another set.
+  std::set<const GameObject*> run;
+  for (const TrafficLight* light : lights)
+    for (const auto* heads : {&light->northSouthHeads, &light->eastWestHeads})
+      for (const ObjectRef& ref : *heads) run.insert(ref.get());
+  for (auto& o : scene().objects())
+    if (o->FindChild("Red") && o->FindChild("Green")) EXPECT_TRUE(run.count(o.get())) << o->Path() << " runs on no cycle";
+  for (size_t i = 0; i < lights.size(); ++i) {
+    const TrafficLight& light = *lights[i];
+    const std::string where = light.gameObject()->Path();
+    for (size_t j = i + 1; j < lights.size(); ++j)
+      EXPECT_GT(FlatDistance(light.gameObject()->position(), lights[j]->gameObject()->position()), 30) << where;
+    for (bool northSouth : {true, false}) {
+      const auto& heads = northSouth ? light.northSouthHeads : light.eastWestHeads;
+      EXPECT_EQ(heads.size(), 2u) << where;
+      const Signal shown = light.For(northSouth);
+      for (const ObjectRef& ref : heads) {
+        ASSERT_NE(ref.get(), nullptr) << where;
+        auto lamp = [&](const char* name) { return ref.get()->FindChild(name)->renderer->material; };
+        EXPECT_EQ(lamp("Red"), shown == Signal::Red ? light.litRed : light.unlit) << ref.get()->Path();
+        EXPECT_EQ(lamp("Amber"), shown == Signal::Amber ? light.litAmber : light.unlit) << ref.get()->Path();
+        EXPECT_EQ(lamp("Green"), shown == Signal::Green ? light.litGreen : light.unlit) << ref.get()->Path();
+      }
+    }
+  }
 }
 
 TEST_F(TrafficTest, AMinuteOfTownTrafficNeverStacksCarsAndHidesThemFromSearches) {
