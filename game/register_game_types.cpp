@@ -61,6 +61,10 @@
 #include "game/state/cash.h"
 #include "game/state/free_cash.h"
 #include "game/state/keys.h"
+#include "game/traffic/pedestrian.h"
+#include "game/traffic/traffic_car.h"
+#include "game/traffic/traffic_light.h"
+#include "game/traffic/traffic_manager.h"
 #include "platform/catalog/platform_types.h"
 #include "platform/core/registry.h"
 
@@ -124,6 +128,11 @@ void RegisterGameTypes(Registry& registry) {
   Unload::Register(registry);
   ActivateArrow::Register(registry);
   ArrowLookAt::Register(registry);
+  // Traffic and people in the streets.
+  TrafficLight::Register(registry);
+  TrafficCar::Register(registry);
+  Pedestrian::Register(registry);
+  TrafficManager::Register(registry);
 }
 
 namespace {

@@ -64,6 +64,8 @@ class Console {
   AdsSimulation& Simulation();
   // `drive REF to REF2 [SECONDS]` (drive_command.cpp).
   void Drive(const ScriptCommand& c);
+  // `traffic off | on | car NAME at REF` (traffic_command.cpp).
+  void Traffic(const ScriptCommand& c);
 
   Engine& engine_;
   std::ostream& out_;

@@ -7,6 +7,7 @@
 
 #include "platform/console/console_text.h"
 #include "platform/console/state_dump.h"
+#include "platform/console/traffic_command.h"
 #include "platform/console/verb_table.h"
 #include "platform/core/scene_limits.h"
 #include "platform/engine/engine.h"
@@ -98,6 +99,11 @@ std::vector<VerbRow> Console::Verbs::Commands() {
                            (a.size() == 3 || (IsNumber(a[3]) && std::atof(a[3].c_str()) > 0));
                   },
                   [](Console& k, const ScriptCommand& c) { k.Drive(c); }});
+  rows.push_back({"traffic", {"off", "on"}, {"traffic off", "traffic on"}, "",
+                  [](const VerbArgs& a) { return a.size() == 1; }, [](Console& k, const ScriptCommand& c) { k.Traffic(c); }});
+  rows.push_back({"traffic", {"car"}, {"traffic car NAME at REF"}, "",
+                  [](const VerbArgs& a) { return CheckTrafficArgs(a).empty(); },
+                  [](Console& k, const ScriptCommand& c) { k.Traffic(c); }});
   rows.push_back({"spawn", {}, {"spawn NAME TAG at REF"}, "", [](const VerbArgs& a) { return a.size() == 4 && a[2] == "at"; },
                   [](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;

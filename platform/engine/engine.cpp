@@ -41,6 +41,7 @@ Engine::Engine(const EngineOptions& options, const std::function<void(Registry&)
   physics_ = std::make_unique<PhysicsWorld>();
   unsigned seed = options.seed ? options.seed : unsigned(std::chrono::steady_clock::now().time_since_epoch().count());
   random_.seed(seed);
+  seed_ = seed;
 }
 
 Engine::~Engine() {

@@ -109,6 +109,9 @@ class Engine {
   int RandomRange(int minInclusive, int maxExclusive);
   // A random float in [minInclusive, maxInclusive].
   float RandomRange(float minInclusive, float maxInclusive);
+  // The seed the random numbers started from, for a package that keeps a random source of its
+  // own so that it draws nothing from the game's.
+  unsigned seed() const { return seed_; }
 
   // --- Rendering state (kept by both backends)
   int qualityLevel() const { return qualityLevel_; }
@@ -165,6 +168,7 @@ class Engine {
   bool quitRequested_ = false;
   RenderBackend* renderer_ = nullptr;
   std::mt19937 random_;
+  unsigned seed_ = 0;
   std::map<std::type_index, std::shared_ptr<void>> runState_;
 };
 

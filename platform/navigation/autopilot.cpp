@@ -8,6 +8,8 @@
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/navigation/road_node.h"
+#include "platform/navigation/road_users.h"
+#include "platform/navigation/way_ahead.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace ll {
@@ -47,6 +49,7 @@ void Autopilot::FixedUpdate() {
     follower_.SetTuning(Tuning(careful));  // a load put on or taken off on the way
     plannedCareful_ = careful;
   }
+  KeepClearOfRoadUsers(*vehicle);
   DriveCommand c = follower_.Step(self.position(), self.forward(), self.right(), vehicle->dynamics()->forwardSpeedKmh(),
                                   engine().time().fixedDeltaTime);
   vehicle->throttleInput = c.throttle;
@@ -55,6 +58,20 @@ void Autopilot::FixedUpdate() {
   vehicle->handbrakeInput = c.handbrake ? 1.0f : 0.0f;
   arrived = follower_.arrived();
   distanceLeft = follower_.remaining();
+}
+
+void Autopilot::KeepClearOfRoadUsers(const VehicleController& vehicle) {
+  const GameObject& self = *gameObject();
+  const auto& users = engine().RunState<RoadUsers>().Current(&scene(), engine().time().time);
+  const Vec3 half = vehicle.dynamics()->tuning().halfExtents;
+  WayAhead way = LookAhead(users, self.position(), half.z, half.x, follower_.path());
+  // Until it has eased aside, it passes nobody.
+  const bool aside = std::fabs(aimShift_) >= std::fabs(way.shift) - kShiftSlack;
+  follower_.SetSpeedCap(aside ? way.speed : std::min(way.speed, way.passSpeed));
+  follower_.SetReverseBlocked(SomeoneBehind(users, self.position(), self.forward(), half.z, half.x, kLookBehind));
+  const float step = kShiftRate * engine().time().fixedDeltaTime;
+  aimShift_ += std::clamp(way.shift - aimShift_, -step, step);
+  follower_.SetAimShift(aimShift_);
 }
 
 void Autopilot::Update() {

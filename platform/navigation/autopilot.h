@@ -19,6 +19,11 @@ class Autopilot : public Component {
   // Replanning: when the target moves this far, or the vehicle is pushed this far off its path.
   static constexpr float kReplanMove = 3;
   static constexpr float kReplanOffPath = 10;
+  // Metres per second the aim eases sideways when passing a car pulled over.
+  static constexpr float kShiftRate = 1.0f;
+  static constexpr float kShiftSlack = 0.1f;
+  // Metres behind the vehicle kept clear of road users while it backs out of a bay.
+  static constexpr float kLookBehind = 6;
 
   // Where to drive; empty leaves the vehicle to its other drivers.
   ObjectRef target;
@@ -42,11 +47,15 @@ class Autopilot : public Component {
  private:
   void Plan(const VehicleController& vehicle, const GameObject& goal, bool careful);
   FollowerTuning Tuning(bool careful) const;
+  // Brakes for the cars and people on the road ahead (as their package posts them), and eases
+  // aside past those that pulled over for it (for its siren, or to let it by).
+  void KeepClearOfRoadUsers(const VehicleController& vehicle);
 
   RouteFollower follower_;
   const GameObject* plannedFor_ = nullptr;
   Vec3 plannedGoal_{0, 0, 0};
   bool plannedCareful_ = false;
+  float aimShift_ = 0;
 };
 
 // Whether anything under `vehicle` is a free rigid body riding along: a loose load.

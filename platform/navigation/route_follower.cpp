@@ -18,6 +18,8 @@ constexpr float kSpeedHorizon = 120;      // metres of path ahead that can slow 
 constexpr float kUTurnCos = -0.5f;        // stretches meeting sharper than this turn back
 constexpr float kAccelSmoothing = 0.3f;   // share of a new acceleration reading taken each step
 constexpr float kCornerExit = 6;          // metres past a corner still driven at its speed
+constexpr float kCapSlack = 1;          // m/s over a cap for something ahead before the brake is forced
+constexpr float kCapBrakePerMs = 0.2f;  // brake pedal per m/s over that cap
 
 Vec3 FlatDir(const Vec3& from, const Vec3& to) {
   Vec3 d(to.x - from.x, 0, to.z - from.z);
@@ -188,7 +190,12 @@ bool RouteFollower::ReverseOut(const Vec3& position, const Vec3& forward, float 
   // Backwards the steering works the other way round: turning the wheels away from the road's
   // way swings the nose towards it.
   cmd.steer = std::clamp(-err * kDegPerRad / 30, -1.0f, 1.0f);
-  if (speed > 0.2f)
+  if (reverseBlocked_) {
+    if (speed < -0.2f)
+      cmd.throttle = tuning_.maxBrake;  // throttle while reversing brakes
+    else
+      cmd.handbrake = true;
+  } else if (speed > 0.2f)
     cmd.brake = tuning_.maxBrake;  // stop first
   else if (-speed * kKmhPerMs > tuning_.reverseOutKmh)
     cmd.throttle = 0.3f;  // throttle while reversing brakes
@@ -273,6 +280,7 @@ DriveCommand RouteFollower::Step(const Vec3& position, const Vec3& forward, cons
       break;
     }
   }
+  target -= right * aimShift_;
   Vec3 toTarget(target.x - position.x, 0, target.z - position.z);
   float dist = std::max(1.0f, glm::length(toTarget));
   float alpha = std::atan2(glm::dot(toTarget, right), glm::dot(toTarget, forward));
@@ -296,6 +304,17 @@ DriveCommand RouteFollower::Step(const Vec3& position, const Vec3& forward, cons
   float want = SpeedTarget(along, speed);
   if (std::fabs(alpha) * kDegPerRad > 60) want = std::min(want, tuning_.cornerKmh / kKmhPerMs * 0.6f);
   if (offPath_ > tuning_.rejoinDistance) want = std::min(want, tuning_.cornerKmh / kKmhPerMs);
+  // Something stands in the way: wait behind it, held by the handbrake once stopped.
+  if (speedCap_ < want) {
+    want = speedCap_;
+    if (want < tuning_.crawl && std::fabs(forwardSpeedKmh) < tuning_.holdKmh) {
+      throttle_ = brake_ = 0;
+      stuckTime_ = 0;
+      cmd.handbrake = true;
+      cmd.steer = steer;
+      return cmd;
+    }
+  }
 
   // Something in the way: pushing without moving, so back off a little, steering the other way.
   if (reverseTime_ > 0) {
@@ -315,6 +334,11 @@ DriveCommand RouteFollower::Step(const Vec3& position, const Vec3& forward, cons
   } else {
     throttle_ = 0;
     brake_ = std::clamp(brake_ + tuning_.brakeRate * (accel_ - aWant) * dt, 0.0f, tuning_.maxBrake);
+  }
+  // Over the speed something ahead allows: the brake bites at once, not after the pedal's easing.
+  if (speed > speedCap_ + kCapSlack) {
+    throttle_ = 0;
+    brake_ = std::max(brake_, std::min(tuning_.maxBrake, kCapBrakePerMs * (speed - speedCap_)));
   }
   cmd.throttle = throttle_;
   cmd.brake = brake_;

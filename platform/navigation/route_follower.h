@@ -3,6 +3,7 @@
 // steering from the vehicle's pose and speed; whoever owns the vehicle applies them.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -84,6 +85,12 @@ class RouteFollower {
   // the speeds change).
   void SetTuning(const FollowerTuning& tuning);
   void Clear();
+  // For the coming steps: at most this speed (m/s; something stands in the way), and the aim
+  // this many metres to the left of the lane (passing a car pulled over to the kerb).
+  void SetSpeedCap(float metresPerSecond) { speedCap_ = metresPerSecond; }
+  void SetAimShift(float metresLeft) { aimShift_ = metresLeft; }
+  // Backing out of a bay, someone stands behind: wait for them.
+  void SetReverseBlocked(bool blocked) { reverseBlocked_ = blocked; }
 
   // The command for the coming moment, from the vehicle's pose (position on the ground, forward
   // and right axes) and its speed along its nose (negative backwards); dt is the time since the
@@ -125,6 +132,9 @@ class RouteFollower {
   bool reversingOut_ = false;
   bool joined_ = false;       // has been on its path (the start in a bay is off it)
   Vec3 reverseFrom_{0, 0, 0};
+  float speedCap_ = std::numeric_limits<float>::infinity();
+  float aimShift_ = 0;
+  bool reverseBlocked_ = false;
 };
 
 // The lane path of a route: joins and leaves the road on a slant, keeps to the right-hand lane

@@ -486,6 +486,26 @@ void PhysicsWorld::DetachExternalBody(btCollisionObject* body) {
 
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
 
+bool PhysicsWorld::InContact(const GameObject* a, const GameObject* b) const {
+  auto bodyOf = [this](const GameObject* o) -> const btCollisionObject* {
+    auto it = impl_->external.find(o);
+    if (it != impl_->external.end()) return it->second;
+    const Impl::Entry* e = impl_->Find(o);
+    return e && !e->trigger ? e->body.get() : nullptr;
+  };
+  const btCollisionObject* ba = bodyOf(a);
+  const btCollisionObject* bb = bodyOf(b);
+  if (!ba || !bb) return false;
+  const btDispatcher& d = impl_->dispatcher;
+  for (int i = 0; i < d.getNumManifolds(); ++i) {
+    const btPersistentManifold* m = const_cast<btDispatcher&>(d).getManifoldByIndexInternal(i);
+    if (!((m->getBody0() == ba && m->getBody1() == bb) || (m->getBody0() == bb && m->getBody1() == ba))) continue;
+    for (int k = 0; k < m->getNumContacts(); ++k)
+      if (m->getContactPoint(k).getDistance() < 0.02f) return true;
+  }
+  return false;
+}
+
 size_t PhysicsWorld::bodyCount() const { return impl_->entries.size(); }
 
 }  // namespace ll

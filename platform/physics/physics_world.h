@@ -66,6 +66,8 @@ class PhysicsWorld {
   void AttachExternalBody(GameObject* object, btCollisionObject* body, ExternalBody* owner = nullptr);
   void DetachExternalBody(btCollisionObject* body);
   btDiscreteDynamicsWorld& bullet();
+  // Whether the bodies standing for the two objects touched at the last step.
+  bool InContact(const GameObject* a, const GameObject* b) const;
 
   // Bodies and trigger volumes in the world now.
   size_t bodyCount() const;

@@ -79,7 +79,7 @@ bool OnScreenControls::Draw(const PaintContext& p, Engine& engine, const std::ve
     if (held) out.keys.insert(b.key);
     onControl |= r.Contains(pointer);
     FillRect(p, r, held ? kHeld : kIdle, 14 * p.scale);
-    DrawTextCentred(p, r, b.label, 30 * p.scale, kMark);
+    DrawTextCentred(p, r, b.label, 30, kMark);
   }
 
   auto follow = [&](const UiRect& area) -> const Touch* {
@@ -108,7 +108,7 @@ bool OnScreenControls::Draw(const PaintContext& p, Engine& engine, const std::ve
       }
       Vec2 c = bar.centre() + Vec2(tilt * bar.width / 2, 0);
       p.list->AddCircleFilled(ToIm(c), bar.height * 0.45f, ToImColor(kHeld));
-      DrawTextCentred(p, place(*layout.caption), "TILT  (Q / E)", 22 * p.scale, kMark);
+      DrawTextCentred(p, place(*layout.caption), "TILT  (Q / E)", 22, kMark);
       break;
     }
     case MobileController::SteeringWheel: {

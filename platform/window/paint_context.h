@@ -35,11 +35,18 @@ inline void DrawOutlinedText(const PaintContext& p, ImVec2 at, const std::string
   p.list->AddText(p.font, size, at, ToImColor(color), text.c_str(), nullptr, wrap);
 }
 
-// Text of `size` points centred in `rect`. Light text gets a dark outline: the dashboard's figures
+// Text of `fontSize` reference points centred in `rect`, as large as the window's height lets it
+// grow while it stays inside the rectangle. Light text gets a dark outline: the dashboard's figures
 // stand on the scene itself, where a white lane line would swallow white letters.
-inline void DrawTextCentred(const PaintContext& p, const UiRect& rect, const std::string& text, float size, const Color& color) {
+inline void DrawTextCentred(const PaintContext& p, const UiRect& rect, const std::string& text, float fontSize,
+                            const Color& color) {
   if (text.empty()) return;
   float wrap = rect.width > 0 ? rect.width : 0.0f;
+  const float size =
+      FittedTextPixels(text, fontSize, rect, p.window, [&](const std::string& t, float pixels, float width) {
+        ImVec2 e = p.font->CalcTextSizeA(pixels, FLT_MAX, width, t.c_str());
+        return Vec2(e.x, e.y);
+      });
   ImVec2 extent = p.font->CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
   ImVec2 at(rect.x + (rect.width - extent.x) / 2, rect.y + (rect.height - extent.y) / 2);
   if (0.3f * color.r + 0.6f * color.g + 0.1f * color.b > 0.5f)

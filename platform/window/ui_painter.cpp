@@ -47,7 +47,6 @@ void InterfacePainter::LoadFont() {
 void InterfacePainter::DrawElement(const PaintContext& p, Engine& engine, GlRenderer& renderer, const PlacedElement& e, bool hot) {
   const UiElement& u = *e.object->ui;
   const UiRect& r = e.rect;
-  float text = TextPixels(u.fontSize, p.scale);
   switch (u.kind) {
     case UiKind::Panel: FillRect(p, r, u.color, kPanelRounding * p.scale); break;
     case UiKind::Button:
@@ -56,15 +55,15 @@ void InterfacePainter::DrawElement(const PaintContext& p, Engine& engine, GlRend
       if (u.selected)
         p.list->AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ToImColor(kSelectedFrame),
                         kPanelRounding * p.scale, 0, std::max(2.0f, kSelectedFrameWidth * p.scale));
-      DrawTextCentred(p, r, u.text, text, u.textColor);
+      DrawTextCentred(p, r, u.text, u.fontSize, u.textColor);
       break;
-    case UiKind::Text: DrawTextCentred(p, r, u.text, text, u.textColor); break;
+    case UiKind::Text: DrawTextCentred(p, r, u.text, u.fontSize, u.textColor); break;
     case UiKind::Slider: {
       float range = u.maxValue - u.minValue;
       float t = range != 0 ? std::clamp((u.value - u.minValue) / range, 0.0f, 1.0f) : 0.0f;
       FillRect(p, r, kSliderTrack, r.height / 2);
       FillRect(p, {r.x, r.y, r.width * t, r.height}, kSliderFill, r.height / 2);
-      if (!u.text.empty()) DrawTextCentred(p, r, u.text, text, u.textColor);
+      if (!u.text.empty()) DrawTextCentred(p, r, u.text, u.fontSize, u.textColor);
       break;
     }
     case UiKind::Image: {
@@ -73,7 +72,7 @@ void InterfacePainter::DrawElement(const PaintContext& p, Engine& engine, GlRend
       if (id) p.list->AddImage(ImTextureID(intptr_t(id)), ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
                                ImVec2(0, 1), ImVec2(1, 0), ToImColor(u.color));
       else FillRect(p, r, u.color);
-      DrawTextCentred(p, r, u.text, text, u.textColor);
+      DrawTextCentred(p, r, u.text, u.fontSize, u.textColor);
       break;
     }
   }

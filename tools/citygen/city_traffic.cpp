@@ -1,6 +1,7 @@
 // city_traffic.json and the zebra texture: a zebra crossing on every road into every junction,
 // between the junction and the stop line, and at the signalled junctions a post on the kerb
-// beside each stop line with its head of red, amber and green lamps facing the traffic it stops.
+// beside each stop line with its head of red, amber and green lamps facing the traffic it stops,
+// the junction's light cycle (a TrafficLight) running them.
 #include <stb_image_write.h>
 
 #include <string>
@@ -88,10 +89,23 @@ Json CityTraffic(const CityDescription& city) {
     size_t i = 0, j = 0;  // the description only has signals at junctions
     while (city.avenues[i] != x) ++i;
     while (city.streets[j] != z) ++j;
-    Json light = Named("TrafficLight_" + Coord(x) + "_" + Coord(z), Vec(x, 0, z));
+    const std::string name = "TrafficLight_" + Coord(x) + "_" + Coord(z);
+    Json light = Named(name, Vec(x, 0, z));
+    Json northSouth = Json::array(), eastWest = Json::array();
     for (const Approach& a : kApproaches) {
-      if (HasApproach(city, i, j, a)) AddChild(light, SignalHead(a, a.fromAvenue));
+      if (!HasApproach(city, i, j, a)) continue;
+      AddChild(light, SignalHead(a, a.fromAvenue));
+      (a.fromAvenue ? northSouth : eastWest).push_back("TrafficLights/" + name + "/" + kHeadNames[a.index]);
     }
+    // The junction's cycle, which the traffic obeys and these heads show.
+    light["components"] = Json::array({Json{{"type", "TrafficLight"},
+                                            {"fields", Json{{"offsetSeconds", signal.offsetSeconds},
+                                                            {"northSouthHeads", northSouth},
+                                                            {"eastWestHeads", eastWest},
+                                                            {"litRed", "SignalRedLit"},
+                                                            {"litAmber", "SignalAmberLit"},
+                                                            {"litGreen", "SignalGreenLit"},
+                                                            {"unlit", "SignalUnlit"}}}}});
     AddChild(signals, light);
   }
   return Json{{"textures", Json{{"Zebra", Json{{"file", "textures/zebra.png"}}}}},

@@ -1,0 +1,32 @@
+// A person walking the sidewalks (tag "Pedestrian"). The traffic manager walks them; the fields
+// show whether they are on a crossing and whether they have been knocked over.
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace ll {
+
+class Registry;
+
+class Pedestrian : public Component {
+ public:
+  bool crossing = false;
+  bool knockedDown = false;
+
+  // The manager's state: walking from one sidewalk corner to the next.
+  int edge = -1;           // the stretch of the walking network it is on
+  int from = -1, to = -1;  // its corners, walking from one to the other
+  int nextEdge = -1;       // chosen at the corner ahead
+  float along = 0;         // metres from `from`
+  float speed = 1.3f;
+  float waited = 0;        // seconds at the kerb
+  float downFor = 0;       // seconds on the ground
+  float stepBack = 0;      // metres stepped away from the road for a siren
+  Vec3 dodge{0, 0, 0};     // metres jumped aside from a slow vehicle coming at them
+  bool returning = false;  // walking back to the kerb it left, for a siren
+
+  static void Register(Registry& registry);
+};
+
+}  // namespace ll

@@ -1,0 +1,56 @@
+// A car of the town's traffic (tag "Traffic"). The traffic manager drives it along the lanes;
+// the fields are what it shows of itself: its speed, whether it is making way for a siren, and
+// how far it has pulled from its lane's centre towards the kerb. It is no vehicle of the vehicle
+// package and its body is hidden from the scene's searches, so nothing that looks for the
+// player's vehicle by type can take it for that.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/component.h"
+#include "platform/physics/hidden_body.h"
+
+namespace ll {
+
+class Registry;
+struct Material;
+
+class TrafficCar : public Component {
+ public:
+  float speedKmh = 0;
+  bool yielding = false;
+  float kerbOffset = 0;
+  // Readouts: the turn signal (-1 left, 0 none, 1 right) and the brake lights.
+  int signal = 0;
+  bool braking = false;
+
+  // Where it drives (the manager's state).
+  int lane = -1;
+  float along = 0;      // metres along the lane
+  float speed = 0;      // m/s
+  int nextLane = -1;    // the movement chosen through the coming junction
+  bool admitted = false;  // may enter the coming junction
+  float blockedFor = 0;   // seconds standing with nowhere to go
+  float stuckUnseen = 0;  // seconds standing out of the player's sight
+  float hornIn = 0;
+  float settledFor = 0;   // free after a knock: seconds at rest
+  float yieldStop = -1;   // metres along where it stops for a siren (-1: not stopping)
+  float lettingBy = 0;   // seconds still making room for a player that held it up
+  float backing = 0;      // metres still to back off from a player nose to nose with it
+  bool oncoming = false;  // making way for a siren coming the other way
+  bool wrecked = false;   // knocked off its lane: leaves when out of sight
+  float halfLength = 2.2f;
+  float halfWidth = 1.0f;
+
+  // The body and the parts that light up.
+  std::unique_ptr<HiddenBody> body;
+  GameObject* brakeLamps = nullptr;
+  GameObject* leftSignal = nullptr;
+  GameObject* rightSignal = nullptr;
+
+  void OnDestroy() override { body.reset(); }
+
+  static void Register(Registry& registry);
+};
+
+}  // namespace ll

@@ -1,0 +1,340 @@
+// One traffic car's step: what it follows (the car ahead, the stop line while it may not enter
+// the junction, whatever stands on its way), the speed the road allows, the intelligent driver
+// model's acceleration, the move along its lanes, its pose, its lamps, and the knock that hands
+// it to Bullet.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/traffic/car_following.h"
+#include "game/traffic/pedestrian.h"
+#include "game/traffic/traffic_car.h"
+#include "game/traffic/traffic_looks.h"
+#include "game/traffic/ground_box.h"
+#include "game/traffic/traffic_manager.h"
+#include "platform/engine/engine.h"
+
+namespace ll {
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kKmh = 3.6f;
+constexpr float kSampleStep = 1.5f;       // metres between the points of the way ahead looked along
+constexpr float kClearance = 0.35f;       // sideways room kept to what stands beside the way
+constexpr float kRequestMargin = 8;       // metres before the stop line a car asks to enter, beyond its braking
+constexpr float kHeadingSpan = 1.5f;      // the nose points along the lane this far ahead and behind
+constexpr float kBlinkSeconds = 0.4f;
+constexpr float kSignalReach = 35;        // signals this far before a turn
+constexpr float kBrakeLampDecel = -0.6f;  // m/s^2: braking harder than this lights the tail lamps
+constexpr float kRestSpeed = 0.3f;
+constexpr float kUpright = 0.9f;
+constexpr float kRejoinDistance = 3;
+constexpr float kContactReach = 8;
+constexpr float kKnockSpeed = 0.6f;    // m/s: slower than this on both sides, a touch is no knock
+constexpr float kSideTell = 1.5f;      // metres off the car's line that tell which side the player is on
+constexpr float kLetByAfter = 0.7f;    // seconds held up by the player before making room for it
+constexpr float kLetBySeconds = 6;     // and for how long
+constexpr float kCreepPast = 2;        // m/s meanwhile
+constexpr float kBackOffGap = 3;       // metres: that near
+constexpr float kBackOffMetres = 4;
+constexpr float kBackOffSpeed = 1;     // m/s
+constexpr float kBackOffRoom = 3;      // metres free behind needed
+
+
+
+int NextOf(const Lane& lane, const TrafficCar& car, int laneIndex) {
+  if (laneIndex == car.lane) return lane.isMovement() ? lane.next.front() : car.nextLane;
+  return lane.isMovement() ? lane.next.front() : -1;
+}
+
+}  // namespace
+
+void TrafficManager::SortLanes() {
+  for (auto& l : onLane_) l.clear();
+  std::fill(inBox_.begin(), inBox_.end(), 0);
+  for (const auto& h : cars_) {
+    TrafficCar* car = h.car;
+    if (car->wrecked || (car->body && car->body->free()) || car->lane < 0) continue;
+    onLane_[size_t(car->lane)].push_back(car);
+    if (net_.lane(car->lane).isMovement()) ++inBox_[size_t(car->lane)];
+    if (car->admitted && car->nextLane >= 0) ++inBox_[size_t(car->nextLane)];
+  }
+  for (auto& l : onLane_) std::sort(l.begin(), l.end(), [](const TrafficCar* a, const TrafficCar* b) { return a->along < b->along; });
+}
+
+float TrafficManager::WantedKmh(const TrafficCar& car) const {
+  const Lane& lane = net_.lane(car.lane);
+  // Each car its own pace, from its name's serial: some keep a little under, some over.
+  float own = tuning_.roadKmh * (0.9f + 0.2f * float(car.gameObject()->serial % 7) / 6.0f);
+  if (lane.isMovement()) own = lane.turn == Turn::Straight ? tuning_.straightKmh : tuning_.turnKmh;
+  if (car.yielding && car.oncoming) own = std::min(own, tuning_.oncomingKmh);
+  if (car.yielding && !car.oncoming && lane.isMovement()) own = std::min(own, tuning_.creepKmh);
+  return own;
+}
+
+float TrafficManager::CurveLimit(const TrafficCar& car, float wanted) const {
+  const Lane& lane = net_.lane(car.lane);
+  if (lane.isMovement() || car.nextLane < 0) return wanted;
+  const Lane& next = net_.lane(car.nextLane);
+  float v = (next.turn == Turn::Straight ? tuning_.straightKmh : tuning_.turnKmh) / kKmh;
+  float d = std::max(0.0f, lane.path.length() - car.along);
+  FollowingTuning t;
+  return std::min(wanted, std::sqrt(v * v + 2 * t.comfortBrake * d));
+}
+
+float TrafficManager::LeaderGap(const TrafficCar& car, float& leaderSpeed) const {
+  const auto& mine = onLane_[size_t(car.lane)];
+  for (const TrafficCar* other : mine)
+    if (other != &car && other->along > car.along) {
+      leaderSpeed = other->speed;
+      return other->along - car.along - car.halfLength - other->halfLength;
+    }
+  float ahead = net_.lane(car.lane).path.length() - car.along;
+  int index = car.lane;
+  while (ahead < tuning_.lookAhead) {
+    int next = NextOf(net_.lane(index), car, index);
+    if (next < 0) break;
+    const auto& cars = onLane_[size_t(next)];
+    if (!cars.empty()) {
+      leaderSpeed = cars.front()->speed;
+      return ahead + cars.front()->along - car.halfLength - cars.front()->halfLength;
+    }
+    ahead += net_.lane(next).path.length();
+    index = next;
+  }
+  return kInf;
+}
+
+float TrafficManager::ObstacleGap(const TrafficCar& car, float reach, float& obstacleSpeed) const {
+  // The way ahead as points along the car's lanes.
+  std::vector<Vec3> way;
+  int index = car.lane;
+  float s = car.along;
+  for (float covered = 0; covered <= reach;) {
+    const Lane& lane = net_.lane(index);
+    if (s > lane.path.length()) {
+      int next = NextOf(lane, car, index);
+      if (next < 0) break;
+      s -= lane.path.length();
+      index = next;
+      continue;
+    }
+    // Where the car itself runs: pulled aside by its kerb offset.
+    way.push_back(lane.path.PointAt(s) + RightOfFlat(lane.path.DirectionAt(s)) * car.kerbOffset);
+    s += kSampleStep;
+    covered += kSampleStep;
+  }
+  const Vec3 here = FlatOf(car.gameObject()->position());
+  float best = kInf;
+  auto test = [&](const Vec3& centre, const Vec3& forward, float halfLength, float halfWidth, float speed) {
+    if (FlatDistance(centre, here) > reach + halfLength + car.halfLength) return;
+    for (size_t k = 1; k < way.size(); ++k) {
+      if (OutsideBox(way[k], centre, forward, halfLength, halfWidth) < car.halfWidth + kClearance) {
+        float gap = float(k) * kSampleStep - car.halfLength;
+        if (gap < best) best = gap, obstacleSpeed = speed;
+        return;
+      }
+    }
+  };
+  if (player_.object)
+    test(player_.position, player_.forward, player_.halfLength, player_.halfWidth,
+         std::max(0.0f, glm::dot(player_.velocity, net_.lane(car.lane).path.DirectionAt(car.along))));
+  for (const auto& h : people_) {
+    const GameObject& o = *h.person->gameObject();
+    test(FlatOf(o.position()), o.forward(), tuning_.pedestrianRadius, tuning_.pedestrianRadius, 0);
+  }
+  // Other cars off the lanes (knocked about) or crossing the way in a junction: a backstop to the
+  // junction's own rules, never needed when they hold.
+  for (const auto& h : cars_) {
+    const TrafficCar& other = *h.car;
+    if (&other == &car) continue;
+    const bool offLanes = other.wrecked || (other.body && other.body->free());
+    const bool crossingBox = !offLanes && net_.lane(other.lane).isMovement() && other.lane != car.nextLane && other.lane != car.lane;
+    if (!offLanes && !crossingBox) continue;
+    const GameObject& o = *other.gameObject();
+    test(FlatOf(o.position()), o.forward(), other.halfLength, other.halfWidth, 0);
+  }
+  return best;
+}
+
+float TrafficManager::RoomBehind(const TrafficCar& car) const {
+  float room = car.along - car.halfLength;  // the lane's start: a junction box behind
+  for (const TrafficCar* other : onLane_[size_t(car.lane)])
+    if (other != &car && other->along < car.along) room = std::min(room, car.along - other->along - car.halfLength - other->halfLength);
+  return room;
+}
+
+void TrafficManager::ChooseNext(TrafficCar& car) {
+  const Lane& lane = net_.lane(car.lane);
+  if (lane.next.empty()) return;
+  // Straight on twice as often as each turn.
+  std::vector<int> weighted;
+  for (int m : lane.next) {
+    weighted.push_back(m);
+    if (net_.lane(m).turn == Turn::Straight) weighted.push_back(m);
+  }
+  car.nextLane = weighted[std::uniform_int_distribution<size_t>(0, weighted.size() - 1)(random_)];
+  car.admitted = false;
+}
+
+void TrafficManager::StepCar(TrafficCar& car, float dt) {
+  const Lane* lane = &net_.lane(car.lane);
+  if (!lane->isMovement() && car.nextLane < 0) ChooseNext(car);
+  FollowingTuning follow;
+  float wanted = CurveLimit(car, WantedKmh(car) / kKmh);
+  float leaderSpeed = 0;
+  float gap = LeaderGap(car, leaderSpeed);
+  auto standingAt = [&](float g) {
+    if (g < gap) gap = g, leaderSpeed = 0;
+  };
+  if (!lane->isMovement()) {
+    const float toStop = lane->path.length() - car.along - car.halfLength;
+    if (!car.admitted && FrontOfLane(car) && toStop < car.speed * car.speed / (2 * follow.comfortBrake) + kRequestMargin) {
+      car.admitted = MayEnter(car);
+      // It holds the movement at once, so a car asking later in the same step finds it taken.
+      if (car.admitted) ++inBox_[size_t(car.nextLane)];
+    }
+    if (!car.admitted) standingAt(toStop);
+    if (car.yieldStop >= 0 && !car.admitted) standingAt(car.yieldStop - car.along);
+  }
+  const float reach = std::min(tuning_.lookAhead, 6 + car.speed * 3);
+  float obstacleSpeed = 0;
+  const float obstacle = ObstacleGap(car, reach, obstacleSpeed);
+  if (obstacle < gap) gap = obstacle, leaderSpeed = obstacleSpeed;
+  // Horn at a player who stands in the way for long.
+  const bool blockedByPlayer = obstacle < 6 && player_.object && car.speed < kRestSpeed &&
+                               FlatDistance(player_.position, car.gameObject()->position()) < reach + 6;
+  car.blockedFor = blockedByPlayer ? car.blockedFor + dt : 0;
+  if (car.blockedFor > tuning_.hornAfter) {
+    float d = FlatDistance(player_.position, car.gameObject()->position());
+    if (hornDistance == 0 || d < hornDistance) hornDistance = d;
+  }
+
+  // Held up by a player who will not move: for a while make room, backing off a little if the
+  // road behind is free, and creep past once there is room.
+  if (car.blockedFor > kLetByAfter) {
+    car.lettingBy = kLetBySeconds;
+    if (car.backing <= 0 && obstacle < kBackOffGap && RoomBehind(car) > kBackOffRoom) car.backing = kBackOffMetres;
+  }
+  car.lettingBy = std::max(0.0f, car.lettingBy - dt);
+  if (car.lettingBy > 0) wanted = std::min(wanted, kCreepPast);
+  if (car.backing > 0) {
+    const float back = std::min(car.backing, kBackOffSpeed * dt);
+    car.backing = RoomBehind(car) < kBackOffRoom / 2 ? 0 : car.backing - back;
+    car.along = std::max(0.0f, car.along - back);
+    car.speed = 0;
+    EaseAside(car, dt);
+    PlaceOnLane(car, Vec3(0));
+    ShowLamps(car, 0);
+    car.speedKmh = 0;
+    return;
+  }
+  const float accel = FollowingAccel(follow, car.speed, wanted, gap, leaderSpeed);
+  car.speed = std::max(0.0f, car.speed + accel * dt);
+  if (gap < 0.05f) car.speed = 0;  // touching: stand
+  car.along += car.speed * dt;
+  while (car.along > lane->path.length()) {
+    if (!lane->isMovement()) {
+      if (!car.admitted || car.nextLane < 0) {
+        car.along = lane->path.length();
+        car.speed = 0;
+        break;
+      }
+      car.along -= lane->path.length();
+      car.lane = car.nextLane;
+      car.nextLane = -1;
+      car.admitted = false;
+    } else {
+      car.along -= lane->path.length();
+      car.lane = lane->next.front();
+      car.yieldStop = -1;
+    }
+    lane = &net_.lane(car.lane);
+  }
+  // Pulled over for a siren, or back to the lane's middle; never while crossing a junction.
+  EaseAside(car, dt);
+  PlaceOnLane(car, Vec3(0));
+  ShowLamps(car, accel);
+  car.speedKmh = car.speed * kKmh;
+}
+
+void TrafficManager::EaseAside(TrafficCar& car, float dt) {
+  const Lane& lane = net_.lane(car.lane);
+  float kerb = car.yielding && !lane.isMovement() ? (car.oncoming ? tuning_.oncomingPull : tuning_.kerbPull) : 0;
+  // Held up by the player: make room, away from the side the player stands on (to the kerb for a
+  // player coming head on, towards the middle for one backing out of a bay).
+  if (car.lettingBy > 0 && !lane.isMovement() && player_.object) {
+    const float side = glm::dot(player_.position - car.gameObject()->position(), RightOfFlat(lane.path.DirectionAt(car.along)));
+    kerb = side > kSideTell ? -tuning_.kerbPull : tuning_.kerbPull;
+  }
+  kerb = std::min(kerb, KerbRoom(car.lane, car.along));  // never into a trigger volume by the kerb
+  const float step = tuning_.lateralRate * dt;
+  car.kerbOffset += std::clamp(kerb - car.kerbOffset, -step, step);
+}
+
+void TrafficManager::PlaceOnLane(TrafficCar& car, const Vec3&) {
+  const LanePath& path = net_.lane(car.lane).path;
+  Vec3 d = path.PointAt(car.along + kHeadingSpan) - path.PointAt(car.along - kHeadingSpan);
+  d = glm::length(d) > 1e-3f ? glm::normalize(FlatOf(d)) : path.DirectionAt(car.along);
+  Vec3 p = path.PointAt(car.along) + RightOfFlat(d) * car.kerbOffset;
+  GameObject& o = *car.gameObject();
+  o.SetPosition(Vec3(p.x, 0, p.z));
+  o.SetEuler({0, glm::degrees(std::atan2(d.x, d.z)), 0});
+  if (car.body) car.body->Place(d * car.speed);
+}
+
+void TrafficManager::ShowLamps(TrafficCar& car, float accel) {
+  car.braking = accel < kBrakeLampDecel || car.speed < kRestSpeed;
+  ShowBrakeLamps(engine().assets(), car, car.braking);
+  const Lane& lane = net_.lane(car.lane);
+  int signal = 0;
+  Turn turn = lane.isMovement() ? lane.turn
+              : car.nextLane >= 0 && lane.path.length() - car.along < kSignalReach ? net_.lane(car.nextLane).turn
+                                                                                     : Turn::None;
+  if (turn == Turn::Left) signal = -1;
+  if (turn == Turn::Right) signal = 1;
+  if (car.yielding && !car.oncoming && !lane.isMovement()) signal = 1;
+  car.signal = signal;
+  const bool lit = std::fmod(engine().time().time, 2.0 * kBlinkSeconds) < kBlinkSeconds;
+  if (car.leftSignal) car.leftSignal->renderer->visible = signal < 0 && lit;
+  if (car.rightSignal) car.rightSignal->renderer->visible = signal > 0 && lit;
+}
+
+void TrafficManager::CheckContact(TrafficCar& car) {
+  if (!player_.object || !car.body || car.body->free()) return;
+  if (FlatDistance(player_.position, car.gameObject()->position()) > kContactReach) return;
+  // Resting against each other is no knock: the car backs off instead.
+  if (glm::length(player_.velocity) < kKnockSpeed && car.speed < kKnockSpeed) return;
+  if (!engine().physics().InContact(car.gameObject(), player_.object)) return;
+  ++collisions;
+  const Vec3 forward = FlatOf(car.gameObject()->forward());
+  car.body->SetFree(true, forward * car.speed);
+  car.settledFor = 0;
+  car.admitted = false;
+}
+
+void TrafficManager::StepFreeCar(TrafficCar& car, float dt) {
+  car.speed = glm::length(car.body->velocity());
+  car.speedKmh = car.speed * kKmh;
+  const bool resting = car.speed < kRestSpeed && car.body->spin() < kRestSpeed;
+  car.settledFor = resting ? car.settledFor + dt : 0;
+  if (car.settledFor < tuning_.settleSeconds) return;
+  GameObject& o = *car.gameObject();
+  const Vec3 up = o.rotation() * Vec3(0, 1, 0);
+  LanePlace place = net_.NearestRoadLane(o.position(), o.forward());
+  car.body->SetFree(false);
+  car.speed = 0;
+  if (up.y > kUpright && place.lane >= 0 && place.distance < kRejoinDistance) {
+    car.lane = place.lane;
+    car.along = place.s;
+    car.nextLane = -1;
+    car.admitted = false;
+    car.kerbOffset = 0;
+    PlaceOnLane(car, Vec3(0));
+  } else {
+    car.wrecked = true;  // stays where it came to rest, and leaves once out of sight
+  }
+}
+
+}  // namespace ll

@@ -1,0 +1,76 @@
+// Who may enter a junction: only the first car of its lane, on its lights' green (on amber only
+// when it could not stop), into a box clear of every movement that crosses or merges with its
+// own, with room to leave on the far side, and on a left turn with a long enough gap in the
+// oncoming traffic. The car that enters holds the box for those movements until it is out.
+#include <algorithm>
+#include <cmath>
+
+#include "game/traffic/traffic_car.h"
+#include "game/traffic/traffic_light.h"
+#include "game/traffic/traffic_manager.h"
+#include "platform/core/game_object.h"
+
+namespace ll {
+
+namespace {
+constexpr float kAmberBrake = 3;       // m/s^2: on amber a car stops if it can at this
+constexpr float kOncomingNear = 12;    // metres: an oncoming car this near the line always has the way
+constexpr float kPlayerBox = 13;       // metres from a junction's centre: the player is in it or at its edge
+constexpr float kPlayerSeconds = 2.5f; // the player reaching the junction this soon keeps it
+}  // namespace
+
+const TrafficLight* TrafficManager::LightAt(int junction) const {
+  GameObject* o = lights_[size_t(junction)].get();
+  return o && o->activeInHierarchy() ? o->GetComponent<TrafficLight>() : nullptr;
+}
+
+bool TrafficManager::FrontOfLane(const TrafficCar& car) const {
+  const auto& cars = onLane_[size_t(car.lane)];
+  return cars.empty() || cars.back() == &car;
+}
+
+bool TrafficManager::MayEnter(const TrafficCar& car) const {
+  if (car.nextLane < 0) return false;
+  const Lane& in = net_.lane(car.lane);
+  const Lane& move = net_.lane(car.nextLane);
+  const int junction = in.to;
+  // Making way for a siren, the first car crosses on red once the box is clear, so as not to block.
+  const bool makingWay = car.yielding && !car.oncoming;
+  if (!makingWay && HeldForSiren(junction, in.northSouth)) return false;
+  if (const TrafficLight* light = LightAt(junction); light && !makingWay) {
+    const Signal s = light->For(in.northSouth);
+    const float toStop = in.path.length() - car.along - car.halfLength;
+    if (s == Signal::Red) return false;
+    if (s == Signal::Amber && toStop > car.speed * car.speed / (2 * kAmberBrake)) return false;
+  }
+  for (int c : move.conflicts)
+    if (inBox_[size_t(c)] > 0) return false;
+  // The player keeps to no lights of ours: nobody enters a junction the player is in or about to
+  // cross (a car making way crosses only ahead of the player).
+  if (player_.object && !makingWay) {
+    const Vec3 centre = net_.graph().node(junction);
+    const float d = FlatDistance(player_.position, centre);
+    const float closing = glm::dot(player_.velocity, glm::normalize(Vec3(centre.x, 0, centre.z) - player_.position + Vec3(0, 0, 1e-4f)));
+    if (d < kPlayerBox || (closing > 0 && d < kPlayerBox + closing * kPlayerSeconds)) return false;
+  }
+  const auto& out = onLane_[size_t(move.out)];
+  if (!out.empty() && out.front()->along - out.front()->halfLength < tuning_.exitRoom) return false;
+  if (move.turn == Turn::Left) {
+    // The oncoming lane comes in from where going straight on would lead.
+    int straightTo = -1;
+    for (int m : in.next)
+      if (net_.lane(m).turn == Turn::Straight) straightTo = net_.lane(m).to;
+    for (int a : net_.approaches(junction)) {
+      const Lane& oncoming = net_.lane(a);
+      if (oncoming.from != straightTo) continue;
+      for (const TrafficCar* other : onLane_[size_t(a)]) {
+        if (other->nextLane >= 0 && net_.lane(other->nextLane).turn == Turn::Left) continue;
+        const float toLine = oncoming.path.length() - other->along;
+        if (toLine < kOncomingNear || toLine < other->speed * tuning_.leftTurnGap) return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace ll

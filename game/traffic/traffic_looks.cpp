@@ -1,0 +1,88 @@
+// Car bodies and people from primitives.
+#include "game/traffic/traffic_looks.h"
+
+#include <array>
+#include <string>
+
+#include "game/traffic/traffic_car.h"
+#include "platform/core/assets.h"
+#include "platform/core/scene.h"
+
+namespace ll {
+
+namespace {
+
+struct BodyKind {
+  Vec3 body;        // width, height, length of the lower body
+  Vec3 cabin;       // of the cabin on top
+  float cabinBack;  // how far the cabin sits back from the middle
+};
+// Saloon, hatchback, van, pick-up.
+constexpr std::array<BodyKind, 4> kKinds = {{
+    {{1.85f, 0.75f, 4.4f}, {1.65f, 0.6f, 2.2f}, 0.2f},
+    {{1.8f, 0.75f, 3.8f}, {1.65f, 0.65f, 2.1f}, 0.5f},
+    {{1.95f, 0.9f, 4.8f}, {1.9f, 1.05f, 3.6f}, 0.45f},
+    {{1.9f, 0.85f, 5.0f}, {1.8f, 0.7f, 1.8f}, -0.8f},
+}};
+constexpr int kPaints = 7;
+constexpr int kClothes = 5;
+constexpr float kWheelRadius = 0.36f;
+constexpr float kGroundClearance = 0.25f;
+
+GameObject* Part(Scene& scene, GameObject& root, const char* name, const char* mesh, const Vec3& size, const Vec3& at,
+                 Material* material) {
+  GameObject* o = scene.CreateObject(name, &root);
+  o->SetLocalPosition(at);
+  MeshRenderer r;
+  r.mesh = mesh;
+  r.size = size;
+  r.material = material;
+  o->renderer = r;
+  return o;
+}
+
+int Pick(std::mt19937& random, int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
+
+}  // namespace
+
+void DressCar(Scene& scene, AssetLibrary& assets, GameObject& root, TrafficCar& car, std::mt19937& random) {
+  const BodyKind& k = kKinds[size_t(Pick(random, int(kKinds.size())))];
+  Material* paint = assets.GetOrAddMaterial("TrafficPaint" + std::to_string(1 + Pick(random, kPaints)));
+  const float bodyY = kGroundClearance + k.body.y / 2;
+  const float half = k.body.z / 2;
+  Part(scene, root, "Body", "box", k.body, {0, bodyY, 0}, paint);
+  Part(scene, root, "Cabin", "box", k.cabin, {0, kGroundClearance + k.body.y + k.cabin.y / 2, -k.cabinBack},
+       assets.GetOrAddMaterial("TrafficGlass"));
+  Material* tyre = assets.GetOrAddMaterial("TrafficTyre");
+  const Vec3 wheel(k.body.x + 0.1f, kWheelRadius * 2, kWheelRadius * 2);  // both wheels of an axle as one
+  Part(scene, root, "FrontWheels", "wheel", wheel, {0, kWheelRadius, half - 0.9f}, tyre);
+  Part(scene, root, "RearWheels", "wheel", wheel, {0, kWheelRadius, -half + 0.9f}, tyre);
+  const Vec3 lamp(k.body.x - 0.3f, 0.14f, 0.06f);
+  Part(scene, root, "HeadLamps", "box", lamp, {0, bodyY + 0.1f, half + 0.02f}, assets.GetOrAddMaterial("TrafficHeadLamp"));
+  car.brakeLamps = Part(scene, root, "BrakeLamps", "box", lamp, {0, bodyY + 0.1f, -half - 0.02f},
+                        assets.GetOrAddMaterial("TrafficTailLamp"));
+  Material* amber = assets.GetOrAddMaterial("TrafficSignal");
+  const Vec3 signal(0.08f, 0.14f, k.body.z - 0.6f);  // front and back of one side as one strip
+  car.leftSignal = Part(scene, root, "SignalLeft", "box", signal, {-k.body.x / 2 - 0.03f, bodyY + 0.1f, 0}, amber);
+  car.rightSignal = Part(scene, root, "SignalRight", "box", signal, {k.body.x / 2 + 0.03f, bodyY + 0.1f, 0}, amber);
+  car.leftSignal->renderer->visible = false;
+  car.rightSignal->renderer->visible = false;
+  car.halfLength = half;
+  car.halfWidth = k.body.x / 2;
+}
+
+void ShowBrakeLamps(AssetLibrary& assets, TrafficCar& car, bool braking) {
+  if (!car.brakeLamps || !car.brakeLamps->renderer) return;
+  static const std::string kLit = "TrafficBrakeLamp", kDim = "TrafficTailLamp";
+  Material*& m = car.brakeLamps->renderer->material;
+  if (braking != (m && m->name == kLit)) m = assets.GetOrAddMaterial(braking ? kLit : kDim);
+}
+
+void DressPedestrian(Scene& scene, AssetLibrary& assets, GameObject& root, std::mt19937& random) {
+  const float height = std::uniform_real_distribution<float>(1.55f, 1.9f)(random);
+  Material* clothes = assets.GetOrAddMaterial("PedestrianClothes" + std::to_string(1 + Pick(random, kClothes)));
+  Part(scene, root, "Figure", "capsule", {0.5f, height - 0.25f, 0.4f}, {0, (height - 0.25f) / 2, 0}, clothes);
+  Part(scene, root, "Head", "sphere", {0.26f, 0.28f, 0.26f}, {0, height - 0.14f, 0}, assets.GetOrAddMaterial("PedestrianSkin"));
+}
+
+}  // namespace ll

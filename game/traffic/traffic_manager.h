@@ -1,0 +1,188 @@
+// The town's traffic and pedestrians: how many there are by the graphics tier, where they
+// appear (out of the player's sight and far from it) and go, and the console's switches. Cars
+// drive the lanes of the road network by the intelligent driver model, obey the junctions'
+// lights and give way, brake for whatever stands ahead, and make way for the player's siren;
+// people walk the sidewalks and cross at the zebras. Every step is driven by one seeded random
+// source, so a run repeats for a seed.
+//
+// Index: traffic_manager.cpp (lifecycle, numbers, spawning and removing, the console's
+// operations), traffic_driving.cpp (one car's step), traffic_junctions.cpp (who may enter a
+// junction), traffic_siren.cpp (making way), pedestrian_walking.cpp (people), traffic_looks.cpp
+// (what they look like).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/traffic/walking_network.h"
+#include "platform/core/component.h"
+#include "platform/core/object_ref.h"
+#include "platform/navigation/lane_network.h"
+#include "platform/render/frustum.h"
+
+namespace ll {
+
+class Registry;
+class TrafficCar;
+class TrafficLight;
+class Pedestrian;
+class SirenLights;
+
+// The tunables of traffic, in one table.
+struct TrafficTuning {
+  std::array<int, 3> carsByQuality{12, 24, 40};
+  std::array<int, 3> pedestriansByQuality{10, 20, 30};
+  float spawnDistance = 80;       // never appear nearer the player than this
+  float sightDistance = 160;      // beyond this nothing is in sight (the fog)
+  float spawnSpacing = 16;        // free lane each side of a new car
+  float stuckSeconds = 15;        // standing this long out of sight: removed
+  float roadKmh = 40;             // wanted speed along roads (each car a little more or less)
+  float straightKmh = 32;         // through a junction
+  float turnKmh = 17;             // round a corner
+  float lookAhead = 70;           // metres of road ahead a car looks for what it follows
+  float leftTurnGap = 4.5f;       // seconds of oncoming road a left turn needs
+  float exitRoom = 7;             // metres free on the way out before a car enters a junction
+  float sirenReach = 40;          // metres ahead that cars make way
+  float queueGap = 15;            // a queue is cars closer than this; making way runs along it
+  float sirenHoldDistance = 45;   // a junction the siren is this near holds its crossing traffic
+  float kerbPull = 1.4f;          // metres towards the kerb when making way
+  float oncomingPull = 0.8f;
+  float oncomingKmh = 15;
+  float creepKmh = 11;            // across a junction on red for a siren
+  float lateralRate = 1.2f;       // m/s sideways when pulling over or back
+  float settleSeconds = 2;        // at rest this long after a knock: drive on or stay a wreck
+  float hornAfter = 6;            // blocked by the player this long: horn
+  float pedestrianRadius = 0.35f;
+  float knockSpeed = 4;           // m/s: a hit faster than this knocks a person over (slower, they jump aside)
+  float downSeconds = 4;
+  float sirenHearing = 30;        // people step back from a siren this near
+  float stepBack = 1.0f;         // metres back from the kerb, still on the sidewalk
+};
+
+// The player as traffic sees it this step.
+struct PlayerView {
+  GameObject* object = nullptr;
+  Vec3 position{0, 0, 0};
+  Vec3 forward{0, 0, 1};
+  Vec3 velocity{0, 0, 0};
+  float halfLength = 2.5f, halfWidth = 1.1f;
+  bool siren = false;
+};
+
+class TrafficManager : public Component {
+ public:
+  // Off: no traffic car or pedestrian about, and none made.
+  bool on = true;
+  // `PlaceCar` puts a car named `placeName` on the lane nearest `placeAt`.
+  std::string placeName;
+  ObjectRef placeAt;
+  // Readouts: how many are about, and how often the player hit one of them.
+  int cars = 0;
+  int pedestrians = 0;
+  int collisions = 0;
+  // Heard by the sound: the horn of a car the player has blocked for long (0 when none).
+  float hornDistance = 0;
+
+  void Start() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+  void TrafficOff();
+  void TrafficOn();
+  void PlaceCar();
+
+  const LaneNetwork& network() const { return net_; }
+  const WalkingNetwork& walking() const { return walk_; }
+  // How far towards the kerb a car may pull at that place without reaching a trigger volume.
+  float KerbRoom(int lane, float along) const;
+  const TrafficTuning& tuning() const { return tuning_; }
+
+  static void Register(Registry& registry);
+
+ private:
+  struct CarHandle {
+    std::weak_ptr<GameObject> object;
+    TrafficCar* car;
+  };
+  struct PedestrianHandle {
+    std::weak_ptr<GameObject> object;
+    Pedestrian* person;
+  };
+
+  // traffic_manager.cpp
+  void BuildNetworks();
+  // Where the game's trigger volumes are (live ones, hidden ones and those of the jobs' templates,
+  // not those riding on vehicles): traffic keeps out of every one.
+  void FindTriggerVolumes();
+  bool InTrigger(const Vec3& p, float margin) const;
+  void SeePlayer();
+  bool InSight(const Vec3& p, float radius) const;
+  void KeepNumbers();
+  bool TrySpawnCar();
+  bool TrySpawnPedestrian();
+  TrafficCar* MakeCar(const std::string& name, int lane, float along);
+  void RemoveCar(size_t index);
+  void RemovePedestrian(size_t index);
+  void DropGone();
+  void PostRoadUsers();
+  int QualityIndex() const;
+
+  // traffic_driving.cpp
+  void SortLanes();
+  void StepCar(TrafficCar& car, float dt);
+  void StepFreeCar(TrafficCar& car, float dt);
+  float LeaderGap(const TrafficCar& car, float& leaderSpeed) const;
+  float ObstacleGap(const TrafficCar& car, float reach, float& obstacleSpeed) const;
+  float CurveLimit(const TrafficCar& car, float speed) const;
+  void PlaceOnLane(TrafficCar& car, const Vec3& velocityHint);
+  // Towards the kerb for a siren or the middle for a player in the way, or back to the lane's middle.
+  void EaseAside(TrafficCar& car, float dt);
+  void ChooseNext(TrafficCar& car);
+  void ShowLamps(TrafficCar& car, float accel);
+  void CheckContact(TrafficCar& car);
+  float WantedKmh(const TrafficCar& car) const;
+  float RoomBehind(const TrafficCar& car) const;
+
+  // traffic_junctions.cpp
+  bool MayEnter(const TrafficCar& car) const;
+  bool FrontOfLane(const TrafficCar& car) const;
+  const TrafficLight* LightAt(int junction) const;
+
+  // traffic_siren.cpp
+  void MarkYielding();
+  bool HeldForSiren(int junction, bool northSouth) const;
+
+  // pedestrian_walking.cpp
+  void StepPedestrian(Pedestrian& person, float dt);
+  bool MayCross(const Pedestrian& person, int edge) const;
+  void PlacePedestrian(Pedestrian& person);
+
+  TrafficTuning tuning_;
+  LaneNetwork net_;
+  WalkingNetwork walk_;
+  struct Volume {
+    Vec3 centre, halfSize;
+    Quat rotation;
+  };
+  std::vector<Volume> volumes_;
+  std::vector<std::vector<float>> kerbRoom_;  // by lane, every kKerbStep metres
+  std::vector<ObjectRef> lights_;  // by junction node; empty where there is none
+  std::vector<CarHandle> cars_;
+  std::vector<PedestrianHandle> people_;
+  std::vector<std::vector<TrafficCar*>> onLane_;  // by lane, in order along it
+  std::vector<int> inBox_;                         // by lane: cars on or admitted to a movement
+  std::mt19937 random_;
+  PlayerView player_;
+  Vec3 lastPlayerPosition_{0, 0, 0};
+  bool sawPlayer_ = false;
+  bool haveSight_ = false;
+  Vec3 eye_{0, 0, 0};
+  Frustum sight_{Mat4(1)};
+  int serial_ = 0;
+  bool built_ = false;
+};
+
+}  // namespace ll

@@ -1,0 +1,16 @@
+// The console's `traffic off`, `traffic on` and `traffic car NAME at REF`: the town's traffic
+// and pedestrians switched off (all of them gone, no new ones) or on again, and a traffic car
+// named NAME put on the lane nearest REF's position, facing that lane's way and driving on with
+// the flow. The console reaches the scene's traffic through the registry, by the type and
+// operation names the game registers, as it reaches every component.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ll {
+
+// Checks the words after `traffic`; returns the usage text when they do not fit, else empty.
+std::string CheckTrafficArgs(const std::vector<std::string>& args);
+
+}  // namespace ll

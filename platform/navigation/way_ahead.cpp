@@ -1,0 +1,103 @@
+// Looking along the path for road users in the way.
+#include "platform/navigation/way_ahead.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ll {
+
+namespace {
+
+Vec3 Flat(const Vec3& v) { return Vec3(v.x, 0, v.z); }
+constexpr float kSideTell = 0.3f;  // metres off the way's line that tell which side someone stands on
+
+float OutsideBox(const Vec3& p, const RoadUser& u) {
+  Vec3 d = Flat(p - u.position);
+  Vec3 f = Flat(u.forward);
+  f = glm::length(f) > 1e-4f ? glm::normalize(f) : Vec3(0, 0, 1);
+  float along = std::max(std::fabs(glm::dot(d, f)) - u.halfLength, 0.0f);
+  float side = std::max(std::fabs(glm::dot(d, Vec3(f.z, 0, -f.x))) - u.halfWidth, 0.0f);
+  return std::sqrt(along * along + side * side);
+}
+
+struct WayPoint {
+  Vec3 position;
+  Vec3 direction;
+};
+
+// Points every `step` metres along the path from the point of it nearest `position`.
+std::vector<WayPoint> Way(const Vec3& position, const std::vector<PathPoint>& path, const WayAheadTuning& t) {
+  std::vector<WayPoint> way;
+  if (path.size() < 2) return way;
+  size_t seg = 0;
+  float bestD = std::numeric_limits<float>::infinity(), bestT = 0;
+  for (size_t i = 0; i + 1 < path.size(); ++i) {
+    Vec3 a = Flat(path[i].position), ab = Flat(path[i + 1].position) - a;
+    float len2 = glm::dot(ab, ab);
+    float u = len2 > 0 ? std::clamp(glm::dot(Flat(position) - a, ab) / len2, 0.0f, 1.0f) : 0;
+    float d = glm::length(a + ab * u - Flat(position));
+    if (d < bestD) bestD = d, seg = i, bestT = u;
+  }
+  Vec3 at = Flat(path[seg].position) + (Flat(path[seg + 1].position) - Flat(path[seg].position)) * bestT;
+  float covered = 0, carry = 0;
+  for (size_t i = seg; i + 1 < path.size() && covered < t.reach; ++i) {
+    Vec3 end = Flat(path[i + 1].position);
+    Vec3 span = end - at;
+    float len = glm::length(span);
+    if (len < 1e-4f) continue;
+    Vec3 dir = span / len;
+    for (float s = t.step - carry; s <= len && covered < t.reach; s += t.step) {
+      way.push_back({at + dir * s, dir});
+      covered += t.step;
+    }
+    carry = std::fmod(carry + len, t.step);
+    at = end;
+  }
+  return way;
+}
+
+}  // namespace
+
+WayAhead LookAhead(const std::vector<RoadUser>& users, const Vec3& position, float halfLength, float halfWidth,
+                   const std::vector<PathPoint>& path, const WayAheadTuning& t) {
+  WayAhead result;
+  if (users.empty()) return result;
+  const std::vector<WayPoint> way = Way(position, path, t);
+  for (const RoadUser& u : users) {
+    if (FlatDistance(u.position, position) > t.reach + u.halfLength + halfLength) continue;
+    for (size_t k = 0; k < way.size(); ++k) {
+      const WayPoint& w = way[k];
+      if (OutsideBox(w.position, u) >= halfWidth + t.clearance) continue;
+      const Vec3 right(w.direction.z, 0, -w.direction.x);
+      const float gap = float(k + 1) * t.step - halfLength - t.standGap;
+      const float leader = std::max(0.0f, glm::dot(u.velocity, w.direction));
+      const float v = gap > 0 ? std::sqrt(leader * leader + 2 * t.decel * gap) : leader * 0.5f;
+      // Pulled over and standing for this vehicle: pass it a little to the other side.
+      const float side = glm::dot(u.position - w.position, right);
+      const float away = side > 0 ? t.passShift : -t.passShift;
+      if (u.giving && std::fabs(side) > kSideTell && OutsideBox(w.position - right * away, u) >= halfWidth + t.clearance) {
+        if (std::fabs(away) > std::fabs(result.shift)) result.shift = away;
+        result.passSpeed = std::min(result.passSpeed, v);
+        break;
+      }
+      result.speed = std::min(result.speed, v);
+      break;
+    }
+  }
+  return result;
+}
+
+bool SomeoneBehind(const std::vector<RoadUser>& users, const Vec3& position, const Vec3& forward, float halfLength,
+                   float halfWidth, float reach, const WayAheadTuning& t) {
+  Vec3 back = -Flat(forward);
+  if (glm::length(back) < 1e-4f) return false;
+  back = glm::normalize(back);
+  for (const RoadUser& u : users) {
+    if (FlatDistance(u.position, position) > reach + halfLength + u.halfLength) continue;
+    for (float s = halfLength; s <= halfLength + reach; s += t.step)
+      if (OutsideBox(Flat(position) + back * s, u) < halfWidth + t.clearance) return true;
+  }
+  return false;
+}
+
+}  // namespace ll
