@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "platform/core/log.h"
+#include "platform/core/process_time.h"
 #include "platform/core/scene.h"
 #include "platform/render/frustum.h"
 #include "platform/render/primitive_meshes.h"
@@ -424,7 +425,7 @@ void GlRenderer::BeginFrame(int drawableWidth, int drawableHeight, int qualityLe
   if (!budget.multisampling) quality_.samples = 0;
   shadowReady_ = false;
   drawCalls_ = drawnObjects_ = drawnTriangles_ = 0;
-  if (profiling_) stageStart_ = std::chrono::steady_clock::now();
+  if (profiling_) stageStart_ = std::chrono::steady_clock::now(), stageCpuStart_ = ProcessCpuMs();
 }
 
 void GlRenderer::StageDone(const std::string& stage) {
@@ -433,6 +434,9 @@ void GlRenderer::StageDone(const std::string& stage) {
   auto now = std::chrono::steady_clock::now();
   stageMs_[stage] += std::chrono::duration<double, std::milli>(now - stageStart_).count();
   stageStart_ = now;
+  double cpu = ProcessCpuMs();
+  stageCpuMs_[stage] += cpu - stageCpuStart_;
+  stageCpuStart_ = cpu;
 }
 
 void GlRenderer::FitCameras(const Scene& scene) const {
