@@ -49,14 +49,16 @@ void InterfacePainter::DrawElement(const PaintContext& p, Engine& engine, GlRend
   const UiRect& r = e.rect;
   switch (u.kind) {
     case UiKind::Panel: FillRect(p, r, u.color, kPanelRounding * p.scale); break;
-    case UiKind::Button:
-      FillRect(p, r, hot ? Lighten(u.color, kHoverLighten) : u.color, kPanelRounding * p.scale);
+    case UiKind::Button: {
+      const Color fill = hot ? Lighten(u.color, kHoverLighten) : u.color;
+      FillRect(p, r, fill, kPanelRounding * p.scale);
       // The value in force: a bright frame a player sees at a glance.
       if (u.selected)
         p.list->AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ToImColor(kSelectedFrame),
                         kPanelRounding * p.scale, 0, std::max(2.0f, kSelectedFrameWidth * p.scale));
-      DrawTextCentred(p, r, u.text, u.fontSize, u.textColor);
+      DrawTextCentred(p, r, u.text, u.fontSize, u.textColor, &fill);
       break;
+    }
     case UiKind::Text: DrawTextCentred(p, r, u.text, u.fontSize, u.textColor); break;
     case UiKind::Slider: {
       float range = u.maxValue - u.minValue;
@@ -83,8 +85,10 @@ void InterfacePainter::DrawPictures(const PaintContext& p, GlRenderer& renderer)
     unsigned id = renderer.PictureTexture(name);
     if (!id) return;
     UiRect r = AnchoredRect(p, anchor, offset, size);
-    float frame = kPictureFrame * p.scale;
-    FillRect(p, {r.x - frame, r.y - frame, r.width + 2 * frame, r.height + 2 * frame}, kFrameColor, 2 * frame);
+    // The frame is a ring around the picture, not a fill beneath it: its pixels are drawn once.
+    float frame = kPictureFrame * p.scale, half = frame / 2;
+    p.list->AddRect(ImVec2(r.x - half, r.y - half), ImVec2(r.x + r.width + half, r.y + r.height + half),
+                    ToImColor(kFrameColor), 1.5f * frame, 0, frame);
     // Render targets keep their first row at the bottom.
     p.list->AddImage(ImTextureID(intptr_t(id)), ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ImVec2(0, 1), ImVec2(1, 0));
   };
