@@ -126,11 +126,12 @@ void Engine::KeepSaving(float unscaledSeconds) {
     store_->RetryPending();
   }
   if (store_->trouble().empty()) return;
-  const float w = gui_.screenSize.x, h = gui_.screenSize.y;
-  const int n = std::max(1, int(h) * kStoreLinePercent / 100);
+  const float screenWidth = gui_.screenSize.x, screenHeight = gui_.screenSize.y;
+  const int fontSize = std::max(1, int(screenHeight) * kStoreLinePercent / 100);
   const std::string& line = store_->trouble();
-  const float width = std::min(w, float(line.size()) * float(n) * kCharacterWidthPerSize);
-  gui_.DrawLabel(Vec4((w - width) / 2, h - float(n) * 1.2f, width, float(n)), line, n, kStoreLineColor);
+  const float width = std::min(screenWidth, float(line.size()) * float(fontSize) * kCharacterWidthPerSize);
+  gui_.DrawLabel(Vec4((screenWidth - width) / 2, screenHeight - float(fontSize) * 1.2f, width, float(fontSize)), line,
+                 fontSize, kStoreLineColor);
 }
 
 void Engine::RunCameras() {

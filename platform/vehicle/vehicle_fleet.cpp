@@ -167,8 +167,7 @@ std::string CheckTogether(const VehicleTuning& t) {
   return "";
 }
 
-}  // namespace
-
+// One row of the table into `t`, or what is wrong with it ("" when nothing is).
 std::string ReadFleetRow(const Json& row, VehicleTuning& t) {
   std::set<std::string> known(std::begin(kOtherKeys), std::end(kOtherKeys));
   for (const NumberField& f : kNumbers) known.insert(f.key);
@@ -187,6 +186,8 @@ std::string ReadFleetRow(const Json& row, VehicleTuning& t) {
     if (!error.empty()) return error;
   return CheckTogether(t);
 }
+
+}  // namespace
 
 const std::vector<VehicleTuning>& Fleet(const Scene& scene) { return scene.Table<VehicleTuning>(kFleetTable); }
 

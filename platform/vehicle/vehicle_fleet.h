@@ -22,11 +22,8 @@ const std::vector<VehicleTuning>& Fleet(const Scene& scene);
 // The vehicle in `slot` (1 .. the fleet's size) with grip handling, or null when there is none.
 const VehicleTuning* FleetVehicle(const Scene& scene, int slot);
 
-// Fills `tuning` from one row of the table, or returns what is wrong with it ("" when nothing is):
-// every field of VehicleTuning but the handling in force must be given, and no other.
-std::string ReadFleetRow(const Json& row, VehicleTuning& tuning);
-
-// Makes the "fleet" table known to the scene loader.
+// Makes the "fleet" table known to the scene loader, which checks every row as it loads: every
+// field of VehicleTuning but the handling in force is given, and no other.
 void RegisterFleetTable(Registry& registry);
 
 }  // namespace ll

@@ -48,7 +48,7 @@ struct TorquePoint {
 // the chassis box, +z forward, +y up and +x the vehicle's right. A record made here is empty: its
 // values come from the fleet's data, which gives every field.
 struct VehicleTuning {
-  std::string name;  // as a player knows the vehicle: "Ambulance"
+  std::string name;  // as a player knows the vehicle, on the showroom card and in the options
 
   // Chassis.
   Vec3 halfExtents{0, 0, 0};
