@@ -135,17 +135,18 @@ void Engine::KeepSaving(float unscaledSeconds) {
 }
 
 void Engine::RunCameras() {
-  std::vector<GameObject*> cams;
+  std::vector<GameObject*> cameras;
   for (auto& o : scene_->objects())
-    if (o->camera && o->camera->enabled && o->activeInHierarchy()) cams.push_back(o.get());
-  std::stable_sort(cams.begin(), cams.end(), [](GameObject* a, GameObject* b) { return a->camera->depth < b->camera->depth; });
+    if (o->camera && o->camera->enabled && o->activeInHierarchy()) cameras.push_back(o.get());
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](GameObject* a, GameObject* b) { return a->camera->depth < b->camera->depth; });
   auto callAll = [](GameObject* cam, void (Component::*fn)()) {
     for (size_t i = 0; i < cam->components().size(); ++i) {
       Component* c = cam->components()[i].get();
       if (c->enabled && cam->activeInHierarchy()) (c->*fn)();
     }
   };
-  for (GameObject* cam : cams) {
+  for (GameObject* cam : cameras) {
     Camera& c = *cam->camera;
     if (!c.customProjection) c.projection = c.ComputeProjection();
     if (!c.customWorldToCamera) c.worldToCamera = Camera::ViewOfPose(cam->position(), cam->rotation());
