@@ -28,7 +28,7 @@ bool DrawAdOverlay(const PaintContext& p, AdsSimulation& ads, const AdOverlayInp
   if (ads.bannerShown()) {
     UiRect r = BannerRect(ads.bannerPosition(), p.window);
     FillRect(p, r, kBanner, 4 * p.scale);
-    DrawTextCentred(p, r, "Advertisement  \xc2\xb7  Lifeline Rescue Gear", 22, kWhite);
+    DrawTextCentred(p, r, "Advertisement  \xc2\xb7  Lifeline Rescue Gear", 22, kWhite, &kBanner);
   }
   auto show = ads.CurrentShow();
   if (!show) return false;

@@ -50,15 +50,17 @@ void InterfacePainter::DrawElement(const PaintContext& p, Engine& engine, GlRend
   const UiRect& rect = element.rect;
   switch (ui.kind) {
     case UiKind::Panel: FillRect(p, rect, ui.color, kPanelRounding * p.scale); break;
-    case UiKind::Button:
-      FillRect(p, rect, hot ? Lighten(ui.color, kHoverLighten) : ui.color, kPanelRounding * p.scale);
+    case UiKind::Button: {
+      const Color fill = hot ? Lighten(ui.color, kHoverLighten) : ui.color;
+      FillRect(p, rect, fill, kPanelRounding * p.scale);
       // The value in force: a bright frame a player sees at a glance.
       if (ui.selected)
         p.list->AddRect(ImVec2(rect.x, rect.y), ImVec2(rect.x + rect.width, rect.y + rect.height),
                         ToImColor(kSelectedFrame), kPanelRounding * p.scale, 0,
                         std::max(2.0f, kSelectedFrameWidth * p.scale));
-      DrawTextCentred(p, rect, ui.text, ui.fontSize, ui.textColor);
+      DrawTextCentred(p, rect, ui.text, ui.fontSize, ui.textColor, &fill);
       break;
+    }
     case UiKind::Text: DrawTextCentred(p, rect, ui.text, ui.fontSize, ui.textColor); break;
     case UiKind::Slider: {
       float range = ui.maxValue - ui.minValue;
@@ -88,8 +90,10 @@ void InterfacePainter::DrawPictures(const PaintContext& p, GlRenderer& renderer)
     unsigned id = renderer.PictureTexture(name);
     if (!id) return;
     UiRect r = AnchoredRect(p, anchor, offset, size);
-    float frame = kPictureFrame * p.scale;
-    FillRect(p, {r.x - frame, r.y - frame, r.width + 2 * frame, r.height + 2 * frame}, kFrameColor, 2 * frame);
+    // The frame is a ring around the picture, not a fill beneath it: its pixels are drawn once.
+    float frame = kPictureFrame * p.scale, half = frame / 2;
+    p.list->AddRect(ImVec2(r.x - half, r.y - half), ImVec2(r.x + r.width + half, r.y + r.height + half),
+                    ToImColor(kFrameColor), 1.5f * frame, 0, frame);
     // Render targets keep their first row at the bottom.
     p.list->AddImage(ImTextureID(intptr_t(id)), ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ImVec2(0, 1), ImVec2(1, 0));
   };
