@@ -22,48 +22,57 @@ std::string StorePathError(const std::string& path) {
 
 std::string ParseFlags(int argc, char** argv, Flags& flags) {
   for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
+    std::string flag = argv[i];
     auto value = [&](std::string& out) -> bool {
       if (i + 1 >= argc) return false;
       out = argv[++i];
       return true;
     };
-    std::string v;
-    if (a == "--headless") flags.headless = true;
-    else if (a == "--help" || a == "-h") flags.help = true;
-    else if (a == "--fullscreen") flags.fullscreen = true;
-    else if (a == "--demo") flags.demo = true;
-    else if (a == "--script") { if (!value(flags.script)) return "--script needs a file"; flags.headless = true; }
-    else if (a == "--store") {
+    std::string given;
+    if (flag == "--headless")
+      flags.headless = true;
+    else if (flag == "--help" || flag == "-h")
+      flags.help = true;
+    else if (flag == "--fullscreen")
+      flags.fullscreen = true;
+    else if (flag == "--demo")
+      flags.demo = true;
+    else if (flag == "--script") {
+      if (!value(flags.script)) return "--script needs a file";
+      flags.headless = true;
+    } else if (flag == "--store") {
       if (!value(flags.storePath)) return "--store needs a file";
-      if (std::string e = StorePathError(flags.storePath); !e.empty()) return e;
+      if (std::string error = StorePathError(flags.storePath); !error.empty()) return error;
       flags.storeGiven = true;
-    }
-    else if (a == "--data") { if (!value(flags.dataDir)) return "--data needs a folder"; }
-    else if (a == "--screenshot") { if (!value(flags.screenshot)) return "--screenshot needs a file"; }
-    else if (a == "--seed") {
+    } else if (flag == "--data") {
+      if (!value(flags.dataDir)) return "--data needs a folder";
+    } else if (flag == "--screenshot") {
+      if (!value(flags.screenshot)) return "--screenshot needs a file";
+    } else if (flag == "--seed") {
       char* end = nullptr;
-      if (!value(v)) return "--seed needs a number";
-      unsigned long n = std::strtoul(v.c_str(), &end, 10);
-      if (!end || *end || v.empty()) return "--seed needs a number, not \"" + v + "\"";
-      flags.seed = unsigned(n);
-    } else if (a == "--scene" || a == "--frames") {
+      if (!value(given)) return "--seed needs a number";
+      unsigned long number = std::strtoul(given.c_str(), &end, 10);
+      if (!end || *end || given.empty()) return "--seed needs a number, not \"" + given + "\"";
+      flags.seed = unsigned(number);
+    } else if (flag == "--scene" || flag == "--frames") {
       char* end = nullptr;
-      if (!value(v)) return a + " needs a number";
-      long n = std::strtol(v.c_str(), &end, 10);
-      bool frames = a == "--frames";
-      if (v.empty() || !end || *end || n < (frames ? 1 : 0) || n > 1000000)
-        return a + " needs a whole number" + (frames ? " of at least 1" : "") + ", not \"" + v + "\"";
-      (frames ? flags.frames : flags.scene) = int(n);
-    } else if (a == "--window") {
-      if (!value(v)) return "--window needs WxH";
-      int w = 0, h = 0;
-      char x = 0;
-      if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 320 || h < 240)
-        return "--window needs WxH of at least 320x240, not \"" + v + "\"";
-      flags.windowWidth = w;
-      flags.windowHeight = h;
-    } else return "unknown flag \"" + a + "\"";
+      if (!value(given)) return flag + " needs a number";
+      long number = std::strtol(given.c_str(), &end, 10);
+      bool frames = flag == "--frames";
+      if (given.empty() || !end || *end || number < (frames ? 1 : 0) || number > 1000000)
+        return flag + " needs a whole number" + (frames ? " of at least 1" : "") + ", not \"" + given + "\"";
+      (frames ? flags.frames : flags.scene) = int(number);
+    } else if (flag == "--window") {
+      if (!value(given)) return "--window needs WxH";
+      int width = 0, height = 0;
+      char separator = 0;
+      if (std::sscanf(given.c_str(), "%d%c%d", &width, &separator, &height) != 3 || separator != 'x' || width < 320 ||
+          height < 240)
+        return "--window needs WxH of at least 320x240, not \"" + given + "\"";
+      flags.windowWidth = width;
+      flags.windowHeight = height;
+    } else
+      return "unknown flag \"" + flag + "\"";
   }
   return "";
 }

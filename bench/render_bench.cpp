@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/driving/time_controller.h"
 #include "game/register_game_types.h"
+#include "game/state/keys.h"
+#include "platform/core/process_time.h"
 #include "platform/engine/engine.h"
 #include "platform/window/window_app.h"
 #include "tests/common/test_engine.h"
@@ -23,6 +26,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr int kMenuScene = 0, kDrivingScene = 1;
 constexpr int kVehicleSlot = 1;
+constexpr int kKeyboard = 1;  // the stored input device
 constexpr int kSettleFrames = 30;
 constexpr int kGovernorSettleFrames = 400;
 
@@ -40,9 +44,10 @@ ll::WindowOptions BenchWindow(int scene) {
   return w;
 }
 
-// The driving scene in a window with the first vehicle; `renderScale` is the player's stored
-// choice (kAutomatic: none stored, the governor's default). No window: the benchmark is skipped
-// and `window` is null.
+// The driving scene in a window with the first vehicle, driven by keyboard (chosen on an earlier
+// start, so the first start's chooser does not cover the drive); `renderScale` is the player's
+// stored choice (kAutomatic: none stored, the governor's default). No window: the benchmark is
+// skipped and `window` is null.
 constexpr int kAutomatic = 0;
 struct DrivingWindow {
   std::unique_ptr<ll::Engine> engine;
@@ -50,7 +55,8 @@ struct DrivingWindow {
 };
 DrivingWindow OpenDriving(benchmark::State& state, int renderScale) {
   DrivingWindow d{MakeEngine(), nullptr};
-  d.engine->store().SetInt("carsel", kVehicleSlot);
+  d.engine->store().SetInt(ll::keys::kCarSel, kVehicleSlot);
+  d.engine->store().SetInt(ll::keys::kInputController, kKeyboard);
   if (renderScale != kAutomatic) d.engine->store().SetInt("renderscale", renderScale);
   d.window = std::make_unique<ll::GameWindow>(*d.engine);
   if (std::string e = d.window->Open(BenchWindow(kDrivingScene)); !e.empty()) {
@@ -58,14 +64,6 @@ DrivingWindow OpenDriving(benchmark::State& state, int renderScale) {
     d.window.reset();
   }
   return d;
-}
-
-// Seconds of processor time the process has used, on every thread: the software rasteriser's
-// threads too, so on a loaded machine it counts the work where the wall time waits for cores.
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 // The driving frame at that quality level, by day or (with `timeOfDay` >= 0) at that time of day,
@@ -82,13 +80,13 @@ void MeasureDrivingFrame(benchmark::State& state, int quality, float timeOfDay, 
     if (auto* day = sun ? sun->GetComponent<ll::TimeController>() : nullptr) day->currentTimeOfDay = timeOfDay;
   }
   for (int i = 0; i < kSettleFrames; ++i) window.Step(kFrame);
-  const double cpuStart = ProcessCpuSeconds();
+  const double cpuStart = ll::ProcessCpuMs();
   for (auto _ : state) {
     window.Step(kFrame);
     glFinish();  // the software rasteriser works on its own threads: count the whole picture
   }
-  double cpu = ProcessCpuSeconds() - cpuStart;
-  state.counters["cpu_ms_all_threads"] = state.iterations() ? cpu * 1000 / double(state.iterations()) : 0;
+  double cpu = ll::ProcessCpuMs() - cpuStart;
+  state.counters["cpu_ms_all_threads"] = state.iterations() ? cpu / double(state.iterations()) : 0;
   state.counters["draws"] = window.renderer().drawCalls();
   state.counters["objects"] = window.renderer().drawnObjects();
   state.counters["triangles"] = window.renderer().drawnTriangles();
@@ -113,7 +111,7 @@ void DrivingFrameAuto(benchmark::State& state) {
   ll::GameWindow& window = *open;
   for (int i = 0; i < kGovernorSettleFrames; ++i) window.Step(kFrame);
   std::vector<double> frames;
-  const double cpuStart = ProcessCpuSeconds();
+  const double cpuStart = ll::ProcessCpuMs();
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     window.Step(kFrame);
@@ -122,7 +120,7 @@ void DrivingFrameAuto(benchmark::State& state) {
     frames.push_back(seconds * 1000);
     state.SetIterationTime(seconds);
   }
-  double cpu = ProcessCpuSeconds() - cpuStart;
+  double cpu = ll::ProcessCpuMs() - cpuStart;
   std::sort(frames.begin(), frames.end());
   if (frames.empty()) return;
   state.counters["median_ms"] = frames[frames.size() / 2];
@@ -130,34 +128,45 @@ void DrivingFrameAuto(benchmark::State& state) {
   state.counters["scale_percent"] = window.renderer().renderScale() * 100;
   state.counters["samples"] = window.renderer().samples();
   state.counters["governor_step"] = window.governor().step();
-  state.counters["cpu_ms_all_threads"] = cpu * 1000 / double(frames.size());
+  state.counters["cpu_ms_all_threads"] = cpu / double(frames.size());
 }
 BENCHMARK(DrivingFrameAuto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(600);
 
-// Where a frame goes: the driving frame at quality 2 and the scale given in percent, each stage
-// waiting for the rasteriser before the next starts (so the stages do not overlap as in play).
-// Each counter is a stage's milliseconds per frame; "interface and swap" is what is left.
+// Where a frame goes: the driving frame at quality 2 and the scale given in percent (0: automatic,
+// measured once the governor has settled), each stage waiting for the rasteriser before the next
+// starts (so the stages do not overlap as in play). Each counter is a stage's milliseconds per
+// frame, wall time and, under "cpu", processor time across all threads; "interface and swap" is
+// what is left.
 void DrivingFrameStages(benchmark::State& state) {
   auto [engine, open] = OpenDriving(state, int(state.range(0)));
   if (!open) return;
   ll::GameWindow& window = *open;
-  for (int i = 0; i < kSettleFrames; ++i) window.Step(kFrame);
+  int settle = state.range(0) == kAutomatic ? kGovernorSettleFrames : kSettleFrames;
+  for (int i = 0; i < settle; ++i) window.Step(kFrame);
   window.renderer().ProfileStages(true);
-  double total = 0;
+  double total = 0, totalCpu = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
+    double cpuStart = ll::ProcessCpuMs();
     window.Step(kFrame);
     glFinish();
     total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    totalCpu += ll::ProcessCpuMs() - cpuStart;
   }
-  double frames = double(state.iterations()), staged = 0;
-  for (const auto& [stage, ms] : window.renderer().stageMs()) {
-    state.counters[stage] = ms / frames;
-    staged += ms;
-  }
-  state.counters["interface and swap"] = (total - staged) / frames;
+  double frames = double(state.iterations());
+  auto report = [&](const std::map<std::string, double>& stages, double whole, const std::string& prefix) {
+    double staged = 0;
+    for (const auto& [stage, ms] : stages) {
+      state.counters[prefix + stage] = ms / frames;
+      staged += ms;
+    }
+    state.counters[prefix + "interface and swap"] = (whole - staged) / frames;
+  };
+  report(window.renderer().stageMs(), total, "");
+  report(window.renderer().stageCpuMs(), totalCpu, "cpu ");
+  state.counters["scale_percent"] = window.renderer().renderScale() * 100;
 }
-BENCHMARK(DrivingFrameStages)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(DrivingFrameStages)->Arg(100)->Arg(50)->Arg(kAutomatic)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
 // The first two seconds of a drive, frame by frame, from the driving scene's load: the first
 // frame, the slowest after it (a stutter shows here: a program the driver builds on first use) and

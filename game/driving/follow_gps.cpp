@@ -12,10 +12,10 @@ namespace ll {
 float LinearBlend(float from, float to, float t) { return from + (to - from) * std::clamp(t, 0.0f, 1.0f); }
 
 float AngleBlend(float from, float to, float t) {
-  float d = to - from;
-  d = std::clamp(d - 360.0f * std::floor(d / 360.0f), 0.0f, 360.0f);
-  if (d > 180.0f) d -= 360.0f;
-  return from + d * std::clamp(t, 0.0f, 1.0f);
+  float turn = to - from;
+  turn = std::clamp(turn - 360.0f * std::floor(turn / 360.0f), 0.0f, 360.0f);
+  if (turn > 180.0f) turn -= 360.0f;
+  return from + turn * std::clamp(t, 0.0f, 1.0f);
 }
 
 // The follow step runs even when the scene had it switched off.
@@ -33,12 +33,12 @@ void FollowGPS::Update() {
   float pitch = self.euler().pitch;
   // The blend factor is the camera's own pitch times the frame time, as the map has always
   // done; at pitch 90 and 60 frames per second it is past 1, so the angle is the target's roll.
-  float a = AngleBlend(pitch, targetAngles.roll, pitch * dt);
-  float h = LinearBlend(self.position().y, wantedHeight, heightDamping * dt);
-  float rad = glm::radians(a);
-  Vec3 p = player->position() - distance * Vec3(std::sin(rad), 0, std::cos(rad));
-  p.y = h;
-  self.SetPosition(p);
+  float orbitAngle = AngleBlend(pitch, targetAngles.roll, pitch * dt);
+  float cameraHeight = LinearBlend(self.position().y, wantedHeight, heightDamping * dt);
+  float orbitRadians = glm::radians(orbitAngle);
+  Vec3 cameraPosition = player->position() - distance * Vec3(std::sin(orbitRadians), 0, std::cos(orbitRadians));
+  cameraPosition.y = cameraHeight;
+  self.SetPosition(cameraPosition);
   self.SetEuler({kLookDownPitch, 0, -targetAngles.heading});
 }
 

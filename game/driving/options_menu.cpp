@@ -9,9 +9,9 @@
 #include "platform/core/registry.h"
 #include "platform/engine/engine.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_fleet.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 #include "platform/vehicle/vehicle_settings.h"
-#include "platform/vehicle/vehicle_tuning.h"
 
 namespace ll {
 
@@ -32,9 +32,9 @@ void SetText(const ObjectRef& ref, const std::string& text) {
 }
 
 // The name a template's vehicle goes by in the fleet's data.
-std::string VehicleName(const GameObject* source, int slot) {
+std::string VehicleName(const Scene& scene, const GameObject* source, int slot) {
   const auto* controller = source ? source->GetComponent<VehicleController>() : nullptr;
-  std::optional<VehicleTuning> tuning = FleetTuning(controller ? controller->fleetSlot : slot);
+  const VehicleTuning* tuning = FleetVehicle(scene, controller ? controller->fleetSlot : slot);
   return tuning ? tuning->name : "Vehicle " + std::to_string(slot);
 }
 
@@ -55,7 +55,7 @@ void OptionsMenu::OfferOwnedVehicles() {
       // A vehicle not bought is no choice: Spawn finds nothing at its place in the list.
       if (!Owned(slot)) manager->selectableVehicles[slot - 1] = nullptr;
     }
-    const std::string name = VehicleName(source, slot);
+    const std::string name = VehicleName(scene(), source, slot);
     SetText(VehicleButton[slot - 1], name);
     SetText(VehicleLocked[slot - 1], name + "  " + std::to_string(Cash::kVehiclePrices[slot]) + "$");
     SetShown(VehicleButton[slot - 1], Owned(slot));

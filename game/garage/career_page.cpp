@@ -8,7 +8,7 @@
 #include "game/missions/job_table.h"
 #include "game/state/keys.h"
 #include "platform/engine/engine.h"
-#include "platform/vehicle/vehicle_tuning.h"
+#include "platform/vehicle/vehicle_fleet.h"
 
 namespace ll {
 
@@ -27,7 +27,7 @@ std::string CareerPage::Text(const Scene& scene, const KeyValueStore& store) {
   int mostSlot = 0, most = 0;
   for (size_t slot = 1; slot < keys::kJobsByCar.size(); ++slot)
     if (int n = store.GetInt(keys::kJobsByCar[slot]); n > most) most = n, mostSlot = int(slot);
-  std::optional<VehicleTuning> vehicle = mostSlot ? FleetTuning(mostSlot) : std::nullopt;
+  const VehicleTuning* vehicle = FleetVehicle(scene, mostSlot);
   s += "Vehicle used most: " + (vehicle ? vehicle->name + " (" + std::to_string(most) + ")" : std::string("none yet")) + "\n\n";
   s += "Best of each job:\n";
   for (const Job& job : JobTable(scene)) {

@@ -22,10 +22,10 @@ std::string FPSDisplay::Label(float seconds) {
 }
 
 void FPSDisplay::OnGUI(Gui& gui) {
-  const int w = int(gui.screenSize.x);
-  const int h = int(gui.screenSize.y);
-  const int n = h * kHeightPercent / 100;
-  gui.DrawLabel(Vec4(0, 0, w, n), Label(deltaTime), n, kTextColor);
+  const int screenWidth = int(gui.screenSize.x);
+  const int screenHeight = int(gui.screenSize.y);
+  const int fontSize = screenHeight * kHeightPercent / 100;
+  gui.DrawLabel(Vec4(0, 0, screenWidth, fontSize), Label(deltaTime), fontSize, kTextColor);
 }
 
 void FPSDisplay::Register(Registry& registry) {

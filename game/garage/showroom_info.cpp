@@ -9,7 +9,7 @@
 #include "platform/core/registry.h"
 #include "platform/engine/engine.h"
 #include "platform/vehicle/vehicle_controller.h"
-#include "platform/vehicle/vehicle_tuning.h"
+#include "platform/vehicle/vehicle_fleet.h"
 
 namespace ll {
 
@@ -20,9 +20,9 @@ void SetText(GameObject* o, const std::string& text) {
 }
 
 // The fleet's record of a template or copy, by the slot its controller drives as.
-std::optional<VehicleTuning> TuningOf(const GameObject* vehicle) {
+const VehicleTuning* TuningOf(const Scene& scene, const GameObject* vehicle) {
   const auto* controller = vehicle ? vehicle->GetComponent<VehicleController>() : nullptr;
-  return controller ? FleetTuning(controller->fleetSlot) : std::nullopt;
+  return controller ? FleetVehicle(scene, controller->fleetSlot) : nullptr;
 }
 
 std::string Rounded(float v, int decimals) {
@@ -40,7 +40,7 @@ void ShowroomInfo::Start() {
   if (!menu) return;
   // The arrows and buy panels are fixed to their slots: each names the vehicle it leads to.
   for (int slot = 1; slot <= CarSelectMenu::kSlots; ++slot) {
-    std::optional<VehicleTuning> tuning = TuningOf(menu->Vehicle[slot - 1].get());
+    const VehicleTuning* tuning = TuningOf(scene(), menu->Vehicle[slot - 1].get());
     if (!tuning) continue;
     SetText(menu->NextButton(slot), tuning->name + "  >");
     SetText(menu->BackButton(slot), "<  " + tuning->name);
@@ -52,7 +52,7 @@ void ShowroomInfo::Start() {
 void ShowroomInfo::Update() {
   auto* menu = gameObject()->GetComponent<CarSelectMenu>();
   GameObject* shown = menu ? menu->obj.get() : nullptr;
-  std::optional<VehicleTuning> tuning = TuningOf(shown);
+  const VehicleTuning* tuning = TuningOf(scene(), shown);
   if (!tuning) return;
   const auto* controller = shown->GetComponent<VehicleController>();
   const int slot = controller->fleetSlot;

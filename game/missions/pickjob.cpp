@@ -8,8 +8,8 @@
 namespace ll {
 
 void Pickjob::GetMission(int job) {
-  if (GameObject* tmpl = MissionObj[job - 1].get()) {
-    GameObject* copy = scene().Instantiate(*tmpl, tmpl->position(), tmpl->rotation());
+  if (GameObject* jobTemplate = MissionObj[job - 1].get()) {
+    GameObject* copy = scene().Instantiate(*jobTemplate, jobTemplate->position(), jobTemplate->rotation());
     obj = ObjectRef(copy->shared_from_this());
   }
   if (GameObject* h = HospitalPick.get()) h->SetActive(false);

@@ -94,8 +94,8 @@ void PlayerCharacter::FollowForeignMove() {
   GameObject& o = *gameObject();
   if (o.poseVersion == syncedPose_ && !o.teleported) return;
   o.SetRotation(Upright(o.rotation()));
-  const Quat r = o.rotation();
-  body_->setWorldTransform(btTransform(btQuaternion(r.x, r.y, r.z, r.w), Bt(BodyCentre())));
+  const Quat upright = o.rotation();
+  body_->setWorldTransform(btTransform(btQuaternion(upright.x, upright.y, upright.z, upright.w), Bt(BodyCentre())));
   body_->setLinearVelocity(btVector3(0, 0, 0));
   body_->setAngularVelocity(btVector3(0, 0, 0));
   syncedPose_ = o.poseVersion;
@@ -106,12 +106,12 @@ void PlayerCharacter::Update() {
   // The keyboard walks the character while a walking key is held; once they are let go the
   // input is let go too, and a script's values are left alone otherwise.
   const InputState& input = engine().input();
-  const bool f = AnyHeld(input, kWalkKeys.forward), b = AnyHeld(input, kWalkKeys.back);
-  const bool l = AnyHeld(input, kWalkKeys.left), r = AnyHeld(input, kWalkKeys.right);
-  const bool held = f || b || l || r;
+  const bool forward = AnyHeld(input, kWalkKeys.forward), back = AnyHeld(input, kWalkKeys.back);
+  const bool left = AnyHeld(input, kWalkKeys.left), right = AnyHeld(input, kWalkKeys.right);
+  const bool held = forward || back || left || right;
   if (held || keysHeld_) {
-    moveInput = float(f) - float(b);
-    turnInput = float(r) - float(l);
+    moveInput = float(forward) - float(back);
+    turnInput = float(right) - float(left);
     strafeInput = 0;
   }
   keysHeld_ = held;
@@ -125,10 +125,10 @@ void PlayerCharacter::FixedUpdate() {
   const float turn = std::clamp(std::isnan(turnInput) ? 0.0f : turnInput, -1.0f, 1.0f);
   if (turn != 0) {
     o.SetRotation(o.rotation() * QuatFromEuler({0, turn * turnSpeed * dt, 0}));
-    const Quat q = o.rotation();
-    btTransform t = body_->getWorldTransform();
-    t.setRotation(btQuaternion(q.x, q.y, q.z, q.w));
-    body_->setWorldTransform(t);
+    const Quat turned = o.rotation();
+    btTransform pose = body_->getWorldTransform();
+    pose.setRotation(btQuaternion(turned.x, turned.y, turned.z, turned.w));
+    body_->setWorldTransform(pose);
     syncedPose_ = o.poseVersion;
   }
   Vec3 wish = o.forward() * (std::isnan(moveInput) ? 0.0f : moveInput) +

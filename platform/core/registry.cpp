@@ -51,24 +51,24 @@ std::string Registry::SetDefault(const std::string& type, const std::string& fie
   auto it = types_.find(type);
   if (it == types_.end()) return "unknown type '" + type + "'";
   TypeInfo& info = *it->second;
-  const FieldInfo* f = info.FindField(field);
-  if (!f) return "type '" + type + "' has no field '" + field + "'";
+  const FieldInfo* fieldInfo = info.FindField(field);
+  if (!fieldInfo) return "type '" + type + "' has no field '" + field + "'";
   // Checked once here on a fresh component, so that every later one takes it without fault.
-  if (std::string error = f->set(*info.create(), value, FieldContext{}); !error.empty()) return error;
-  info.create = [make = info.create, f, value] {
-    auto c = make();
-    f->set(*c, value, FieldContext{});
-    return c;
+  if (std::string error = fieldInfo->set(*info.create(), value, FieldContext{}); !error.empty()) return error;
+  info.create = [make = info.create, fieldInfo, value] {
+    auto component = make();
+    fieldInfo->set(*component, value, FieldContext{});
+    return component;
   };
   return "";
 }
 
 std::unique_ptr<Component> Registry::Create(const std::string& name) const {
-  const TypeInfo* t = Find(name);
-  if (!t) return nullptr;
-  auto c = t->create();
-  SetTypeOf(*c, t);
-  return c;
+  const TypeInfo* type = Find(name);
+  if (!type) return nullptr;
+  auto component = type->create();
+  SetTypeOf(*component, type);
+  return component;
 }
 
 const TypeInfo* TypeOf(const Component& c) { return c.type_; }
@@ -76,15 +76,16 @@ void SetTypeOf(Component& c, const TypeInfo* type) { c.type_ = type; }
 
 std::string FieldTraits<int>::Set(int& v, const Json& j, const FieldContext&) {
   if (j.is_number_integer()) {
-    auto x = j.get<long long>();
-    if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) return "integer out of range";
-    v = int(x);
+    auto whole = j.get<long long>();
+    if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
+      return "integer out of range";
+    v = int(whole);
     return "";
   }
   if (j.is_number_float()) {
-    double d = j.get<double>();
-    if (d == std::floor(d) && std::fabs(d) < 2147483648.0) {
-      v = int(d);
+    double number = j.get<double>();
+    if (number == std::floor(number) && std::fabs(number) < 2147483648.0) {
+      v = int(number);
       return "";
     }
   }
@@ -137,10 +138,10 @@ std::string FieldTraits<std::vector<ObjectRef>>::Set(std::vector<ObjectRef>& v, 
   if (!j.is_array()) return "expected a list of object paths";
   std::vector<ObjectRef> out;
   for (size_t i = 0; i < j.size(); ++i) {
-    ObjectRef r;
-    std::string e = FieldTraits<ObjectRef>::Set(r, j[i], ctx);
-    if (!e.empty()) return "element " + std::to_string(i) + ": " + e;
-    out.push_back(r);
+    ObjectRef ref;
+    std::string error = FieldTraits<ObjectRef>::Set(ref, j[i], ctx);
+    if (!error.empty()) return "element " + std::to_string(i) + ": " + error;
+    out.push_back(ref);
   }
   v = std::move(out);
   return "";

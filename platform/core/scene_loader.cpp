@@ -195,29 +195,30 @@ class Loader {
     return real.string();
   }
 
-  void LoadAssets(const Document& d) {
-    Place at{d.file, ""};
-    if (auto t = d.json.find("textures"); t != d.json.end()) {
-      if (!t->is_object()) Fail(at, "textures", "expected an object of textures by name");
-      for (auto& [name, v] : t->items()) {
-        CheckKeys(v, {"file"}, at, "textures." + name);
+  void LoadAssets(const Document& document) {
+    Place at{document.file, ""};
+    if (auto textures = document.json.find("textures"); textures != document.json.end()) {
+      if (!textures->is_object()) Fail(at, "textures", "expected an object of textures by name");
+      for (auto& [name, entry] : textures->items()) {
+        CheckKeys(entry, {"file"}, at, "textures." + name);
         Texture* tex = src_.assets.GetOrAddTexture(name);
-        tex->file = Text(v.at("file"), at, "textures." + name + ".file");
+        tex->file = Text(entry.at("file"), at, "textures." + name + ".file");
         DataFile(tex->file, at, "textures." + name + ".file", "textures", /*mayBeMissing=*/true);
       }
     }
-    if (auto m = d.json.find("materials"); m != d.json.end()) {
-      if (!m->is_object()) Fail(at, "materials", "expected an object of materials by name");
-      for (auto& [name, v] : m->items()) {
-        std::string f = "materials." + name;
-        CheckKeys(v, {"color", "texture", "emission"}, at, f);
+    if (auto materials = document.json.find("materials"); materials != document.json.end()) {
+      if (!materials->is_object()) Fail(at, "materials", "expected an object of materials by name");
+      for (auto& [name, entry] : materials->items()) {
+        std::string field = "materials." + name;
+        CheckKeys(entry, {"color", "texture", "emission"}, at, field);
         Texture* tex = nullptr;
-        if (auto tx = v.find("texture"); tx != v.end() && !tx->is_null()) {
-          tex = src_.assets.FindTexture(Text(*tx, at, f + ".texture"));
-          if (!tex) Fail(at, f + ".texture", "no texture named \"" + tx->get<std::string>() + "\"");
+        if (auto tx = entry.find("texture"); tx != entry.end() && !tx->is_null()) {
+          tex = src_.assets.FindTexture(Text(*tx, at, field + ".texture"));
+          if (!tex) Fail(at, field + ".texture", "no texture named \"" + tx->get<std::string>() + "\"");
         }
-        Color color = v.contains("color") ? ColorValue(v["color"], at, f + ".color") : Color(1);
-        Color emission = v.contains("emission") ? ColorValue(v["emission"], at, f + ".emission") : Color(0, 0, 0, 1);
+        Color color = entry.contains("color") ? ColorValue(entry["color"], at, field + ".color") : Color(1);
+        Color emission =
+            entry.contains("emission") ? ColorValue(entry["emission"], at, field + ".emission") : Color(0, 0, 0, 1);
         // Materials outlive scenes: a material seen before keeps what play has made of it.
         if (src_.assets.FindMaterial(name)) continue;
         Material* mat = src_.assets.GetOrAddMaterial(name);
@@ -230,12 +231,12 @@ class Loader {
 
   // "tables": {"jobs": [{...}, ...]}: each table is read by the reader the game registered for it
   // and kept with the scene; its rows also feed the "repeat" entries of any file.
-  void ReadTables(const Document& d) {
-    Place at{d.file, ""};
-    auto t = d.json.find("tables");
-    if (t == d.json.end()) return;
-    if (!t->is_object()) Fail(at, "tables", "expected an object of tables by name");
-    for (auto& [name, rows] : t->items()) {
+  void ReadTables(const Document& document) {
+    Place at{document.file, ""};
+    auto found = document.json.find("tables");
+    if (found == document.json.end()) return;
+    if (!found->is_object()) Fail(at, "tables", "expected an object of tables by name");
+    for (auto& [name, rows] : found->items()) {
       const TableInfo* info = src_.registry.FindTable(name);
       if (!info) Fail(at, "tables." + name, "no table of that name is known");
       if (tables_.count(name)) Fail(at, "tables." + name, "the table is already given in another file");
@@ -266,8 +267,8 @@ class Loader {
     const Json& rows = table->second;
     int first = 1, last = int(rows.size());
     if (repeat.contains("rows")) {
-      Vec2 r = Vector<2>(repeat["rows"], at, "repeat.rows");
-      first = int(r.x), last = int(r.y);
+      Vec2 range = Vector<2>(repeat["rows"], at, "repeat.rows");
+      first = int(range.x), last = int(range.y);
       if (first < 1 || last > int(rows.size()) || first > last)
         Fail(at, "repeat.rows", "expected rows within 1.." + std::to_string(rows.size()));
     }
@@ -284,9 +285,10 @@ class Loader {
       Json copy = Substitute(node["object"], rows[row - 1], here);
       if (repeat.contains("offsetStep")) {
         if (!copy.contains("ui") || !copy["ui"].contains("offset")) Fail(here, "ui.offset", "offsetStep moves the ui offset, which is missing");
-        const int n = row - first;
-        Vec2 o = Vector<2>(copy["ui"]["offset"], here, "ui.offset") + Vec2(float(n % columns) * step.x, float(n / columns) * step.y);
-        copy["ui"]["offset"] = {o.x, o.y};
+        const int index = row - first;
+        Vec2 offset = Vector<2>(copy["ui"]["offset"], here, "ui.offset") +
+                      Vec2(float(index % columns) * step.x, float(index / columns) * step.y);
+        copy["ui"]["offset"] = {offset.x, offset.y};
       }
       Build(copy, file, parent, isTemplate, depth);
     }
@@ -341,47 +343,49 @@ class Loader {
     for (auto& node : list) BuildEach(node, file, nullptr, templates, 1);
   }
 
-  void Build(const Json& j, const std::string& file, GameObject* parent, bool isTemplate, int depth) {
+  void Build(const Json& node, const std::string& file, GameObject* parent, bool isTemplate, int depth) {
     std::string prefix = parent ? parent->Path() + "/" : "";
     Place at{file, Shortened(prefix + "?")};
-    if (!j.is_object()) Fail(at, "", "expected an object");
+    if (!node.is_object()) Fail(at, "", "expected an object");
     // Name the object in every message, also in those about keys read before it exists.
-    if (auto n = j.find("name"); n != j.end() && n->is_string()) at.object = Shortened(prefix + n->get<std::string>());
+    if (auto named = node.find("name"); named != node.end() && named->is_string())
+      at.object = Shortened(prefix + named->get<std::string>());
     if (depth > kMaxObjectDepth)
       Fail(at, "children", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     if (++objects_ > kMaxLoadedObjects)
       Fail(at, "", "the scene makes more than " + std::to_string(kMaxLoadedObjects) + " objects");
-    CheckKeys(j, {"name", "tag", "active", "position", "euler", "scale", "mesh", "light", "camera", "collider",
-                  "rigidBody", "ui", "components", "children"},
+    CheckKeys(node,
+              {"name", "tag", "active", "position", "euler", "scale", "mesh", "light", "camera", "collider",
+               "rigidBody", "ui", "components", "children"},
               at, "");
-    if (!j.contains("name")) Fail(at, "name", "every object needs a name");
-    std::string name = Text(j["name"], at, "name");
+    if (!node.contains("name")) Fail(at, "name", "every object needs a name");
+    std::string name = Text(node["name"], at, "name");
     if (name.empty() || name.find('/') != std::string::npos) Fail(at, "name", "a name must be non-empty and hold no '/'");
-    GameObject* o = isTemplate ? scene_->CreateTemplate(name, parent) : scene_->CreateObject(name, parent);
-    at.object = o->Path();
-    if (j.contains("tag")) o->tag = Text(j["tag"], at, "tag");
-    if (j.contains("position")) o->SetLocalPosition(Vector<3>(j["position"], at, "position"));
-    if (j.contains("euler")) {
-      Vec3 e = Vector<3>(j["euler"], at, "euler");
-      o->SetLocalEuler({e.x, e.y, e.z});
+    GameObject* object = isTemplate ? scene_->CreateTemplate(name, parent) : scene_->CreateObject(name, parent);
+    at.object = object->Path();
+    if (node.contains("tag")) object->tag = Text(node["tag"], at, "tag");
+    if (node.contains("position")) object->SetLocalPosition(Vector<3>(node["position"], at, "position"));
+    if (node.contains("euler")) {
+      Vec3 euler = Vector<3>(node["euler"], at, "euler");
+      object->SetLocalEuler({euler.x, euler.y, euler.z});
     }
-    if (j.contains("scale")) o->SetLocalScale(Vector<3>(j["scale"], at, "scale"));
-    if (j.contains("mesh")) o->renderer = ReadMesh(j["mesh"], at);
-    if (j.contains("light")) o->light = ReadLight(j["light"], at);
-    if (j.contains("camera")) o->camera = ReadCamera(j["camera"], at);
-    if (j.contains("collider")) o->collider = ReadCollider(j["collider"], at);
-    if (j.contains("rigidBody")) {
+    if (node.contains("scale")) object->SetLocalScale(Vector<3>(node["scale"], at, "scale"));
+    if (node.contains("mesh")) object->renderer = ReadMesh(node["mesh"], at);
+    if (node.contains("light")) object->light = ReadLight(node["light"], at);
+    if (node.contains("camera")) object->camera = ReadCamera(node["camera"], at);
+    if (node.contains("collider")) object->collider = ReadCollider(node["collider"], at);
+    if (node.contains("rigidBody")) {
       if (++bodies_ > kMaxDataBodies)
         Fail(at, "rigidBody", "the scene has more than " + std::to_string(kMaxDataBodies) + " rigid bodies");
-      o->rigidBody = ReadBody(j["rigidBody"], at);
+      object->rigidBody = ReadBody(node["rigidBody"], at);
     }
-    if (j.contains("ui")) ReadUi(j["ui"], at, *o);
-    if (j.contains("components")) ReadComponents(j["components"], at, *o);
-    if (j.contains("children")) {
-      if (!j["children"].is_array()) Fail(at, "children", "expected a list of objects");
-      for (auto& ch : j["children"]) BuildEach(ch, file, o, isTemplate, depth + 1);
+    if (node.contains("ui")) ReadUi(node["ui"], at, *object);
+    if (node.contains("components")) ReadComponents(node["components"], at, *object);
+    if (node.contains("children")) {
+      if (!node["children"].is_array()) Fail(at, "children", "expected a list of objects");
+      for (auto& child : node["children"]) BuildEach(child, file, object, isTemplate, depth + 1);
     }
-    if (j.contains("active")) o->SetActive(Flag(j["active"], at, "active"));
+    if (node.contains("active")) object->SetActive(Flag(node["active"], at, "active"));
   }
 
   // A fragment may add components and children to an object or template another file made,
@@ -390,20 +394,20 @@ class Loader {
     Place at{file, ""};
     if (!list.is_array()) Fail(at, "extend", "expected a list of extensions");
     for (size_t i = 0; i < list.size(); ++i) {
-      const Json& x = list[i];
-      std::string f = "extend[" + std::to_string(i) + "]";
-      CheckKeys(x, {"target", "components", "children"}, at, f);
-      if (!x.contains("target")) Fail(at, f + ".target", "every extension names its target");
-      std::string path = Text(x["target"], at, f + ".target");
-      GameObject* o = FindAny(path);
-      if (!o) Fail(at, f + ".target", "no object at \"" + path + "\"");
-      Place here{file, o->Path()};
-      if (x.contains("components")) ReadComponents(x["components"], here, *o);
-      if (x.contains("children")) {
-        if (!x["children"].is_array()) Fail(here, "children", "expected a list of objects");
+      const Json& extension = list[i];
+      std::string field = "extend[" + std::to_string(i) + "]";
+      CheckKeys(extension, {"target", "components", "children"}, at, field);
+      if (!extension.contains("target")) Fail(at, field + ".target", "every extension names its target");
+      std::string path = Text(extension["target"], at, field + ".target");
+      GameObject* target = FindAny(path);
+      if (!target) Fail(at, field + ".target", "no object at \"" + path + "\"");
+      Place here{file, target->Path()};
+      if (extension.contains("components")) ReadComponents(extension["components"], here, *target);
+      if (extension.contains("children")) {
+        if (!extension["children"].is_array()) Fail(here, "children", "expected a list of objects");
         int depth = 1;
-        for (GameObject* p = o; p; p = p->parent()) ++depth;
-        for (auto& ch : x["children"]) BuildEach(ch, file, o, o->isTemplate(), depth);
+        for (GameObject* ancestor = target; ancestor; ancestor = ancestor->parent()) ++depth;
+        for (auto& child : extension["children"]) BuildEach(child, file, target, target->isTemplate(), depth);
       }
     }
   }
@@ -509,7 +513,7 @@ class Loader {
     return b;
   }
 
-  void ReadUi(const Json& j, const Place& at, GameObject& o) {
+  void ReadUi(const Json& j, const Place& at, GameObject& object) {
     CheckKeys(j, {"kind", "text", "anchor", "offset", "size", "margins", "color", "textColor", "fontSize", "image",
                   "actions", "value", "min", "max", "order"},
               at, "ui");
@@ -534,57 +538,57 @@ class Loader {
     if (j.contains("min")) u.minValue = Number(j["min"], at, "ui.min");
     if (j.contains("max")) u.maxValue = Number(j["max"], at, "ui.max");
     if (j.contains("order")) u.order = int(Number(j["order"], at, "ui.order"));
-    o.ui = u;
+    object.ui = u;
     if (!j.contains("actions")) return;
     if (u.kind != UiKind::Button && u.kind != UiKind::Slider) Fail(at, "ui.actions", "only buttons and sliders have actions");
     const Json& actions = j["actions"];
     if (!actions.is_array()) Fail(at, "ui.actions", "expected a list of actions");
-    GameObject* self = &o;
+    GameObject* self = &object;
     for (size_t i = 0; i < actions.size(); ++i) {
-      std::string f = "ui.actions[" + std::to_string(i) + "]";
-      const Json& a = actions[i];
-      CheckKeys(a, {"target", "op", "arg"}, at, f);
-      std::string target = a.contains("target") ? Text(a["target"], at, f + ".target") : "";
-      if (!a.contains("op")) Fail(at, f + ".op", "every action names an operation");
-      std::string op = Text(a["op"], at, f + ".op");
-      bool hasArg = a.contains("arg");
+      std::string field = "ui.actions[" + std::to_string(i) + "]";
+      const Json& action = actions[i];
+      CheckKeys(action, {"target", "op", "arg"}, at, field);
+      std::string target = action.contains("target") ? Text(action["target"], at, field + ".target") : "";
+      if (!action.contains("op")) Fail(at, field + ".op", "every action names an operation");
+      std::string op = Text(action["op"], at, field + ".op");
+      bool hasArg = action.contains("arg");
       int arg = 0;
       if (hasArg) {
-        if (!a["arg"].is_number_integer()) Fail(at, f + ".arg", "expected an integer");
-        arg = a["arg"].get<int>();
+        if (!action["arg"].is_number_integer()) Fail(at, field + ".arg", "expected an integer");
+        arg = action["arg"].get<int>();
       }
       // Targets may lie later in the file: bind once every object exists.
-      wiring_.push_back([this, at, f, target, op, hasArg, arg, self, i] {
-        GameObject* t = target.empty() ? self : Resolve(target, at, f + ".target");
+      wiring_.push_back([this, at, field, target, op, hasArg, arg, self, i] {
+        GameObject* targetObject = target.empty() ? self : Resolve(target, at, field + ".target");
         if (op != "SetActive") {
           const OpInfo* info = nullptr;
-          if (!FindComponentWithOp(*t, op, &info))
-            Fail(at, f + ".op", "no component of '" + t->Path() + "' has an operation \"" + op + "\"");
-          if (info->takesInt && !hasArg) Fail(at, f + ".arg", "\"" + op + "\" takes an integer");
+          if (!FindComponentWithOp(*targetObject, op, &info))
+            Fail(at, field + ".op", "no component of '" + targetObject->Path() + "' has an operation \"" + op + "\"");
+          if (info->takesInt && !hasArg) Fail(at, field + ".arg", "\"" + op + "\" takes an integer");
         } else if (!hasArg) {
-          Fail(at, f + ".arg", "SetActive takes 1 (show) or 0 (hide)");
+          Fail(at, field + ".arg", "SetActive takes 1 (show) or 0 (hide)");
         }
-        self->ui->actions[i] = UiBinding{ObjectRef(t->shared_from_this()), op, hasArg, arg};
+        self->ui->actions[i] = UiBinding{ObjectRef(targetObject->shared_from_this()), op, hasArg, arg};
       });
-      o.ui->actions.push_back({});
+      object.ui->actions.push_back({});
     }
   }
 
-  void ReadComponents(const Json& list, const Place& at, GameObject& o) {
+  void ReadComponents(const Json& list, const Place& at, GameObject& object) {
     if (!list.is_array()) Fail(at, "components", "expected a list of components");
     for (size_t i = 0; i < list.size(); ++i) {
-      const Json& cj = list[i];
-      std::string f = "components[" + std::to_string(i) + "]";
-      CheckKeys(cj, {"type", "enabled", "fields"}, at, f);
-      if (!cj.contains("type")) Fail(at, f + ".type", "every component names its type");
-      std::string type = Text(cj["type"], at, f + ".type");
-      auto c = src_.registry.Create(type);
-      if (!c) Fail(at, f + ".type", "unknown component type \"" + type + "\"");
-      c->OnCreate(src_.config);
-      if (cj.contains("enabled")) c->enabled = Flag(cj["enabled"], at, f + ".enabled");
-      Component* raw = o.AddComponent(std::move(c));
-      if (!cj.contains("fields")) continue;
-      const Json& fields = cj["fields"];
+      const Json& entry = list[i];
+      std::string field = "components[" + std::to_string(i) + "]";
+      CheckKeys(entry, {"type", "enabled", "fields"}, at, field);
+      if (!entry.contains("type")) Fail(at, field + ".type", "every component names its type");
+      std::string type = Text(entry["type"], at, field + ".type");
+      auto component = src_.registry.Create(type);
+      if (!component) Fail(at, field + ".type", "unknown component type \"" + type + "\"");
+      component->OnCreate(src_.config);
+      if (entry.contains("enabled")) component->enabled = Flag(entry["enabled"], at, field + ".enabled");
+      Component* raw = object.AddComponent(std::move(component));
+      if (!entry.contains("fields")) continue;
+      const Json& fields = entry["fields"];
       if (!fields.is_object()) Fail(at, type + ".fields", "expected an object of field values");
       const TypeInfo* info = TypeOf(*raw);
       for (auto& item : fields.items()) {
@@ -592,21 +596,21 @@ class Loader {
         // capture bindings).
         const std::string name = item.key();
         const Json& value = item.value();
-        const FieldInfo* fi = info->FindField(name);
-        if (!fi) Fail(at, type + "." + name, "\"" + type + "\" has no field \"" + name + "\"");
-        wiring_.push_back([this, at, type, name, value, fi, raw] {
+        const FieldInfo* fieldInfo = info->FindField(name);
+        if (!fieldInfo) Fail(at, type + "." + name, "\"" + type + "\" has no field \"" + name + "\"");
+        wiring_.push_back([this, at, type, name, value, fieldInfo, raw] {
           FieldContext ctx;
           ctx.assets = &src_.assets;
           ctx.resolve = [this](const std::string& path, std::string& error) -> ObjectRef {
-            GameObject* t = FindAny(path);
-            if (!t) {
+            GameObject* found = FindAny(path);
+            if (!found) {
               error = "no object at \"" + path + "\"";
               return nullptr;
             }
-            return ObjectRef(t->shared_from_this());
+            return ObjectRef(found->shared_from_this());
           };
-          std::string err = fi->set(*raw, value, ctx);
-          if (!err.empty()) Fail(at, type + "." + name, err + " (" + FieldKindName(fi->kind) + " expected)");
+          std::string error = fieldInfo->set(*raw, value, ctx);
+          if (!error.empty()) Fail(at, type + "." + name, error + " (" + FieldKindName(fieldInfo->kind) + " expected)");
         });
       }
     }

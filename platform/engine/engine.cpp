@@ -126,25 +126,27 @@ void Engine::KeepSaving(float unscaledSeconds) {
     store_->RetryPending();
   }
   if (store_->trouble().empty()) return;
-  const float w = gui_.screenSize.x, h = gui_.screenSize.y;
-  const int n = std::max(1, int(h) * kStoreLinePercent / 100);
+  const float screenWidth = gui_.screenSize.x, screenHeight = gui_.screenSize.y;
+  const int fontSize = std::max(1, int(screenHeight) * kStoreLinePercent / 100);
   const std::string& line = store_->trouble();
-  const float width = std::min(w, float(line.size()) * float(n) * kCharacterWidthPerSize);
-  gui_.DrawLabel(Vec4((w - width) / 2, h - float(n) * 1.2f, width, float(n)), line, n, kStoreLineColor);
+  const float width = std::min(screenWidth, float(line.size()) * float(fontSize) * kCharacterWidthPerSize);
+  gui_.DrawLabel(Vec4((screenWidth - width) / 2, screenHeight - float(fontSize) * 1.2f, width, float(fontSize)), line,
+                 fontSize, kStoreLineColor);
 }
 
 void Engine::RunCameras() {
-  std::vector<GameObject*> cams;
+  std::vector<GameObject*> cameras;
   for (auto& o : scene_->objects())
-    if (o->camera && o->camera->enabled && o->activeInHierarchy()) cams.push_back(o.get());
-  std::stable_sort(cams.begin(), cams.end(), [](GameObject* a, GameObject* b) { return a->camera->depth < b->camera->depth; });
+    if (o->camera && o->camera->enabled && o->activeInHierarchy()) cameras.push_back(o.get());
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](GameObject* a, GameObject* b) { return a->camera->depth < b->camera->depth; });
   auto callAll = [](GameObject* cam, void (Component::*fn)()) {
     for (size_t i = 0; i < cam->components().size(); ++i) {
       Component* c = cam->components()[i].get();
       if (c->enabled && cam->activeInHierarchy()) (c->*fn)();
     }
   };
-  for (GameObject* cam : cams) {
+  for (GameObject* cam : cameras) {
     Camera& c = *cam->camera;
     if (!c.customProjection) c.projection = c.ComputeProjection();
     if (!c.customWorldToCamera) c.worldToCamera = Camera::ViewOfPose(cam->position(), cam->rotation());

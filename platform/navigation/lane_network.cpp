@@ -18,8 +18,8 @@ constexpr float kStraightDot = 0.7f;
 
 Vec3 Flat(const Vec3& v) { return Vec3(v.x, 0, v.z); }
 Vec3 Unit(const Vec3& v) {
-  float l = glm::length(Flat(v));
-  return l > 0 ? Flat(v) / l : Vec3(0, 0, 1);
+  float length = glm::length(Flat(v));
+  return length > 0 ? Flat(v) / length : Vec3(0, 0, 1);
 }
 // The right-hand side of a direction of travel (x east, z north: north's right is east).
 Vec3 RightOf(const Vec3& d) { return Vec3(d.z, 0, -d.x); }
@@ -96,13 +96,14 @@ LaneNetwork::LaneNetwork(const RoadGraph& graph, LaneGeometry geometry) : graph_
 void LaneNetwork::BuildRoadLanes() {
   for (int a = 0; a < graph_.nodeCount(); ++a)
     for (int b : graph_.neighbours(a)) {
-      Vec3 d = Unit(graph_.node(b) - graph_.node(a));
-      Vec3 side = RightOf(d) * geometry_.laneOffset;
+      Vec3 direction = Unit(graph_.node(b) - graph_.node(a));
+      Vec3 side = RightOf(direction) * geometry_.laneOffset;
       Lane lane;
       lane.from = a;
       lane.to = b;
-      lane.northSouth = std::fabs(d.z) > std::fabs(d.x);
-      lane.path = LanePath({Flat(graph_.node(a)) + d * geometry_.boxHalf + side, Flat(graph_.node(b)) - d * geometry_.stopLine + side});
+      lane.northSouth = std::fabs(direction.z) > std::fabs(direction.x);
+      lane.path = LanePath({Flat(graph_.node(a)) + direction * geometry_.boxHalf + side,
+                            Flat(graph_.node(b)) - direction * geometry_.stopLine + side});
       approaches_[size_t(b)].push_back(int(lanes_.size()));
       lanes_.push_back(std::move(lane));
     }
@@ -112,62 +113,68 @@ void LaneNetwork::BuildMovements() {
   const size_t roadLanes = lanes_.size();
   for (size_t in = 0; in < roadLanes; ++in)
     for (size_t out = 0; out < roadLanes; ++out) {
-      const Lane& li = lanes_[in];
-      const Lane& lo = lanes_[out];
-      if (lo.from != li.to || lo.to == li.from) continue;  // not this junction, or a U-turn
-      Vec3 entry = li.path.points().back(), exit = lo.path.points().front();
-      Vec3 di = li.path.DirectionAt(li.path.length()), dout = lo.path.DirectionAt(0);
-      Lane m;
-      m.junction = li.to;
-      m.from = li.from;
-      m.to = lo.to;
-      m.in = int(in);
-      m.out = int(out);
-      m.northSouth = li.northSouth;
+      const Lane& inLane = lanes_[in];
+      const Lane& outLane = lanes_[out];
+      if (outLane.from != inLane.to || outLane.to == inLane.from) continue;  // not this junction, or a U-turn
+      Vec3 entry = inLane.path.points().back(), exit = outLane.path.points().front();
+      Vec3 inDirection = inLane.path.DirectionAt(inLane.path.length()), outDirection = outLane.path.DirectionAt(0);
+      Lane movement;
+      movement.junction = inLane.to;
+      movement.from = inLane.from;
+      movement.to = outLane.to;
+      movement.in = int(in);
+      movement.out = int(out);
+      movement.northSouth = inLane.northSouth;
       std::vector<Vec3> points;
-      if (glm::dot(di, dout) > kStraightDot) {
-        m.turn = Turn::Straight;
+      if (glm::dot(inDirection, outDirection) > kStraightDot) {
+        movement.turn = Turn::Straight;
         points = {entry, exit};
       } else {
-        m.turn = (di.z * dout.x - di.x * dout.z) > 0 ? Turn::Right : Turn::Left;
+        movement.turn =
+            (inDirection.z * outDirection.x - inDirection.x * outDirection.z) > 0 ? Turn::Right : Turn::Left;
         // A quadratic curve whose corner is where the two lane lines meet.
-        Vec3 corner = entry + di * glm::dot(exit - entry, di);
+        Vec3 corner = entry + inDirection * glm::dot(exit - entry, inDirection);
         for (int k = 0; k <= kCurveSegments; ++k) {
           float t = float(k) / kCurveSegments;
           points.push_back(entry * (1 - t) * (1 - t) + corner * 2.0f * t * (1 - t) + exit * t * t);
         }
       }
-      m.path = LanePath(std::move(points));
-      m.next = {int(out)};
+      movement.path = LanePath(std::move(points));
+      movement.next = {int(out)};
       lanes_[in].next.push_back(int(lanes_.size()));
-      lanes_.push_back(std::move(m));
+      lanes_.push_back(std::move(movement));
     }
   for (size_t i = roadLanes; i < lanes_.size(); ++i)
     for (size_t j = roadLanes; j < lanes_.size(); ++j) {
-      Lane& a = lanes_[i];
-      const Lane& b = lanes_[j];
-      if (i == j || a.junction != b.junction || a.in == b.in) continue;
-      if (a.out == b.out || PathsDistance(a.path, b.path) < kConflictDistance) a.conflicts.push_back(int(j));
+      Lane& movement = lanes_[i];
+      const Lane& other = lanes_[j];
+      if (i == j || movement.junction != other.junction || movement.in == other.in) continue;
+      if (movement.out == other.out || PathsDistance(movement.path, other.path) < kConflictDistance)
+        movement.conflicts.push_back(int(j));
     }
 }
 
 void LaneNetwork::BuildCrossings() {
-  for (int j = 0; j < graph_.nodeCount(); ++j)
-    for (int n : graph_.neighbours(j)) {
-      Vec3 d = Unit(graph_.node(n) - graph_.node(j));
-      Vec3 centre = Flat(graph_.node(j)) + d * geometry_.walkOffset;
-      Vec3 side = RightOf(d) * geometry_.walkOffset;
-      Crossing c;
-      c.junction = j;
-      c.a = centre - side;
-      c.b = centre + side;
-      c.acrossNorthSouth = std::fabs(d.z) > std::fabs(d.x);
+  for (int junction = 0; junction < graph_.nodeCount(); ++junction)
+    for (int neighbour : graph_.neighbours(junction)) {
+      Vec3 direction = Unit(graph_.node(neighbour) - graph_.node(junction));
+      Vec3 centre = Flat(graph_.node(junction)) + direction * geometry_.walkOffset;
+      Vec3 side = RightOf(direction) * geometry_.walkOffset;
+      Crossing crossing;
+      crossing.junction = junction;
+      crossing.a = centre - side;
+      crossing.b = centre + side;
+      crossing.acrossNorthSouth = std::fabs(direction.z) > std::fabs(direction.x);
       for (size_t i = 0; i < lanes_.size(); ++i) {
-        const Lane& l = lanes_[i];
-        if (l.isMovement() ? l.junction == j && (l.from == n || l.to == n) : (l.from == j && l.to == n) || (l.from == n && l.to == j))
-          c.lanes.push_back(int(i));
+        const Lane& candidate = lanes_[i];
+        // A movement through this junction to or from the neighbour, or the road between the two.
+        const bool crossed = candidate.isMovement() ? candidate.junction == junction &&
+                                                          (candidate.from == neighbour || candidate.to == neighbour)
+                                                    : (candidate.from == junction && candidate.to == neighbour) ||
+                                                          (candidate.from == neighbour && candidate.to == junction);
+        if (crossed) crossing.lanes.push_back(int(i));
       }
-      crossings_.push_back(std::move(c));
+      crossings_.push_back(std::move(crossing));
     }
 }
 
@@ -176,12 +183,12 @@ LanePlace LaneNetwork::NearestRoadLane(const Vec3& p, const Vec3& forward) const
   best.distance = std::numeric_limits<float>::infinity();
   const bool any = glm::length(Flat(forward)) < 1e-6f;
   for (size_t i = 0; i < lanes_.size(); ++i) {
-    const Lane& l = lanes_[i];
-    if (l.isMovement()) continue;
-    float d = 0;
-    float s = l.path.Project(p, &d);
-    if (!any && glm::dot(l.path.DirectionAt(s), Flat(forward)) <= 0) continue;
-    if (d < best.distance) best = {int(i), s, d};
+    const Lane& candidate = lanes_[i];
+    if (candidate.isMovement()) continue;
+    float away = 0;
+    float along = candidate.path.Project(p, &away);
+    if (!any && glm::dot(candidate.path.DirectionAt(along), Flat(forward)) <= 0) continue;
+    if (away < best.distance) best = {int(i), along, away};
   }
   return best;
 }

@@ -22,9 +22,9 @@ constexpr float kCapSlack = 1;          // m/s over a cap for something ahead be
 constexpr float kCapBrakePerMs = 0.2f;  // brake pedal per m/s over that cap
 
 Vec3 FlatDir(const Vec3& from, const Vec3& to) {
-  Vec3 d(to.x - from.x, 0, to.z - from.z);
-  float l = glm::length(d);
-  return l > 1e-6f ? d / l : Vec3(0, 0, 0);
+  Vec3 offset(to.x - from.x, 0, to.z - from.z);
+  float length = glm::length(offset);
+  return length > 1e-6f ? offset / length : Vec3(0, 0, 0);
 }
 // The right-hand side of travel along d: heading a faces (sin a, 0, cos a), its right is
 // (cos a, 0, -sin a).
@@ -90,32 +90,32 @@ std::vector<PathPoint> LanePath(const std::vector<RoutePoint>& routeIn, const Fo
   // Keep right: every stretch along a road moves over by the lane offset; a corner between two
   // such stretches moves to where the two lane lines cross.
   auto segmentAlongRoad = [&](size_t i) { return i >= 1 && i < n && route[i].alongRoad; };  // stretch i-1 -> i
-  std::vector<Vec3> pts;
+  std::vector<Vec3> keptRight;
   for (size_t i = 0; i < n; ++i) {
     Vec3 p = route[i].position;
     bool in = segmentAlongRoad(i), out = segmentAlongRoad(i + 1);
     Vec3 nIn = in ? RightOf(FlatDir(route[i - 1].position, p)) : Vec3(0);
     Vec3 nOut = out ? RightOf(FlatDir(p, route[i + 1].position)) : Vec3(0);
     if (in && out && glm::dot(nIn, nOut) > kUTurnCos) {
-      Vec3 m = nIn + nOut;
-      float ml = glm::length(m);
-      if (ml > 1e-4f) {
-        m /= ml;
-        p += m * (tuning.laneOffset / std::max(0.3f, glm::dot(m, nIn)));
+      Vec3 bisector = nIn + nOut;
+      float bisectorLength = glm::length(bisector);
+      if (bisectorLength > 1e-4f) {
+        bisector /= bisectorLength;
+        p += bisector * (tuning.laneOffset / std::max(0.3f, glm::dot(bisector, nIn)));
       }
     } else if (in && out) {
       // Turning back at a dead end: out along one lane, back along the other.
-      pts.push_back(p + nIn * tuning.laneOffset);
+      keptRight.push_back(p + nIn * tuning.laneOffset);
       p += nOut * tuning.laneOffset;
     } else if (in) {
       p += nIn * tuning.laneOffset;
     } else if (out) {
       p += nOut * tuning.laneOffset;
     }
-    pts.push_back(p);
+    keptRight.push_back(p);
   }
   std::vector<PathPoint> path;
-  for (const Vec3& p : pts)
+  for (const Vec3& p : keptRight)
     if (path.empty() || FlatDistance(path.back().position, p) >= kMinPointGap) path.push_back({p, 0});
     else path.back().position = p;  // the later point wins: the goal stays exact
 
@@ -129,9 +129,9 @@ std::vector<PathPoint> LanePath(const std::vector<RoutePoint>& routeIn, const Fo
       path[i].speedLimit = 0;
       continue;
     }
-    Vec3 a = FlatDir(path[i - 1].position, path[i].position);
-    Vec3 b = FlatDir(path[i].position, path[i + 1].position);
-    float turnDeg = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f)) * kDegPerRad;
+    Vec3 inDirection = FlatDir(path[i - 1].position, path[i].position);
+    Vec3 outDirection = FlatDir(path[i].position, path[i + 1].position);
+    float turnDeg = std::acos(std::clamp(glm::dot(inDirection, outDirection), -1.0f, 1.0f)) * kDegPerRad;
     float kmh;
     if (turnDeg > 100)
       kmh = tuning.turnBackKmh;

@@ -18,10 +18,10 @@ Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
-Vec3 WorldScale(const GameObject* o) {
-  Vec3 s(1);
-  for (; o; o = o->parent()) s *= o->localScale();
-  return glm::abs(s);
+Vec3 WorldScale(const GameObject* object) {
+  Vec3 scale(1);
+  for (; object; object = object->parent()) scale *= object->localScale();
+  return glm::abs(scale);
 }
 
 // The rigid body that carries an object's collider: its own, or the nearest ancestor's.
@@ -35,8 +35,8 @@ btCollisionShape* MakeShape(const Collider& c, const Vec3& scale) {
   switch (c.shape) {
     case ColliderShape::Sphere: return new btSphereShape(c.radius * std::max({scale.x, scale.y, scale.z}));
     case ColliderShape::Capsule: {
-      float r = c.radius * std::max(scale.x, scale.z);
-      return new btCapsuleShape(r, std::max(0.0f, c.height * scale.y - 2 * r));
+      float radius = c.radius * std::max(scale.x, scale.z);
+      return new btCapsuleShape(radius, std::max(0.0f, c.height * scale.y - 2 * radius));
     }
     case ColliderShape::Box: break;
   }
@@ -228,14 +228,14 @@ struct PhysicsWorld::Impl {
     for (auto& e : entries)
       if (stale(e)) RemoveEntry(*e);
     entries.erase(std::remove_if(entries.begin(), entries.end(), stale), entries.end());
-    std::unordered_map<const GameObject*, int> have;
-    for (auto& e : entries) have[e->raw] |= e->trigger ? 1 : 2;
+    std::unordered_map<const GameObject*, int> kindsPresent;
+    for (auto& e : entries) kindsPresent[e->raw] |= e->trigger ? 1 : 2;
     for (auto& sp : s.objects()) {
       GameObject& o = *sp;
       if (!o.activeInHierarchy() || external.count(&o)) continue;
-      int h = have.count(&o) ? have[&o] : 0;
-      if (WantsTrigger(o) && !(h & 1)) AddTrigger(o);
-      if (WantsBody(o) && !(h & 2)) AddBody(o);
+      int present = kindsPresent.count(&o) ? kindsPresent[&o] : 0;
+      if (WantsTrigger(o) && !(present & 1)) AddTrigger(o);
+      if (WantsBody(o) && !(present & 2)) AddBody(o);
     }
   }
 
@@ -358,27 +358,27 @@ struct PhysicsWorld::Impl {
           events.push_back({e->object, p.second, false});
       e->inside = std::move(now);
     }
-    for (auto& ev : events) {
-      auto t = ev.trigger.lock();
-      auto o = ev.other.lock();
-      if (!t || !o || !t->activeInHierarchy() || o->destroyed()) continue;
-      for (size_t i = 0; i < t->components().size(); ++i) {
-        Component* c = t->components()[i].get();
-        if (!c->enabled || !t->activeInHierarchy()) continue;
-        if (ev.enter)
-          c->OnTriggerEnter(*o);
+    for (auto& event : events) {
+      auto trigger = event.trigger.lock();
+      auto other = event.other.lock();
+      if (!trigger || !other || !trigger->activeInHierarchy() || other->destroyed()) continue;
+      for (size_t i = 0; i < trigger->components().size(); ++i) {
+        Component* component = trigger->components()[i].get();
+        if (!component->enabled || !trigger->activeInHierarchy()) continue;
+        if (event.enter)
+          component->OnTriggerEnter(*other);
         else
-          c->OnTriggerExit(*o);
+          component->OnTriggerExit(*other);
       }
       // The other side hears of it too, unless it is a trigger volume that reports for itself.
-      if (o->collider && o->collider->isTrigger) continue;
-      for (size_t i = 0; i < o->components().size(); ++i) {
-        Component* c = o->components()[i].get();
-        if (!c->enabled || !o->activeInHierarchy()) continue;
-        if (ev.enter)
-          c->OnTriggerEnter(*t);
+      if (other->collider && other->collider->isTrigger) continue;
+      for (size_t i = 0; i < other->components().size(); ++i) {
+        Component* component = other->components()[i].get();
+        if (!component->enabled || !other->activeInHierarchy()) continue;
+        if (event.enter)
+          component->OnTriggerEnter(*trigger);
         else
-          c->OnTriggerExit(*t);
+          component->OnTriggerExit(*trigger);
       }
     }
   }
@@ -404,15 +404,16 @@ void PhysicsWorld::Clear() {
 }
 
 std::optional<RayHit> PhysicsWorld::Raycast(const Vec3& from, const Vec3& direction, float maxDistance) const {
-  Vec3 dir = glm::length(direction) > 0 ? glm::normalize(direction) : Vec3(0, 0, 1);
-  btVector3 a = ToBt(from), b = ToBt(from + dir * maxDistance);
-  btCollisionWorld::ClosestRayResultCallback cb(a, b);
-  cb.m_collisionFilterMask = btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger;
-  impl_->world.rayTest(a, b, cb);
-  if (!cb.hasHit()) return std::nullopt;
-  auto it = impl_->ownerOf.find(cb.m_collisionObject);
-  GameObject* o = it == impl_->ownerOf.end() ? nullptr : it->second;
-  return RayHit{o, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld), cb.m_closestHitFraction * maxDistance};
+  Vec3 unitDirection = glm::length(direction) > 0 ? glm::normalize(direction) : Vec3(0, 0, 1);
+  btVector3 rayStart = ToBt(from), rayEnd = ToBt(from + unitDirection * maxDistance);
+  btCollisionWorld::ClosestRayResultCallback closest(rayStart, rayEnd);
+  closest.m_collisionFilterMask = btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger;
+  impl_->world.rayTest(rayStart, rayEnd, closest);
+  if (!closest.hasHit()) return std::nullopt;
+  auto it = impl_->ownerOf.find(closest.m_collisionObject);
+  GameObject* hitObject = it == impl_->ownerOf.end() ? nullptr : it->second;
+  return RayHit{hitObject, FromBt(closest.m_hitPointWorld), FromBt(closest.m_hitNormalWorld),
+                closest.m_closestHitFraction * maxDistance};
 }
 
 std::optional<RayHit> PhysicsWorld::SphereCast(const Vec3& from, const Vec3& to, float radius, const GameObject* ignore,
@@ -436,19 +437,20 @@ std::optional<RayHit> PhysicsWorld::SphereCast(const Vec3& from, const Vec3& to,
     const GameObject* ignore = nullptr;
     float thinnerThan = 0;
   };
-  const btVector3 a = ToBt(from), b = ToBt(to);
-  Nearest cb(a, b);
-  cb.owners = &impl_->ownerOf;
-  cb.ignore = ignore;
-  cb.thinnerThan = thinnerThan;
+  const btVector3 sweepStart = ToBt(from), sweepEnd = ToBt(to);
+  Nearest closest(sweepStart, sweepEnd);
+  closest.owners = &impl_->ownerOf;
+  closest.ignore = ignore;
+  closest.thinnerThan = thinnerThan;
   btSphereShape sphere(std::max(radius, 0.001f));
-  const btTransform start(btQuaternion::getIdentity(), a), end(btQuaternion::getIdentity(), b);
-  impl_->world.convexSweepTest(&sphere, start, end, cb);
-  if (!cb.hasHit()) return std::nullopt;
-  auto it = impl_->ownerOf.find(cb.m_hitCollisionObject);
-  GameObject* o = it == impl_->ownerOf.end() ? nullptr : it->second;
+  const btTransform start(btQuaternion::getIdentity(), sweepStart), end(btQuaternion::getIdentity(), sweepEnd);
+  impl_->world.convexSweepTest(&sphere, start, end, closest);
+  if (!closest.hasHit()) return std::nullopt;
+  auto it = impl_->ownerOf.find(closest.m_hitCollisionObject);
+  GameObject* hitObject = it == impl_->ownerOf.end() ? nullptr : it->second;
   const float length = glm::length(to - from);
-  return RayHit{o, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld), cb.m_closestHitFraction * length};
+  return RayHit{hitObject, FromBt(closest.m_hitPointWorld), FromBt(closest.m_hitNormalWorld),
+                closest.m_closestHitFraction * length};
 }
 
 Vec3 PhysicsWorld::Velocity(const GameObject* object) const {

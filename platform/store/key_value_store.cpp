@@ -182,16 +182,16 @@ bool SchemaIsRecognisable(sqlite3* db, Attempt& attempt) {
     sqlite3_finalize(stmt);
     return Fail(attempt, db, rc, "cannot read the schema");
   }
-  size_t n = 0;
+  size_t columnsRead = 0;
   bool match = true;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const char* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    match = match && n < std::size(kColumns) && name && std::string(name) == kColumns[n];
-    ++n;
+    match = match && columnsRead < std::size(kColumns) && name && std::string(name) == kColumns[columnsRead];
+    ++columnsRead;
   }
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) return Fail(attempt, db, rc, "cannot read the schema");
-  if (match && n == std::size(kColumns)) return true;
+  if (match && columnsRead == std::size(kColumns)) return true;
   attempt.outcome = Outcome::Corrupt;
   attempt.reason = "does not have the expected table";
   return false;
@@ -199,17 +199,18 @@ bool SchemaIsRecognisable(sqlite3* db, Attempt& attempt) {
 
 // The int a loose table's value stands for exactly, if it stands for one.
 bool ExactInt(sqlite3_stmt* stmt, int column, int type, int* out) {
-  double d = 0;
   if (type == SQLITE_INTEGER) {
-    int64_t v = sqlite3_column_int64(stmt, column);
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
-    *out = static_cast<int>(v);
+    int64_t stored = sqlite3_column_int64(stmt, column);
+    if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max()) return false;
+    *out = static_cast<int>(stored);
     return true;
   }
   if (type != SQLITE_FLOAT) return false;
-  d = sqlite3_column_double(stmt, column);
-  if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) || d != std::trunc(d)) return false;
-  *out = static_cast<int>(d);
+  double stored = sqlite3_column_double(stmt, column);
+  if (!(stored >= std::numeric_limits<int>::min() && stored <= std::numeric_limits<int>::max()) ||
+      stored != std::trunc(stored))
+    return false;
+  *out = static_cast<int>(stored);
   return true;
 }
 
@@ -221,17 +222,17 @@ bool ExactFloat(sqlite3_stmt* stmt, int column, int type, float* out) {
     return true;
   }
   if (type == SQLITE_INTEGER) {
-    int64_t v = sqlite3_column_int64(stmt, column);
-    float f = static_cast<float>(v);
-    if (!(std::fabs(f) < 0x1p63f) || static_cast<int64_t>(f) != v) return false;
-    *out = f;
+    int64_t stored = sqlite3_column_int64(stmt, column);
+    float asFloat = static_cast<float>(stored);
+    if (!(std::fabs(asFloat) < 0x1p63f) || static_cast<int64_t>(asFloat) != stored) return false;
+    *out = asFloat;
     return true;
   }
   if (type != SQLITE_FLOAT) return false;
-  double d = sqlite3_column_double(stmt, column);
-  float f = static_cast<float>(d);
-  if (!(static_cast<double>(f) == d || (std::isinf(d) && std::isinf(f)))) return false;
-  *out = f;
+  double stored = sqlite3_column_double(stmt, column);
+  float asFloat = static_cast<float>(stored);
+  if (!(static_cast<double>(asFloat) == stored || (std::isinf(stored) && std::isinf(asFloat)))) return false;
+  *out = asFloat;
   return true;
 }
 

@@ -12,6 +12,49 @@ float UiScale(Vec2 windowSize) {
   return std::min(windowSize.x / kReferenceWidth, windowSize.y / kReferenceHeight);
 }
 
+float TextScale(Vec2 windowSize) {
+  const float layout = UiScale(windowSize);
+  return std::clamp(windowSize.y / kReferenceHeight, layout, layout * kMostTextGrowth);
+}
+
+namespace {
+
+// Whether `text` at `pixels` lies inside `rect`, wrapped at its width with every word whole and in
+// no more than `lines` lines (in line heights): growing text never breaks a label it kept whole.
+bool TextFits(const std::string& text, float pixels, float lines, const UiRect& rect, const MeasureText& measure) {
+  size_t wordStart = 0;
+  while (wordStart < text.size()) {
+    size_t wordEnd = text.find_first_of(" \n", wordStart);
+    if (wordEnd == std::string::npos) wordEnd = text.size();
+    if (wordEnd > wordStart && measure(text.substr(wordStart, wordEnd - wordStart), pixels, 0).x > rect.width)
+      return false;
+    wordStart = wordEnd + 1;
+  }
+  Vec2 extent = measure(text, pixels, rect.width);
+  return extent.x <= rect.width && extent.y <= rect.height && extent.y <= lines * pixels * 1.001f;
+}
+
+// Halvings of the gap between the smallest and the largest size when the largest does not fit: a
+// few are finer than a pixel.
+constexpr int kFitSteps = 6;
+
+}  // namespace
+
+float FittedTextPixels(const std::string& text, float fontSize, const UiRect& rect, Vec2 windowSize,
+                       const MeasureText& measure) {
+  const float least = TextPixels(fontSize, UiScale(windowSize));
+  const float most = fontSize * TextScale(windowSize);
+  if (most <= least || text.empty() || rect.width <= 0 || rect.height <= 0) return least;
+  const float lines = measure(text, least, rect.width).y / least;
+  if (TextFits(text, most, lines, rect, measure)) return most;
+  float fits = least, tooLarge = most;
+  for (int step = 0; step < kFitSteps; ++step) {
+    const float middle = (fits + tooLarge) / 2;
+    (TextFits(text, middle, lines, rect, measure) ? fits : tooLarge) = middle;
+  }
+  return fits;
+}
+
 UiRect BannerRect(int position, Vec2 windowSize) {
   Vec2 anchor;
   switch (position) {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -34,6 +36,24 @@ struct UiRect {
   bool Contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
   Vec2 centre() const { return {x + width / 2, y + height / 2}; }
 };
+
+// How much larger than the layout's own scale text may grow. A window taller than the reference's
+// shape (4:3, a phone held upright) is laid out by its width, which leaves text smaller than the
+// height has room for; text follows the height instead, up to this much.
+inline constexpr float kMostTextGrowth = 4.0f / 3;
+
+// Reference points of text to window pixels at most: the height's ratio, held within
+// [UiScale, UiScale * kMostTextGrowth].
+float TextScale(Vec2 windowSize);
+
+// The extent in window pixels of `text` at `pixels`, wrapped at `wrapWidth` (0: one line).
+using MeasureText = std::function<Vec2(const std::string& text, float pixels, float wrapWidth)>;
+
+// The size for `text` of `fontSize` reference points drawn in `rect`: as large as TextScale allows
+// while it stays inside the rectangle, wrapped at its width without cutting a word, and never
+// smaller than the layout's own scale makes it, so text only grows where there is room.
+float FittedTextPixels(const std::string& text, float fontSize, const UiRect& rect, Vec2 windowSize,
+                       const MeasureText& measure);
 
 // The banner, in reference pixels, and the strip along its edge of the screen that is its own.
 inline constexpr Vec2 kBannerSize{640, 50};

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <string>
 
 #include "platform/core/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/vehicle/vehicle_fleet.h"
 #include "platform/vehicle/vehicle_settings.h"
 
 namespace ll {
@@ -28,25 +28,32 @@ VehicleController::~VehicleController() {
 
 void VehicleController::Awake() {
   GameObject& o = *gameObject();
-  std::optional<VehicleTuning> tuning = FleetTuning(fleetSlot);
-  if (!tuning) {
-    engine().log().Warning(o.Path() + ": VehicleController.fleetSlot " + std::to_string(fleetSlot) +
-                           " names no vehicle of the fleet (1.." + std::to_string(kFleetSize) +
-                           "); it drives as vehicle " + std::to_string(kDefaultFleetSlot) + ".");
-    tuning = FleetTuning(kDefaultFleetSlot);
+  const VehicleTuning* row = FleetVehicle(scene(), fleetSlot);
+  if (!row && Fleet(scene()).empty()) {
+    // Nothing to drive as: the object stands as its scene data placed it.
+    engine().log().Warning(o.Path() + ": VehicleController finds no fleet: the scene gives no \"" +
+                           std::string(kFleetTable) + "\" table.");
+    return;
   }
-  if (fuelCapacity < 0) fuelCapacity = tuning->fuelCapacity;
-  if (fuelConsumptionRate < 0) fuelConsumptionRate = tuning->fuelConsumption;
-  if (fuel < 0) fuel = std::min(tuning->startFuel, fuelCapacity);
-  tuning->fuelCapacity = fuelCapacity;
-  tuning->fuelConsumption = fuelConsumptionRate;
-  tuning->startFuel = fuel;
-  ApplyHandling(*tuning, VehicleSettingsOf(engine()).behaviorIndex);
+  if (!row) {
+    engine().log().Warning(o.Path() + ": VehicleController.fleetSlot " + std::to_string(fleetSlot) +
+                           " names no vehicle of the fleet (1.." + std::to_string(Fleet(scene()).size()) +
+                           "); it drives as vehicle " + std::to_string(kDefaultFleetSlot) + ".");
+    row = FleetVehicle(scene(), kDefaultFleetSlot);
+  }
+  VehicleTuning tuning = *row;
+  if (fuelCapacity < 0) fuelCapacity = tuning.fuelCapacity;
+  if (fuelConsumptionRate < 0) fuelConsumptionRate = tuning.fuelConsumption;
+  if (fuel < 0) fuel = std::min(tuning.startFuel, fuelCapacity);
+  tuning.fuelCapacity = fuelCapacity;
+  tuning.fuelConsumption = fuelConsumptionRate;
+  tuning.startFuel = fuel;
+  ApplyHandling(tuning, VehicleSettingsOf(engine()).behaviorIndex);
 
-  rideHeight_ = RideHeight(*tuning);
+  rideHeight_ = RideHeight(tuning);
   physics_ = &engine().physics();
   const Quat rotation = o.rotation();
-  dynamics_ = std::make_unique<VehicleDynamics>(physics_->bullet(), *tuning,
+  dynamics_ = std::make_unique<VehicleDynamics>(physics_->bullet(), tuning,
                                                 o.position() + rotation * Vec3(0, rideHeight_, 0), rotation);
   if (!engineRunning) dynamics_->StopEngine();
   dynamics_->fuel.useFuelConsumption = useFuelConsumption;

@@ -4,6 +4,7 @@
 #include "platform/vehicle/siren_lights.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_dashboard.h"
+#include "platform/vehicle/vehicle_fleet.h"
 #include "platform/vehicle/vehicle_input.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 #include "platform/vehicle/vehicle_settings.h"
@@ -17,6 +18,7 @@ void RegisterVehiclePackage(Registry& registry) {
   VehicleInput::Register(registry);
   VehicleDashboard::Register(registry);
   DashboardInput::Register(registry);
+  RegisterFleetTable(registry);
   registry.AddDumpSection("vehicleSettings", [](Engine& engine) { return VehicleSettingsOf(engine).ToJson(); });
 }
 

@@ -1,5 +1,6 @@
-// The tuning of one drivable vehicle (chassis, wheels, engine, gearbox, brakes, steering, fuel),
-// the handling presets that scale it, and the six vehicles of the rescue fleet.
+// The tuning of one drivable vehicle (chassis, wheels, engine, gearbox, brakes, steering, fuel) and
+// the handling presets that scale it. The vehicles themselves are scene data: the fleet table
+// (vehicle_fleet.h) holds one of these records per vehicle.
 #pragma once
 
 #include <array>
@@ -17,9 +18,6 @@ inline constexpr int kFrontLeft = 0;
 inline constexpr int kFrontRight = 1;
 inline constexpr int kRearLeft = 2;
 inline constexpr int kRearRight = 3;
-
-// The number of vehicles in the fleet; FleetTuning takes slots 1..kFleetSize.
-inline constexpr int kFleetSize = 6;
 
 // Which wheels the engine turns.
 enum class DriveWheels { Front, Rear, All };
@@ -47,66 +45,66 @@ struct TorquePoint {
 
 // Every number that makes one vehicle drive the way it does. Lengths in metres, masses in
 // kilograms, forces in newtons; positions are in the chassis frame with the origin at the centre of
-// the chassis box, +z forward, +y up and +x the vehicle's right.
+// the chassis box, +z forward, +y up and +x the vehicle's right. A record made here is empty: its
+// values come from the fleet's data, which gives every field.
 struct VehicleTuning {
-  std::string name = "Van";
+  std::string name;  // as a player knows the vehicle, on the showroom card and in the options
 
   // Chassis.
-  Vec3 halfExtents{0.98f, 1.05f, 2.55f};
-  float mass = 2500;
-  // Where the centre of mass sits relative to the box centre. Well below the middle, so that the
-  // tall bodies of the fleet lean in a turn instead of tipping over.
-  Vec3 centerOfMassOffset{0, -0.6f, 0.1f};
+  Vec3 halfExtents{0, 0, 0};
+  float mass = 0;
+  // Where the centre of mass sits relative to the box centre; well below the middle for a tall
+  // body, so that it leans in a turn instead of tipping over.
+  Vec3 centerOfMassOffset{0, 0, 0};
 
   // Wheels. Mounts are the tops of the suspension struts; each wheel hangs below its mount by the
   // suspension length.
-  std::array<Vec3, kWheelCount> wheelMounts{Vec3(-0.85f, -0.85f, 1.75f), Vec3(0.85f, -0.85f, 1.75f),
-                                            Vec3(-0.85f, -0.85f, -1.6f), Vec3(0.85f, -0.85f, -1.6f)};
-  float wheelRadius = 0.36f;
-  float wheelWidth = 0.25f;
+  std::array<Vec3, kWheelCount> wheelMounts{};
+  float wheelRadius = 0;
+  float wheelWidth = 0;
   DriveWheels drive = DriveWheels::Rear;
 
   // Suspension. Stiffness and damping are per kilogram of vehicle, so a heavier body with the same
   // numbers sits and bounces the same way.
-  float suspensionRestLength = 0.35f;
-  float suspensionStiffness = 30;   // N per metre of compression per kg
-  float dampingCompression = 2.5f;  // N per m/s while the strut shortens, per kg
-  float dampingRelaxation = 4.0f;   // N per m/s while the strut lengthens, per kg
-  float maxSuspensionTravel = 0.2f;  // either side of the rest length
-  float frictionSlip = 1.8f;         // the most sideways force a tyre holds, as a multiple of its load
+  float suspensionRestLength = 0;
+  float suspensionStiffness = 0;  // N per metre of compression per kg
+  float dampingCompression = 0;   // N per m/s while the strut shortens, per kg
+  float dampingRelaxation = 0;    // N per m/s while the strut lengthens, per kg
+  float maxSuspensionTravel = 0;  // either side of the rest length
+  float frictionSlip = 0;         // the most sideways force a tyre holds, as a multiple of its load
   // How much of the tyres' sideways force rolls the body (0 none, 1 all of it): the anti-roll bar.
-  float rollInfluence = 0.15f;
+  float rollInfluence = 0;
 
   // Engine and automatic gearbox.
-  std::vector<TorquePoint> torqueCurve{{1000, 260}, {2000, 360}, {3200, 340}, {4600, 240}};
-  float idleRpm = 800;
-  float maxRpm = 4800;  // the limiter: no torque at or past it
-  std::vector<float> gearRatios{3.9f, 2.3f, 1.5f, 1.1f, 0.82f};  // first gear to top gear
-  float reverseRatio = 3.6f;
-  float maxReverseKmh = 25;  // the engine stops pushing backwards past this
-  float finalDrive = 3.9f;
-  float shiftUpRpm = 4000;
-  float shiftDownRpm = 1600;
+  std::vector<TorquePoint> torqueCurve;
+  float idleRpm = 0;
+  float maxRpm = 0;               // the limiter: no torque at or past it
+  std::vector<float> gearRatios;  // first gear to top gear
+  float reverseRatio = 0;
+  float maxReverseKmh = 0;  // the engine stops pushing backwards past this
+  float finalDrive = 0;
+  float shiftUpRpm = 0;
+  float shiftDownRpm = 0;
 
   // Brakes and resistances.
-  float brakeForce = 22000;      // all four wheels together at full pedal
-  float handbrakeForce = 9000;   // the two rear wheels together
-  float rollingResistance = 350;  // drag of tyres and drivetrain while coasting
-  float dragCoefficient = 1.4f;   // air drag, N per (m/s)^2
-  float downforce = 0;            // pushes the body onto its wheels, N per (m/s)^2
+  float brakeForce = 0;         // all four wheels together at full pedal
+  float handbrakeForce = 0;     // the two rear wheels together
+  float rollingResistance = 0;  // drag of tyres and drivetrain while coasting
+  float dragCoefficient = 0;    // air drag, N per (m/s)^2
+  float downforce = 0;          // pushes the body onto its wheels, N per (m/s)^2
 
   // Steering. The lock shrinks with speed so that a full stick at motorway speed is a lane change,
   // not a spin: from maxSteerDeg at rest down to highSpeedSteerScale of it at steerFadeKmh.
-  float maxSteerDeg = 35;
-  float highSpeedSteerScale = 0.35f;
-  float steerFadeKmh = 100;
-  float steerSpeedDeg = 140;  // how fast the front wheels turn toward the stick, degrees per second
+  float maxSteerDeg = 0;
+  float highSpeedSteerScale = 0;
+  float steerFadeKmh = 0;
+  float steerSpeedDeg = 0;  // how fast the front wheels turn toward the stick, degrees per second
 
   // Fuel.
-  float fuelCapacity = 60;      // litres
-  float fuelConsumption = 0.05f;  // litres per second at full throttle
-  float idleFuelShare = 0.1f;   // share of that an idling engine burns
-  float startFuel = 60;         // the tank a new vehicle comes with
+  float fuelCapacity = 0;     // litres
+  float fuelConsumption = 0;  // litres per second at full throttle
+  float idleFuelShare = 0;    // share of that an idling engine burns
+  float startFuel = 0;        // the tank a new vehicle comes with
 
   // The handling preset in force; ApplyHandling sets it.
   HandlingPreset handlingPreset = HandlingPreset::Grip;
@@ -131,8 +129,5 @@ struct VehicleFigures {
   std::optional<float> zeroToHundredSeconds;
 };
 VehicleFigures EstimateFigures(const VehicleTuning& tuning);
-
-// The fleet's vehicle in slot 1..kFleetSize, with grip handling; nothing for any other slot.
-std::optional<VehicleTuning> FleetTuning(int slot);
 
 }  // namespace ll

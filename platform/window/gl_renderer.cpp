@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "platform/core/log.h"
+#include "platform/core/process_time.h"
 #include "platform/core/scene.h"
 #include "platform/render/frustum.h"
 #include "platform/render/primitive_meshes.h"
@@ -31,7 +32,9 @@ constexpr int kDefaultPicture = 512;
 constexpr int kShadowMapSize = 768;
 // The sun's shadow map is redrawn every other frame (RenderBudget), after the first camera (see
 // RenderCamera): a moving vehicle's shadow is one or two frames old (25 to 50 cm behind at
-// 50 km/h); the still city's shadows stay where they are.
+// 50 km/h); the still city's shadows stay where they are. Its turn comes two frames after the
+// mirror's, between the pictures' turns (kPictures' phases).
+constexpr unsigned long kShadowPhase = 2;
 // The shadow map's square: 90 m across (12 cm a texel), its centre 15 m ahead of the player where
 // the camera looks, so it reaches 60 m ahead and 30 m behind (the mirror's view).
 constexpr float kShadowHalfExtent = 45;
@@ -48,7 +51,8 @@ constexpr int kInstanceFloats = 24;  // model matrix, colour, emission
 constexpr int kLampsBit = 40, kShadowedBit = 41, kLargeBit = 42, kTransparentBit = 43;
 constexpr float kLargeRadius = 40;  // metres of bounding radius
 // Round things take their far mesh when their radius is under this share of their distance: about
-// 25 pixels across the 720-pixel height of a 60-degree view.
+// 25 pixels across the 720-pixel height of a 60-degree view, as many pixels of a picture drawn at
+// a lower render scale (so a smaller picture takes the far mesh nearer).
 constexpr float kFarDetailRatio = 0.04f;
 constexpr GLuint kFirstInstanceAttribute = 3;
 
@@ -424,7 +428,7 @@ void GlRenderer::BeginFrame(int drawableWidth, int drawableHeight, int qualityLe
   if (!budget.multisampling) quality_.samples = 0;
   shadowReady_ = false;
   drawCalls_ = drawnObjects_ = drawnTriangles_ = 0;
-  if (profiling_) stageStart_ = std::chrono::steady_clock::now();
+  if (profiling_) stageStart_ = std::chrono::steady_clock::now(), stageCpuStart_ = ProcessCpuMs();
 }
 
 void GlRenderer::StageDone(const std::string& stage) {
@@ -433,6 +437,9 @@ void GlRenderer::StageDone(const std::string& stage) {
   auto now = std::chrono::steady_clock::now();
   stageMs_[stage] += std::chrono::duration<double, std::milli>(now - stageStart_).count();
   stageStart_ = now;
+  double cpu = ProcessCpuMs();
+  stageCpuMs_[stage] += cpu - stageCpuStart_;
+  stageCpuStart_ = cpu;
 }
 
 void GlRenderer::FitCameras(const Scene& scene) const {
@@ -560,7 +567,7 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, const DrawPass
     bool shadowed = (litFeatures & kLitShadowed) && ShadowMayFallOn(it);
     bool large = !transparent && it.radius > kLargeRadius;
     float centreDistance = glm::length(it.centre - eye), distance = centreDistance - it.radius;
-    bool far = size_t(it.mesh) < primitiveSlots_ && it.radius < kFarDetailRatio * centreDistance;
+    bool far = size_t(it.mesh) < primitiveSlots_ && it.radius * quality_.resolutionScale < kFarDetailRatio * centreDistance;
     int mesh = it.mesh + (far ? int(PrimitiveMeshNames().size()) : 0);
     uint64_t key = (uint64_t(transparent) << kTransparentBit) | (uint64_t(large) << kLargeBit) |
                    (uint64_t(shadowed) << kShadowedBit) | (uint64_t(lamps) << kLampsBit) | (texture << 8) | uint64_t(mesh);
@@ -728,7 +735,10 @@ void GlRenderer::RenderCamera(const Scene& scene, const GameObject& cameraObject
   // for the map.
   if (quality_.shadows && !shadowReady_) {
     shadowReady_ = true;
-    if (!shadowDrawn_ || frame_ - shadowFrame_ >= budget_.shadowRefreshFrames) {
+    // Overdue, or on its turn (a frame neither picture is drawn in, when they are drawn every
+    // fourth frame) with half its time gone: a slow frame pays for one of them, not two.
+    const unsigned long refresh = budget_.shadowRefreshFrames, age = frame_ - shadowFrame_;
+    if (!shadowDrawn_ || age >= refresh || ((frame_ + kShadowPhase) % refresh == 0 && age >= (refresh + 1) / 2)) {
       shadowDrawn_ = false;
       shadowFrame_ = frame_;
       RenderShadowMap(scene, cameraObject);

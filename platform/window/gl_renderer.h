@@ -63,9 +63,11 @@ class GlRenderer : public RenderBackend {
   int samples() const { return quality_.samples; }
   // The benchmark's split of a frame: while on, each stage waits for the rasteriser to finish and
   // adds its wall time, in milliseconds, under its name ("main thread", "camera screen", "camera
-  // mirror", "camera minimap", "shadow map", "present"). Off in play: the waits cost the overlap.
+  // mirror", "camera minimap", "shadow map", "present"), and the processor time the process spent
+  // on it, the rasteriser's threads included. Off in play: the waits cost the overlap.
   void ProfileStages(bool on) { profiling_ = on; }
   const std::map<std::string, double>& stageMs() const { return stageMs_; }
+  const std::map<std::string, double>& stageCpuMs() const { return stageCpuMs_; }
   // Draw statistics of the last frame, for the benchmark.
   int drawCalls() const { return drawCalls_; }
   int drawnObjects() const { return drawnObjects_; }
@@ -209,8 +211,9 @@ class GlRenderer : public RenderBackend {
   int warmed_ = 0;  // warm-up draws made
   Target warmPlain_, warmMultisampled_;
   bool profiling_ = false;
-  std::map<std::string, double> stageMs_;
+  std::map<std::string, double> stageMs_, stageCpuMs_;
   std::chrono::steady_clock::time_point stageStart_;
+  double stageCpuStart_ = 0;
 };
 
 }  // namespace ll

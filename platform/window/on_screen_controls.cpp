@@ -79,7 +79,7 @@ bool OnScreenControls::Draw(const PaintContext& p, Engine& engine, const std::ve
     if (held) out.keys.insert(b.key);
     onControl |= r.Contains(pointer);
     FillRect(p, r, held ? kHeld : kIdle, 14 * p.scale);
-    DrawTextCentred(p, r, b.label, 30 * p.scale, kMark);
+    DrawTextCentred(p, r, b.label, 30, kMark);
   }
 
   auto follow = [&](const UiRect& area) -> const Touch* {
@@ -101,25 +101,26 @@ bool OnScreenControls::Draw(const PaintContext& p, Engine& engine, const std::ve
       onControl |= bar.Contains(pointer);
       FillRect(p, bar, kIdle, bar.height / 2);
       float tilt = engine.input().tilt;
-      if (const Touch* t = follow(bar)) {
-        tilt = std::clamp((t->position.x - bar.centre().x) / (bar.width / 2), -1.0f, 1.0f);
+      if (const Touch* touch = follow(bar)) {
+        tilt = std::clamp((touch->position.x - bar.centre().x) / (bar.width / 2), -1.0f, 1.0f);
         out.hasTilt = true;
         out.tilt = tilt;
       }
-      Vec2 c = bar.centre() + Vec2(tilt * bar.width / 2, 0);
-      p.list->AddCircleFilled(ToIm(c), bar.height * 0.45f, ToImColor(kHeld));
-      DrawTextCentred(p, place(*layout.caption), "TILT  (Q / E)", 22 * p.scale, kMark);
+      Vec2 knob = bar.centre() + Vec2(tilt * bar.width / 2, 0);
+      p.list->AddCircleFilled(ToIm(knob), bar.height * 0.45f, ToImColor(kHeld));
+      DrawTextCentred(p, place(*layout.caption), "TILT  (Q / E)", 22, kMark);
       break;
     }
     case MobileController::SteeringWheel: {
       UiRect area = place(*layout.steering);
-      Vec2 c = area.centre();
+      Vec2 centre = area.centre();
       float radius = area.width / 2;
-      onControl |= glm::length(pointer - c) <= radius;
+      onControl |= glm::length(pointer - centre) <= radius;
       bool wasHeld = wheelTouch_ != kNoTouch;
-      const Touch* t = follow(area);
-      if (t) {
-        float angle = std::atan2(t->position.x - c.x, c.y - t->position.y) * 180 / kPi;  // 0 up, clockwise
+      const Touch* touch = follow(area);
+      if (touch) {
+        float angle =
+            std::atan2(touch->position.x - centre.x, centre.y - touch->position.y) * 180 / kPi;  // 0 up, clockwise
         if (!wasHeld) wheelStartAngle_ = angle, wheelStartSteer_ = wheelSteer_;
         float turned = std::remainder(angle - wheelStartAngle_, 360.0f);
         wheelSteer_ = std::clamp(wheelStartSteer_ + turned / kWheelLockDegrees, -1.0f, 1.0f);
@@ -127,26 +128,26 @@ bool OnScreenControls::Draw(const PaintContext& p, Engine& engine, const std::ve
         wheelSteer_ = 0;  // a wheel let go springs back
       }
       out.axes["LeftX"] = wheelSteer_;
-      p.list->AddCircle(ToIm(c), radius * 0.85f, ToImColor(t ? kHeld : kIdle), 32, 18 * p.scale);
-      float a = wheelSteer_ * kWheelLockDegrees * kPi / 180;
-      Vec2 spoke(std::sin(a), -std::cos(a));
-      p.list->AddLine(ToIm(c), ToIm(c + spoke * radius * 0.85f), ToImColor(kMark), 8 * p.scale);
+      p.list->AddCircle(ToIm(centre), radius * 0.85f, ToImColor(touch ? kHeld : kIdle), 32, 18 * p.scale);
+      float spokeAngle = wheelSteer_ * kWheelLockDegrees * kPi / 180;
+      Vec2 spoke(std::sin(spokeAngle), -std::cos(spokeAngle));
+      p.list->AddLine(ToIm(centre), ToIm(centre + spoke * radius * 0.85f), ToImColor(kMark), 8 * p.scale);
       break;
     }
     case MobileController::Joystick: {
       UiRect area = place(*layout.steering);
-      Vec2 c = area.centre();
+      Vec2 centre = area.centre();
       float radius = area.width / 2;
-      onControl |= glm::length(pointer - c) <= radius;
-      Vec2 knob = c;
-      if (const Touch* t = follow(area)) {
-        Vec2 d = t->position - c;
-        if (glm::length(d) > radius) d = glm::normalize(d) * radius;
-        knob = c + d;
-        out.axes["LeftX"] = d.x / radius;
-        out.axes["LeftY"] = d.y / radius;  // down is positive, as on a pad
+      onControl |= glm::length(pointer - centre) <= radius;
+      Vec2 knob = centre;
+      if (const Touch* touch = follow(area)) {
+        Vec2 reach = touch->position - centre;
+        if (glm::length(reach) > radius) reach = glm::normalize(reach) * radius;
+        knob = centre + reach;
+        out.axes["LeftX"] = reach.x / radius;
+        out.axes["LeftY"] = reach.y / radius;  // down is positive, as on a pad
       }
-      p.list->AddCircleFilled(ToIm(c), radius, ToImColor(kIdle), 32);
+      p.list->AddCircleFilled(ToIm(centre), radius, ToImColor(kIdle), 32);
       p.list->AddCircleFilled(ToIm(knob), radius * 0.4f, ToImColor(kHeld), 24);
       break;
     }

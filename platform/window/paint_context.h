@@ -22,12 +22,18 @@ struct PaintContext {
 
 inline ImU32 ToImColor(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 inline ImVec2 ToIm(Vec2 v) { return ImVec2(v.x, v.y); }
+// How bright a colour looks, 0 to 1.
+inline float Brightness(const Color& c) { return 0.3f * c.r + 0.6f * c.g + 0.1f * c.b; }
+// Whether light text on a fill of this colour reads without an outline: the fill is nearly opaque
+// and dark, so a dark outline would not show against it and its four extra copies of the text are
+// not drawn.
+inline bool SetsOffLightText(const Color& fill) { return fill.a >= 0.8f && Brightness(fill) <= 0.25f; }
 
 // Text at `at` with a thin outline in the contrasting shade around it, so it reads over any part
 // of the scene, by day and by night.
 inline void DrawOutlinedText(const PaintContext& p, ImVec2 at, const std::string& text, float size, const Color& color,
                              float wrap = 0) {
-  const bool light = 0.3f * color.r + 0.6f * color.g + 0.1f * color.b > 0.5f;
+  const bool light = Brightness(color) > 0.5f;
   const float o = std::max(1.0f, size / 20);
   const ImU32 outline = ToImColor(light ? Color(0, 0, 0, 0.6f * color.a) : Color(1, 1, 1, 0.75f * color.a));
   for (ImVec2 d : {ImVec2(-o, -o), ImVec2(o, -o), ImVec2(-o, o), ImVec2(o, o)})
@@ -35,14 +41,22 @@ inline void DrawOutlinedText(const PaintContext& p, ImVec2 at, const std::string
   p.list->AddText(p.font, size, at, ToImColor(color), text.c_str(), nullptr, wrap);
 }
 
-// Text of `size` points centred in `rect`. Light text gets a dark outline: the dashboard's figures
-// stand on the scene itself, where a white lane line would swallow white letters.
-inline void DrawTextCentred(const PaintContext& p, const UiRect& rect, const std::string& text, float size, const Color& color) {
+// Text of `fontSize` reference points centred in `rect`, as large as the window's height lets it
+// grow while it stays inside the rectangle. Light text gets a dark outline: the dashboard's figures
+// stand on the scene itself, where a white lane line would swallow white letters. Text on a fill of
+// its own (`backing`: a button, the banner) needs none when that fill sets it off.
+inline void DrawTextCentred(const PaintContext& p, const UiRect& rect, const std::string& text, float fontSize,
+                            const Color& color, const Color* backing = nullptr) {
   if (text.empty()) return;
   float wrap = rect.width > 0 ? rect.width : 0.0f;
+  const float size =
+      FittedTextPixels(text, fontSize, rect, p.window, [&](const std::string& t, float pixels, float width) {
+        ImVec2 e = p.font->CalcTextSizeA(pixels, FLT_MAX, width, t.c_str());
+        return Vec2(e.x, e.y);
+      });
   ImVec2 extent = p.font->CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
   ImVec2 at(rect.x + (rect.width - extent.x) / 2, rect.y + (rect.height - extent.y) / 2);
-  if (0.3f * color.r + 0.6f * color.g + 0.1f * color.b > 0.5f)
+  if (Brightness(color) > 0.5f && !(backing && SetsOffLightText(*backing)))
     DrawOutlinedText(p, at, text, size, color, wrap);
   else
     p.list->AddText(p.font, size, at, ToImColor(color), text.c_str(), nullptr, wrap);

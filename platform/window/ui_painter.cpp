@@ -31,8 +31,8 @@ const Color kSliderTrack(0.05f, 0.05f, 0.08f, 0.8f), kSliderFill(0.95f, 0.6f, 0.
 Color Lighten(Color c, float by) { return Color(std::min(c.r + by, 1.0f), std::min(c.g + by, 1.0f), std::min(c.b + by, 1.0f), c.a); }
 
 float SliderValueAt(const UiElement& u, const UiRect& r, Vec2 pointer) {
-  float t = r.width > 0 ? std::clamp((pointer.x - r.x) / r.width, 0.0f, 1.0f) : 0.0f;
-  return u.minValue + t * (u.maxValue - u.minValue);
+  float along = r.width > 0 ? std::clamp((pointer.x - r.x) / r.width, 0.0f, 1.0f) : 0.0f;
+  return u.minValue + along * (u.maxValue - u.minValue);
 }
 
 }  // namespace
@@ -44,36 +44,42 @@ void InterfacePainter::LoadFont() {
   font_ = io.Fonts->AddFontDefault();  // no system font: the built-in one, scaled
 }
 
-void InterfacePainter::DrawElement(const PaintContext& p, Engine& engine, GlRenderer& renderer, const PlacedElement& e, bool hot) {
-  const UiElement& u = *e.object->ui;
-  const UiRect& r = e.rect;
-  float text = TextPixels(u.fontSize, p.scale);
-  switch (u.kind) {
-    case UiKind::Panel: FillRect(p, r, u.color, kPanelRounding * p.scale); break;
-    case UiKind::Button:
-      FillRect(p, r, hot ? Lighten(u.color, kHoverLighten) : u.color, kPanelRounding * p.scale);
+void InterfacePainter::DrawElement(const PaintContext& p, Engine& engine, GlRenderer& renderer,
+                                   const PlacedElement& element, bool hot) {
+  const UiElement& ui = *element.object->ui;
+  const UiRect& rect = element.rect;
+  switch (ui.kind) {
+    case UiKind::Panel: FillRect(p, rect, ui.color, kPanelRounding * p.scale); break;
+    case UiKind::Button: {
+      const Color fill = hot ? Lighten(ui.color, kHoverLighten) : ui.color;
+      FillRect(p, rect, fill, kPanelRounding * p.scale);
       // The value in force: a bright frame a player sees at a glance.
-      if (u.selected)
-        p.list->AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ToImColor(kSelectedFrame),
-                        kPanelRounding * p.scale, 0, std::max(2.0f, kSelectedFrameWidth * p.scale));
-      DrawTextCentred(p, r, u.text, text, u.textColor);
+      if (ui.selected)
+        p.list->AddRect(ImVec2(rect.x, rect.y), ImVec2(rect.x + rect.width, rect.y + rect.height),
+                        ToImColor(kSelectedFrame), kPanelRounding * p.scale, 0,
+                        std::max(2.0f, kSelectedFrameWidth * p.scale));
+      DrawTextCentred(p, rect, ui.text, ui.fontSize, ui.textColor, &fill);
       break;
-    case UiKind::Text: DrawTextCentred(p, r, u.text, text, u.textColor); break;
+    }
+    case UiKind::Text: DrawTextCentred(p, rect, ui.text, ui.fontSize, ui.textColor); break;
     case UiKind::Slider: {
-      float range = u.maxValue - u.minValue;
-      float t = range != 0 ? std::clamp((u.value - u.minValue) / range, 0.0f, 1.0f) : 0.0f;
-      FillRect(p, r, kSliderTrack, r.height / 2);
-      FillRect(p, {r.x, r.y, r.width * t, r.height}, kSliderFill, r.height / 2);
-      if (!u.text.empty()) DrawTextCentred(p, r, u.text, text, u.textColor);
+      float range = ui.maxValue - ui.minValue;
+      float filled = range != 0 ? std::clamp((ui.value - ui.minValue) / range, 0.0f, 1.0f) : 0.0f;
+      FillRect(p, rect, kSliderTrack, rect.height / 2);
+      FillRect(p, {rect.x, rect.y, rect.width * filled, rect.height}, kSliderFill, rect.height / 2);
+      if (!ui.text.empty()) DrawTextCentred(p, rect, ui.text, ui.fontSize, ui.textColor);
       break;
     }
     case UiKind::Image: {
-      Texture* tex = engine.assets().FindTexture(u.image);
+      Texture* tex = engine.assets().FindTexture(ui.image);
       unsigned id = tex ? renderer.TextureFor(tex) : 0;
-      if (id) p.list->AddImage(ImTextureID(intptr_t(id)), ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
-                               ImVec2(0, 1), ImVec2(1, 0), ToImColor(u.color));
-      else FillRect(p, r, u.color);
-      DrawTextCentred(p, r, u.text, text, u.textColor);
+      if (id)
+        p.list->AddImage(ImTextureID(intptr_t(id)), ImVec2(rect.x, rect.y),
+                         ImVec2(rect.x + rect.width, rect.y + rect.height), ImVec2(0, 1), ImVec2(1, 0),
+                         ToImColor(ui.color));
+      else
+        FillRect(p, rect, ui.color);
+      DrawTextCentred(p, rect, ui.text, ui.fontSize, ui.textColor);
       break;
     }
   }
@@ -84,8 +90,10 @@ void InterfacePainter::DrawPictures(const PaintContext& p, GlRenderer& renderer)
     unsigned id = renderer.PictureTexture(name);
     if (!id) return;
     UiRect r = AnchoredRect(p, anchor, offset, size);
-    float frame = kPictureFrame * p.scale;
-    FillRect(p, {r.x - frame, r.y - frame, r.width + 2 * frame, r.height + 2 * frame}, kFrameColor, 2 * frame);
+    // The frame is a ring around the picture, not a fill beneath it: its pixels are drawn once.
+    float frame = kPictureFrame * p.scale, half = frame / 2;
+    p.list->AddRect(ImVec2(r.x - half, r.y - half), ImVec2(r.x + r.width + half, r.y + r.height + half),
+                    ToImColor(kFrameColor), 1.5f * frame, 0, frame);
     // Render targets keep their first row at the bottom.
     p.list->AddImage(ImTextureID(intptr_t(id)), ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ImVec2(0, 1), ImVec2(1, 0));
   };

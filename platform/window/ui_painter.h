@@ -42,7 +42,8 @@ class InterfacePainter {
   std::function<void()> onClick;
 
  private:
-  void DrawElement(const struct PaintContext& p, Engine& engine, GlRenderer& renderer, const PlacedElement& e, bool hot);
+  void DrawElement(const struct PaintContext& p, Engine& engine, GlRenderer& renderer, const PlacedElement& element,
+                   bool hot);
   void DrawPictures(const struct PaintContext& p, GlRenderer& renderer);
 
   ImFont* font_ = nullptr;

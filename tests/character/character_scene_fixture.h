@@ -17,6 +17,7 @@
 #include "platform/engine/engine.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_package.h"
+#include "tests/common/game_data.h"
 #include "tests/common/test_engine.h"
 
 namespace ll {
@@ -30,10 +31,10 @@ class CharacterSceneTest : public ::testing::Test {
   void Load(int buildIndex = 1, const std::string& extraObjects = "", bool startSeated = false) {
     dir_ = std::filesystem::temp_directory_path() / ("ll_character_" + std::to_string(::getpid()) + "_" +
                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
+    CopyGameData(dir_, {"common/fleet.json"});
     std::ofstream(dir_ / "config.json")
         << R"({"scenes": ["test.json", "test.json"], "gameId1": "1111111", "gameId2": "2222222"})";
-    std::ofstream(dir_ / "test.json") << R"({"name": "test", "objects": [
+    std::ofstream(dir_ / "test.json") << R"({"name": "test", "include": ["common/fleet.json"], "objects": [
       {"name": "Ground", "position": [0, -0.5, 0], "collider": {"shape": "box", "size": [400, 1, 400]}},
       {"name": "Wall", "position": [-20, 1.5, 0], "collider": {"shape": "box", "size": [1, 3, 20]}},
       {"name": "Car", "tag": "Player", "position": [10, 0, 0], "components": [

@@ -1,5 +1,6 @@
 // A real engine over a small data folder of two scenes (build index 0 stands for the menu, 1 for
-// the driving scene), with every registered component type, for tests a script cannot reach.
+// the driving scene) that share the game's fleet, with every registered component type, for tests
+// a script cannot reach.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "game/register_game_types.h"
 #include "platform/engine/engine.h"
+#include "tests/common/game_data.h"
 #include "tests/common/test_engine.h"
 
 namespace ll {
@@ -25,12 +27,12 @@ class GarageSceneTest : public ::testing::Test {
   void Load(int index, const std::string& objects, const std::string& templates = "") {
     dir_ = std::filesystem::temp_directory_path() / ("ll_garage_" + std::to_string(::getpid()) + "_" +
                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
+    CopyGameData(dir_, {"common/fleet.json"});
     std::ofstream(dir_ / "config.json")
         << R"({"scenes": ["menu.json", "driving.json"], "gameId1": "1111111", "gameId2": "2222222"})";
     for (const char* file : {"menu.json", "driving.json"})
-      std::ofstream(dir_ / file) << R"({"name": "test", "templates": [)" << templates << R"(], "objects": [)" << objects
-                                 << "]}";
+      std::ofstream(dir_ / file) << R"({"name": "test", "include": ["common/fleet.json"], "templates": [)" << templates
+                                 << R"(], "objects": [)" << objects << "]}";
     engine_ = StartTestEngine({.dataDir = dir_.string(), .types = RegisterAllTypes});
     ASSERT_TRUE(engine_->LoadSceneNow(index)) << engine_->log().lines().back().text;
     engine_->Frame(kFrame);

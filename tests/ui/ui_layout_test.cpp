@@ -14,7 +14,53 @@ UiElement Element(UiKind kind, Vec2 anchor, Vec2 offset, Vec2 size, int order = 
   return e;
 }
 
+// A plain monospaced font: each letter half its size wide, each line its size tall, lines broken
+// at spaces where the next word would pass the width.
+Vec2 MonospacedExtent(const std::string& text, float pixels, float wrapWidth) {
+  const float letter = pixels / 2;
+  float widest = 0, line = 0;
+  int lines = 1;
+  size_t wordStart = 0;
+  while (wordStart <= text.size()) {
+    size_t wordEnd = std::min(text.find(' ', wordStart), text.size());
+    float word = float(wordEnd - wordStart) * letter;
+    float joined = line > 0 ? line + letter + word : word;
+    if (wrapWidth > 0 && line > 0 && joined > wrapWidth) {
+      ++lines;
+      joined = word;
+    }
+    line = joined;
+    widest = std::max(widest, line);
+    wordStart = wordEnd + 1;
+  }
+  return {widest, float(lines) * pixels};
+}
+
 }  // namespace
+
+TEST(UiLayout, TextGrowsWithTheHeightWhereItsRectangleHasRoom) {
+  struct Case {
+    const char* what;
+    Vec2 window;
+    const char* text;
+    float fontSize;
+    Vec2 rect;
+    float expected;
+  };
+  const Case cases[] = {
+      {"the reference shape: reference points", {1280, 720}, "Play", 20, {200, 40}, 20},
+      {"21:9: the height leads the layout already", {2520, 1080}, "Play", 20, {300, 60}, 30},
+      {"4:3: laid out by the width, text by the height", {800, 600}, "Play", 20, {200, 40}, 50.0f / 3},
+      {"upright phone: the growth stops at a third", {720, 1280}, "Play", 20, {200, 40}, 15},
+      {"a word that would pass the width grows only to it", {800, 600}, "Automatic", 20, {60, 40}, 60.0f / 4.5f},
+      {"a label kept on one line stays on one", {800, 600}, "Long van", 20, {60, 100}, 15},
+      {"no room at all: the layout's own size, never less", {800, 600}, "Button sensitivity", 19, {100, 20}, 12},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(FittedTextPixels(c.text, c.fontSize, {0, 0, c.rect.x, c.rect.y}, c.window, MonospacedExtent),
+                c.expected, 0.3f)
+        << c.what;
+}
 
 TEST(UiLayout, AnchorsFollowTheWindowEdgesAndSizesTheReferenceScale) {
   struct Case {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/vehicle/vehicle_fleet.h"
 #include "tests/vehicle/vehicle_scene_fixture.h"
 
 namespace ll {
@@ -93,9 +94,9 @@ TEST_F(VehicleSceneTest, TankIsBroughtBackIntoRangeEveryStep) {
 TEST_F(VehicleSceneTest, TemplateTankIsTheFleetTuningsUnlessTheSceneSetsOne) {
   Load();
   VehicleController& v = Spawn(1);
-  EXPECT_FLOAT_EQ(v.fuelCapacity, FleetTuning(1)->fuelCapacity);
-  EXPECT_NEAR(v.fuel, FleetTuning(1)->startFuel, 0.1f);
-  EXPECT_FLOAT_EQ(v.fuelConsumptionRate, FleetTuning(1)->fuelConsumption);
+  EXPECT_FLOAT_EQ(v.fuelCapacity, FleetVehicle(scene(), 1)->fuelCapacity);
+  EXPECT_NEAR(v.fuel, FleetVehicle(scene(), 1)->startFuel, 0.1f);
+  EXPECT_FLOAT_EQ(v.fuelConsumptionRate, FleetVehicle(scene(), 1)->fuelConsumption);
 }
 
 TEST_F(VehicleSceneTest, FleetSlotOutsideTheFleetIsNamedAndDrivesAsTheFirst) {
@@ -107,7 +108,7 @@ TEST_F(VehicleSceneTest, FleetSlotOutsideTheFleetIsNamedAndDrivesAsTheFirst) {
   EXPECT_NE(line.text.find("Odd"), std::string::npos);
   EXPECT_NE(line.text.find("fleetSlot 9"), std::string::npos);
   auto* v = odd->GetComponent<VehicleController>();
-  EXPECT_EQ(v->dynamics()->tuning().mass, FleetTuning(1)->mass);
+  EXPECT_EQ(v->dynamics()->tuning().mass, FleetVehicle(scene(), 1)->mass);
   v->throttleInput = 1;
   Run(3);
   EXPECT_GT(v->speedKmh, 20);
@@ -168,7 +169,7 @@ TEST_F(VehicleSceneTest, MovedByHandItStandsThereAtRest) {
   // Wheels are posed under the body, on the ground.
   GameObject* wheel = v.wheelFL.get();
   ASSERT_NE(wheel, nullptr);
-  EXPECT_NEAR(wheel->position().y, FleetTuning(5)->wheelRadius, 0.05f);
+  EXPECT_NEAR(wheel->position().y, FleetVehicle(scene(), 5)->wheelRadius, 0.05f);
   EXPECT_LT(glm::distance(Vec2(wheel->position().x, wheel->position().z), Vec2(40 - 0.76f, -30 + 1.3f)), 0.2f);
 }
 

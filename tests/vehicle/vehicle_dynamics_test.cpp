@@ -10,6 +10,8 @@
 #include <limits>
 #include <memory>
 
+#include "tests/common/game_data.h"
+
 namespace ll {
 namespace {
 
@@ -91,7 +93,7 @@ struct Rig {
   std::unique_ptr<VehicleDynamics> vehicle;
 };
 
-VehicleTuning Slot(int slot) { return FleetTuning(slot).value(); }
+const VehicleTuning& Slot(int slot) { return GameFleetVehicle(slot); }
 
 // --- The fleet, one vehicle at a time -----------------------------------------------------------
 
@@ -317,31 +319,10 @@ TEST_P(FleetTest, BurnsFuelDownToEmptyAndThenCoasts) {
   EXPECT_EQ(v.rpm(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Slots, FleetTest, testing::Range(1, kFleetSize + 1),
+INSTANTIATE_TEST_SUITE_P(Slots, FleetTest, testing::Range(1, int(GameFleet().size()) + 1),
                          [](const testing::TestParamInfo<int>& info) { return "Slot" + std::to_string(info.param); });
 
-// --- Fleet data -----------------------------------------------------------------------------------
-
-TEST(FleetTuningTest, OutOfRangeSlotsHaveNoVehicle) {
-  for (const int slot : {0, -1, kFleetSize + 1, 100, std::numeric_limits<int>::min()}) {
-    EXPECT_FALSE(FleetTuning(slot).has_value()) << slot;
-  }
-}
-
-TEST(FleetTuningTest, SlotsAreDistinctVehiclesOnGripHandling) {
-  for (int a = 1; a <= kFleetSize; ++a) {
-    SCOPED_TRACE(a);
-    const VehicleTuning tuning = Slot(a);
-    EXPECT_EQ(tuning.handlingPreset, HandlingPreset::Grip);
-    EXPECT_EQ(tuning.handling, HandlingScale{});
-    EXPECT_EQ(tuning.startFuel, tuning.fuelCapacity) << "a new vehicle comes with a full tank";
-    EXPECT_LT(tuning.centerOfMassOffset.y, 0);
-    for (int b = 1; b < a; ++b) {
-      EXPECT_NE(tuning.name, Slot(b).name);
-      EXPECT_NE(tuning.mass, Slot(b).mass);
-    }
-  }
-}
+// --- Engine -----------------------------------------------------------------------------------
 
 TEST(EngineTorqueTest, ReadsTheCurveWithStraightLinesAndCutsAtTheLimiter) {
   VehicleTuning tuning;

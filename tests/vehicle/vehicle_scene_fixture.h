@@ -1,5 +1,5 @@
-// A real engine with a flat test ground, the game's six vehicle templates and the vehicle
-// package's types, for tests of the package's components in a running scene.
+// A real engine with a flat test ground, the game's six vehicle templates and its fleet, and the
+// vehicle package's types, for tests of the package's components in a running scene.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_package.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
+#include "tests/common/game_data.h"
 #include "tests/common/test_engine.h"
 
 namespace ll {
@@ -41,9 +42,7 @@ class VehicleSceneTest : public ::testing::Test {
   void Load(const std::string& extraObjects = "") {
     dir_ = std::filesystem::temp_directory_path() / ("ll_vehicle_" + std::to_string(::getpid()) + "_" +
                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_ / "common");
-    std::filesystem::copy_file(std::filesystem::path(LL_DATA_DIR) / "common/vehicles.json",
-                               dir_ / "common/vehicles.json", std::filesystem::copy_options::overwrite_existing);
+    CopyGameData(dir_, {"common/vehicles.json", "common/fleet.json"});
     std::ofstream(dir_ / "config.json") << R"({"scenes": ["test.json"], "gameId1": "1111111", "gameId2": "2222222"})";
     std::ofstream(dir_ / "test.json") << R"({"name": "test", "include": ["common/vehicles.json"], "objects": [
       {"name": "Ground", "position": [0, -0.5, 0], "collider": {"shape": "box", "size": [2000, 1, 2000]}},

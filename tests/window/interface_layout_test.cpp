@@ -172,8 +172,10 @@ std::set<std::string> Overlaps(const Scene& scene, Vec2 window, bool drivingCont
   return found;
 }
 
-// From the smallest window the game opens to a large one, at 16:9, 4:3 and 21:9.
-const Vec2 kWindows[] = {{kReferenceWidth, kReferenceHeight}, {800, 600}, {2560, 1440}, {1024, 768}, {2520, 1080}};
+// From the smallest window the game opens to a large one, at 16:9, 4:3 and 21:9, and a phone
+// held upright.
+const Vec2 kWindows[] = {
+    {kReferenceWidth, kReferenceHeight}, {800, 600}, {2560, 1440}, {1024, 768}, {2520, 1080}, {720, 1280}};
 
 }  // namespace
 

@@ -1,7 +1,7 @@
-// The interface in real windows from the smallest to a large one, read back through the state
-// dump's rectangles as QA scripts read them: with the banner up, no two shown buttons or sliders
-// overlap and none enters the banner's strip, in the driving scene with the options closed and
-// open, and in the garage.
+// The interface in real windows from the smallest to a large one, and a phone held upright, read
+// back through the state dump's rectangles as QA scripts read them: with the banner up, no two
+// shown buttons or sliders overlap and none enters the banner's strip, in the driving scene with
+// the options closed and open, and in the garage.
 #include <string>
 #include <vector>
 
@@ -70,6 +70,7 @@ TEST_P(InterfaceSizesTest, ShownControlsKeepApartAndOutOfTheBannersStrip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, InterfaceSizesTest,
-                         ::testing::Values(std::pair{800, 600}, std::pair{1280, 720}, std::pair{2560, 1440}));
+                         ::testing::Values(std::pair{800, 600}, std::pair{1024, 768}, std::pair{1280, 720},
+                                           std::pair{2560, 1440}, std::pair{720, 1280}));
 
 }  // namespace ll

@@ -31,7 +31,8 @@ TEST_F(WindowTest, OnlyShadowCastersDarkenTheGroundAndOnlyAtQualityTwo) {
   auto brightness = [&](int quality, int mode) {
     engine_->SetQualityLevel(quality);
     block->renderer->shadowMode = mode;
-    Frames(2);
+    // The map is redrawn every other frame, after the first camera: a change shows by the third.
+    Frames(3);
     Vec2 at = ToScreen(*eye->camera, shadowSpot, window_->size());
     const uint8_t* c = picture().At(int(at.x), int(at.y));
     return int(c[0]) + c[1] + c[2];

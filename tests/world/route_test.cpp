@@ -11,6 +11,7 @@
 #include "platform/navigation/road_graph.h"
 #include "platform/navigation/route_follower.h"
 #include "platform/vehicle/vehicle_dynamics.h"
+#include "tests/common/game_data.h"
 
 namespace ll {
 namespace {
@@ -145,7 +146,7 @@ struct Drive {
     info.m_startWorldTransform.setOrigin(btVector3(0, -1, 0));
     ground = std::make_unique<btRigidBody>(info);
     world.addRigidBody(ground.get());
-    tuning = *FleetTuning(slot);
+    tuning = GameFleetVehicle(slot);
     float lowest = 0;
     for (const Vec3& m : tuning.wheelMounts) lowest = std::min(lowest, m.y);
     rideHeight = tuning.suspensionRestLength + tuning.wheelRadius - lowest;
@@ -246,7 +247,7 @@ TEST_P(FleetDriveTest, DrivesTheRoadsToTheBayAndStopsThere) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fleet, FleetDriveTest, ::testing::Range(1, kFleetSize + 1));
+INSTANTIATE_TEST_SUITE_P(Fleet, FleetDriveTest, ::testing::Range(1, int(GameFleet().size()) + 1));
 
 // The shown way: cut to start at the vehicle as it drives along it, planned again once the
 // player has left it or turned round for a moment, and not for a wobble.

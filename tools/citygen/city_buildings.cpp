@@ -22,67 +22,67 @@ Json Triple(const Piece& p, const std::string& key) {
 
 // An office block standing on its lot: a flat roof and a band of windows every floor, up to six.
 Json Tower(const Piece& p) {
-  double x = p.numbers[0], z = p.numbers[1], w = p.numbers[2], h = p.numbers[3], d = p.numbers[4];
-  Json o = Named(p.name, Vec(x, 0, z));
-  o["mesh"] = Mesh("box", Vec(w, h, d), p.material);
-  MakeSolid(o, h);
-  Json roof = Named("Roof", Vec(0, h + 0.3, 0));
-  roof["mesh"] = Mesh("box", Vec(w * 0.9, 0.6, d * 0.9), "Roof");
-  AddChild(o, roof);
-  int bands = std::min(6, static_cast<int>(h / 4));
+  double x = p.numbers[0], z = p.numbers[1], width = p.numbers[2], height = p.numbers[3], depth = p.numbers[4];
+  Json tower = Named(p.name, Vec(x, 0, z));
+  tower["mesh"] = Mesh("box", Vec(width, height, depth), p.material);
+  MakeSolid(tower, height);
+  Json roof = Named("Roof", Vec(0, height + 0.3, 0));
+  roof["mesh"] = Mesh("box", Vec(width * 0.9, 0.6, depth * 0.9), "Roof");
+  AddChild(tower, roof);
+  int bands = std::min(6, static_cast<int>(height / 4));
   for (int i = 0; i < bands; ++i) {
-    double y = 2.5 + i * (h - 3) / bands;
-    Json ns = Named("WindowsNS" + std::to_string(i), Vec(0, y, 0));
-    ns["mesh"] = Mesh("box", Vec(w * 0.86, 1.1, d + 0.12), "Windows");
-    Json ew = Named("WindowsEW" + std::to_string(i), Vec(0, y, 0));
-    ew["mesh"] = Mesh("box", Vec(w + 0.12, 1.1, d * 0.86), "Windows");
-    AddChild(o, ns);
-    AddChild(o, ew);
+    double y = 2.5 + i * (height - 3) / bands;
+    Json northSouth = Named("WindowsNS" + std::to_string(i), Vec(0, y, 0));
+    northSouth["mesh"] = Mesh("box", Vec(width * 0.86, 1.1, depth + 0.12), "Windows");
+    Json eastWest = Named("WindowsEW" + std::to_string(i), Vec(0, y, 0));
+    eastWest["mesh"] = Mesh("box", Vec(width + 0.12, 1.1, depth * 0.86), "Windows");
+    AddChild(tower, northSouth);
+    AddChild(tower, eastWest);
   }
-  return o;
+  return tower;
 }
 
 // A tree: a trunk and a crown a little taller than wide, resting a third into the trunk's top.
 Json Tree(const Piece& p) {
   double x = p.numbers[0], z = p.numbers[1], trunk = p.numbers[2], crown = p.numbers[3];
-  Json o = Named(p.name, Vec(x, 0, z));
-  o["mesh"] = Mesh("cylinder", Vec(0.35, trunk, 0.35), "TreeTrunk");
-  o["mesh"]["offset"] = Vec(0, trunk / 2, 0);
+  Json tree = Named(p.name, Vec(x, 0, z));
+  tree["mesh"] = Mesh("cylinder", Vec(0.35, trunk, 0.35), "TreeTrunk");
+  tree["mesh"]["offset"] = Vec(0, trunk / 2, 0);
   Json top = Named("Crown", Vec(0, trunk + crown * 0.35, 0));
   top["mesh"] = Mesh("sphere", Vec(crown, crown * 1.1, crown), p.material);
   top["mesh"]["shadowMode"] = 1;
-  AddChild(o, top);
-  return o;
+  AddChild(tree, top);
+  return tree;
 }
 
 Json Shape(const Piece& p) {
-  const auto& n = p.numbers;
-  Json o = Named(p.name, Vec(n[0], n[1], n[2]));
-  if (p.options.count("euler")) o["euler"] = Triple(p, "euler");
-  o["mesh"] = Mesh(p.shape, Vec(n[3], n[4], n[5]), p.material);
+  const auto& numbers = p.numbers;
+  Json object = Named(p.name, Vec(numbers[0], numbers[1], numbers[2]));
+  if (p.options.count("euler")) object["euler"] = Triple(p, "euler");
+  object["mesh"] = Mesh(p.shape, Vec(numbers[3], numbers[4], numbers[5]), p.material);
   if (p.options.count("solid")) {
-    MakeSolid(o, n[4]);
-    return o;
+    MakeSolid(object, numbers[4]);
+    return object;
   }
-  if (p.options.count("offset")) o["mesh"]["offset"] = Triple(p, "offset");
-  if (p.options.count("shadow")) o["mesh"]["shadowMode"] = 1;
-  if (p.options.count("collider")) o["collider"] = Json{{"shape", "box"}, {"size", o["mesh"]["size"]}};
-  return o;
+  if (p.options.count("offset")) object["mesh"]["offset"] = Triple(p, "offset");
+  if (p.options.count("shadow")) object["mesh"]["shadowMode"] = 1;
+  if (p.options.count("collider")) object["collider"] = Json{{"shape", "box"}, {"size", object["mesh"]["size"]}};
+  return object;
 }
 
 Json Build(const Piece& p) {
-  Json o;
+  Json object;
   if (p.shape == "group") {
-    o = p.numbers.empty() ? Named(p.name) : Named(p.name, Vec(p.numbers[0], p.numbers[1], p.numbers[2]));
+    object = p.numbers.empty() ? Named(p.name) : Named(p.name, Vec(p.numbers[0], p.numbers[1], p.numbers[2]));
   } else if (p.shape == "tower") {
-    o = Tower(p);
+    object = Tower(p);
   } else if (p.shape == "tree") {
-    o = Tree(p);
+    object = Tree(p);
   } else {
-    o = Shape(p);
+    object = Shape(p);
   }
-  for (const Piece& child : p.children) AddChild(o, Build(child));
-  return o;
+  for (const Piece& child : p.children) AddChild(object, Build(child));
+  return object;
 }
 
 // The frame over a place's bay: two posts at its sides and a beam across, in the place's colours.
@@ -103,23 +103,23 @@ void AddLook(Json& objects, const Place& place) {
     if (place.kind != look.kind) continue;
     bool alongZ = place.heading == 0 || place.heading == 180;
     auto across = [&](double a, double y, double b) { return alongZ ? Vec(a, y, b) : Vec(b, y, a); };
-    double h = look.height;
-    Json o = Named(place.name + "Look", Vec(place.x, 0, place.z));
+    double height = look.height;
+    Json frame = Named(place.name + "Look", Vec(place.x, 0, place.z));
     for (int i = 0; i < 2; ++i) {
-      Json post = Named("Post" + std::to_string(i), across(i == 0 ? -5.6 : 5.6, h / 2, 0));
-      post["mesh"] = Mesh("box", Vec(0.4, h, 0.4), look.material);
-      AddChild(o, post);
+      Json post = Named("Post" + std::to_string(i), across(i == 0 ? -5.6 : 5.6, height / 2, 0));
+      post["mesh"] = Mesh("box", Vec(0.4, height, 0.4), look.material);
+      AddChild(frame, post);
     }
-    Json beam = Named("Beam", across(0, h, 0));
+    Json beam = Named("Beam", across(0, height, 0));
     beam["mesh"] = Mesh("box", across(11.6, 0.6, 8), look.material);
     if (look.solidBeam) beam["collider"] = Json{{"shape", "box"}, {"size", beam["mesh"]["size"]}};
-    AddChild(o, beam);
+    AddChild(frame, beam);
     if (look.stripe) {
-      Json stripe = Named("Stripe", across(0, h + 0.1, 0));
+      Json stripe = Named("Stripe", across(0, height + 0.1, 0));
       stripe["mesh"] = Mesh("box", across(12, 0.3, 8.4), look.stripe);
-      AddChild(o, stripe);
+      AddChild(frame, stripe);
     }
-    objects.push_back(o);
+    objects.push_back(frame);
   }
 }
 

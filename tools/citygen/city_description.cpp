@@ -26,16 +26,16 @@ class LineReader {
     return in_.eof();
   }
   std::string Word(const char* what) {
-    std::string w;
-    if (!(in_ >> w)) Fail(std::string("missing ") + what);
-    return w;
+    std::string word;
+    if (!(in_ >> word)) Fail(std::string("missing ") + what);
+    return word;
   }
   double Number(const char* what) {
-    std::string w = Word(what);
+    std::string word = Word(what);
     char* end = nullptr;
-    double v = std::strtod(w.c_str(), &end);
-    if (end == w.c_str() || *end != '\0') Fail(std::string(what) + " '" + w + "' is not a number");
-    return v;
+    double value = std::strtod(word.c_str(), &end);
+    if (end == word.c_str() || *end != '\0') Fail(std::string(what) + " '" + word + "' is not a number");
+    return value;
   }
   void End() {
     if (!Done()) Fail("unexpected '" + Word("") + "' at the end of the line");

@@ -9,17 +9,17 @@ namespace citygen {
 namespace {
 
 Json Box(const std::string& name, const Json& position, const Json& size, const std::string& material) {
-  Json o = Named(name, position);
-  o["mesh"] = Mesh("box", size, material);
-  return o;
+  Json box = Named(name, position);
+  box["mesh"] = Mesh("box", size, material);
+  return box;
 }
 
 // Asphalt and paint are seen only from above: a plane at the position (two triangles where a
 // box has twelve, for the hundreds of them in view).
 Json Flat(const std::string& name, const Json& position, const Json& size, const std::string& material) {
-  Json o = Named(name, position);
-  o["mesh"] = Mesh("plane", size, material);
-  return o;
+  Json plane = Named(name, position);
+  plane["mesh"] = Mesh("plane", size, material);
+  return plane;
 }
 
 // A road laid along one axis in pieces; `alongZ` for an avenue.
@@ -28,10 +28,10 @@ Json Road(const std::string& name, double at, double from, double to, bool along
   Json road = Named(name, alongZ ? Vec(at, y, mid) : Vec(mid, y, at));
   int pieces = static_cast<int>((to - from) / kPieceLength);
   for (int k = 0; k < pieces; ++k) {
-    double c = from + kPieceLength * (k + 0.5) - mid;
-    double w = 2 * kRoadHalfWidth;
-    AddChild(road, Flat("Segment" + std::to_string(k + 1), alongZ ? Vec(0, 0, c) : Vec(c, 0, 0),
-                        alongZ ? Vec(w, 0.02, kPieceLength) : Vec(kPieceLength, 0.02, w), "Asphalt"));
+    double along = from + kPieceLength * (k + 0.5) - mid;
+    double width = 2 * kRoadHalfWidth;
+    AddChild(road, Flat("Segment" + std::to_string(k + 1), alongZ ? Vec(0, 0, along) : Vec(along, 0, 0),
+                        alongZ ? Vec(width, 0.02, kPieceLength) : Vec(kPieceLength, 0.02, width), "Asphalt"));
   }
   return road;
 }
@@ -115,8 +115,8 @@ Json Strip(const std::string& name, double inner, double outer, double span, boo
   Json strip = Named(name, alongZ ? Vec(centre, y, 0) : Vec(0, y, centre));
   int pieces = static_cast<int>(2 * span / kPieceLength);
   for (int k = 0; k < pieces; ++k) {
-    double c = -span + kPieceLength * (k + 0.5);
-    AddChild(strip, Box("Segment" + std::to_string(k + 1), alongZ ? Vec(0, 0, c) : Vec(c, 0, 0),
+    double along = -span + kPieceLength * (k + 0.5);
+    AddChild(strip, Box("Segment" + std::to_string(k + 1), alongZ ? Vec(0, 0, along) : Vec(along, 0, 0),
                         alongZ ? Vec(width, 0.1, kPieceLength) : Vec(kPieceLength, 0.1, width), "Sidewalk"));
   }
   double lawn = width - kSidewalkWidth, shift = side * kSidewalkWidth / 2;

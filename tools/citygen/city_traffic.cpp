@@ -39,13 +39,13 @@ Json Materials() {
 
 Json Crossing(double x, double z, const Approach& a) {
   double back = (kCrossingNear + kCrossingFar) / 2;
-  Json o = Named("Crossing_" + Coord(x) + "_" + Coord(z) + "_" + std::to_string(a.index),
-                 Vec(x - a.dx * back, kPaintY, z - a.dz * back));
+  Json crossing = Named("Crossing_" + Coord(x) + "_" + Coord(z) + "_" + std::to_string(a.index),
+                        Vec(x - a.dx * back, kPaintY, z - a.dz * back));
   // The texture's stripes run across its width; a crossing of a street is turned to lie along z.
-  if (!a.fromAvenue) o["euler"] = Vec(0, 90, 0);
+  if (!a.fromAvenue) crossing["euler"] = Vec(0, 90, 0);
   // Seen only from above, like the other paint: a plane.
-  o["mesh"] = Mesh("plane", Vec(2 * kRoadHalfWidth, 0.02, kCrossingFar - kCrossingNear), "Zebra");
-  return o;
+  crossing["mesh"] = Mesh("plane", Vec(2 * kRoadHalfWidth, 0.02, kCrossingFar - kCrossingNear), "Zebra");
+  return crossing;
 }
 
 // The post and head for one approach, placed relative to the junction's centre.

@@ -20,9 +20,9 @@ Json Vec(double x, double y, double z) { return Json::array({Mm(x), Mm(y), Mm(z)
 Json Named(const std::string& name) { return Json{{"name", name}}; }
 
 Json Named(const std::string& name, const Json& position) {
-  Json o = Named(name);
-  o["position"] = position;
-  return o;
+  Json object = Named(name);
+  object["position"] = position;
+  return object;
 }
 
 Json Mesh(const std::string& shape, const Json& size, const std::string& material) {
