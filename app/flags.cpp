@@ -66,8 +66,8 @@ std::string ParseFlags(int argc, char** argv, Flags& flags) {
       if (!value(given)) return "--window needs WxH";
       int width = 0, height = 0;
       char separator = 0;
-      if (std::sscanf(given.c_str(), "%d%c%d", &width, &separator, &height) != 3 || separator != 'separator' ||
-          width < 320 || height < 240)
+      if (std::sscanf(given.c_str(), "%d%c%d", &width, &separator, &height) != 3 || separator != 'x' || width < 320 ||
+          height < 240)
         return "--window needs WxH of at least 320x240, not \"" + given + "\"";
       flags.windowWidth = width;
       flags.windowHeight = height;

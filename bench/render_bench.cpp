@@ -66,13 +66,15 @@ DrivingWindow OpenDriving(benchmark::State& state, int renderScale) {
   return d;
 }
 
-// The driving frame at that quality level, by day or (with `timeOfDay` >= 0) at that time of day.
-void MeasureDrivingFrame(benchmark::State& state, int quality, float timeOfDay) {
+// The driving frame at that quality level, by day or (with `timeOfDay` >= 0) at that time of day,
+// with the town's traffic or (`traffic` false) without it.
+void MeasureDrivingFrame(benchmark::State& state, int quality, float timeOfDay, bool traffic = true) {
   // The whole picture, as a player who fixed the scale at 100 % gets, not what the governor picks.
   auto [engine, open] = OpenDriving(state, ll::kMaxRenderScale);
   if (!open) return;
   ll::GameWindow& window = *open;
   engine->SetQualityLevel(quality);
+  if (ll::GameObject* town = engine->scene()->FindByName("Traffic"); town && !traffic) engine->CallOperation(*town, "TrafficOff");
   if (timeOfDay >= 0) {
     ll::GameObject* sun = engine->scene()->FindByName("Sun");
     if (auto* day = sun ? sun->GetComponent<ll::TimeController>() : nullptr) day->currentTimeOfDay = timeOfDay;
@@ -91,6 +93,10 @@ void MeasureDrivingFrame(benchmark::State& state, int quality, float timeOfDay) 
 }
 void DrivingFrame(benchmark::State& state) { MeasureDrivingFrame(state, int(state.range(0)), -1); }
 BENCHMARK(DrivingFrame)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// Quality 2 with the town's traffic switched off: paired with DrivingFrame/2, what traffic costs.
+void DrivingFrameWithoutTraffic(benchmark::State& state) { MeasureDrivingFrame(state, 2, -1, false); }
+BENCHMARK(DrivingFrameWithoutTraffic)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // Midnight at quality 2: the vehicle's headlight and the street lamps in sight on.
 void DrivingNightFrame(benchmark::State& state) { MeasureDrivingFrame(state, 2, 0); }

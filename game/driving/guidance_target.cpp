@@ -30,10 +30,10 @@ bool LowOnFuel(const GameObject& vehicle) {
 GameObject* NearestFuelStation(const Scene& scene, const Vec3& from) {
   GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
-  for (Component* c : scene.components()) {
-    if (!dynamic_cast<FuelStation*>(c) || !c->gameObject()->activeInHierarchy()) continue;
-    float d = FlatDistance(c->gameObject()->position(), from);
-    if (d < bestDistance) bestDistance = d, best = c->gameObject();
+  for (Component* component : scene.components()) {
+    if (!dynamic_cast<FuelStation*>(component) || !component->gameObject()->activeInHierarchy()) continue;
+    float distance = FlatDistance(component->gameObject()->position(), from);
+    if (distance < bestDistance) bestDistance = distance, best = component->gameObject();
   }
   return best;
 }

@@ -10,8 +10,8 @@ namespace ll {
 
 namespace {
 Light* SunLight(const ObjectRef& sun) {
-  GameObject* o = sun.get();
-  return o && o->light ? &*o->light : nullptr;
+  GameObject* sunObject = sun.get();
+  return sunObject && sunObject->light ? &*sunObject->light : nullptr;
 }
 }  // namespace
 
@@ -28,19 +28,19 @@ void TimeController::Update() {
   if (currentTimeOfDay >= 1) currentTimeOfDay = 0;
 }
 
-float TimeController::IntensityFactor(float t) {
-  if (t <= kSunriseStart || t >= kSunsetEnd) return 0;
-  if (t <= kSunriseEnd) return std::clamp((t - kSunriseStart) * kRampRate, 0.0f, 1.0f);
-  if (t >= kSunsetStart) return std::clamp(1 + (t - kSunsetStart) * -kRampRate, 0.0f, 1.0f);
+float TimeController::IntensityFactor(float timeOfDay) {
+  if (timeOfDay <= kSunriseStart || timeOfDay >= kSunsetEnd) return 0;
+  if (timeOfDay <= kSunriseEnd) return std::clamp((timeOfDay - kSunriseStart) * kRampRate, 0.0f, 1.0f);
+  if (timeOfDay >= kSunsetStart) return std::clamp(1 + (timeOfDay - kSunsetStart) * -kRampRate, 0.0f, 1.0f);
   return 1;
 }
 
 void TimeController::UpdateSun() {
-  GameObject* node = sun.get();
-  if (!node) return;
-  float t = currentTimeOfDay;
-  node->SetLocalEuler({t * 360 - 90, kSunHeading, 0});
-  if (Light* light = SunLight(sun)) light->intensity = IntensityFactor(t) * sunInitialIntensity;
+  GameObject* sunObject = sun.get();
+  if (!sunObject) return;
+  float timeOfDay = currentTimeOfDay;
+  sunObject->SetLocalEuler({timeOfDay * 360 - 90, kSunHeading, 0});
+  if (Light* light = SunLight(sun)) light->intensity = IntensityFactor(timeOfDay) * sunInitialIntensity;
 }
 
 void TimeController::Register(Registry& registry) {

@@ -32,7 +32,7 @@ class TimeController : public Component {
   void UpdateSun();
 
   // The share of the sun's full intensity at time of day t.
-  static float IntensityFactor(float t);
+  static float IntensityFactor(float timeOfDay);
 
   static void Register(Registry& registry);
 };

@@ -18,17 +18,18 @@ constexpr float kWorthNaming = 0.5f;  // condition points; less is not shown as 
 }  // namespace
 
 std::string JobRating::StarRow(int stars) {
-  std::string s;
-  for (int i = 1; i <= kMostStars; ++i) s += i <= stars ? kFullStar : kEmptyStar;
-  return s;
+  std::string row;
+  for (int i = 1; i <= kMostStars; ++i) row += i <= stars ? kFullStar : kEmptyStar;
+  return row;
 }
 
 std::string JobRating::Summary(const DeliveryRating& rating) {
-  std::string s = StarRow(rating.stars);
-  s += "  " + std::to_string(rating.stars) + " of " + std::to_string(kMostStars) + " stars\n";
+  std::string summary = StarRow(rating.stars);
+  summary += "  " + std::to_string(rating.stars) + " of " + std::to_string(kMostStars) + " stars\n";
   const int seconds = int(std::lround(rating.seconds));
-  const std::string secs = std::to_string(seconds % 60);
-  s += std::to_string(seconds / 60) + ":" + (secs.size() < 2 ? "0" + secs : secs) + " on the job; ";
+  const std::string secondsPart = std::to_string(seconds % 60);
+  summary +=
+      std::to_string(seconds / 60) + ":" + (secondsPart.size() < 2 ? "0" + secondsPart : secondsPart) + " on the job; ";
   std::string costs;
   auto cost = [&costs](const char* what, float points) {
     if (points < kWorthNaming) return;
@@ -37,7 +38,7 @@ std::string JobRating::Summary(const DeliveryRating& rating) {
   cost("waiting", rating.lostWaiting);
   cost("jolts", rating.lostJolts);
   cost("collisions", rating.lostCollisions);
-  return s + (costs.empty() ? "the patient lost nothing" : "lost to " + costs);
+  return summary + (costs.empty() ? "the patient lost nothing" : "lost to " + costs);
 }
 
 void JobRating::Update() {

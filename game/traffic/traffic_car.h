@@ -13,6 +13,7 @@
 namespace ll {
 
 class Registry;
+class SoundSource;
 struct Material;
 
 class TrafficCar : public Component {
@@ -32,7 +33,7 @@ class TrafficCar : public Component {
   bool admitted = false;  // may enter the coming junction
   float blockedFor = 0;   // seconds standing with nowhere to go
   float stuckUnseen = 0;  // seconds standing out of the player's sight
-  float hornIn = 0;
+  float heldUpFor = 0;    // seconds standing for the player, backing off or letting it by included
   float settledFor = 0;   // free after a knock: seconds at rest
   float yieldStop = -1;   // metres along where it stops for a siren (-1: not stopping)
   float lettingBy = 0;   // seconds still making room for a player that held it up
@@ -47,6 +48,8 @@ class TrafficCar : public Component {
   GameObject* brakeLamps = nullptr;
   GameObject* leftSignal = nullptr;
   GameObject* rightSignal = nullptr;
+  // Its engine, heard quietly by how near the player is.
+  SoundSource* hum = nullptr;
 
   void OnDestroy() override { body.reset(); }
 

@@ -27,7 +27,6 @@ constexpr float kHeadingSpan = 1.5f;      // the nose points along the lane this
 constexpr float kBlinkSeconds = 0.4f;
 constexpr float kSignalReach = 35;        // signals this far before a turn
 constexpr float kBrakeLampDecel = -0.6f;  // m/s^2: braking harder than this lights the tail lamps
-constexpr float kRestSpeed = 0.3f;
 constexpr float kUpright = 0.9f;
 constexpr float kRejoinDistance = 3;
 constexpr float kContactReach = 8;
@@ -40,6 +39,7 @@ constexpr float kBackOffGap = 3;       // metres: that near
 constexpr float kBackOffMetres = 4;
 constexpr float kBackOffSpeed = 1;     // m/s
 constexpr float kBackOffRoom = 3;      // metres free behind needed
+constexpr float kHeldUpGap = 12;       // metres: the player this near in its way still holds it up
 
 
 
@@ -107,8 +107,40 @@ float TrafficManager::LeaderGap(const TrafficCar& car, float& leaderSpeed) const
 }
 
 float TrafficManager::ObstacleGap(const TrafficCar& car, float reach, float& obstacleSpeed) const {
+  // First what might stand on the way, by distance alone: most steps nothing does.
+  const Vec3 here = FlatOf(car.gameObject()->position());
+  std::vector<Obstacle>& near = scratchObstacles_;
+  near.clear();
+  auto consider = [&](const Vec3& centre, const Vec3& forward, float halfLength, float halfWidth, float speed, float room = 0) {
+    if (FlatDistance(centre, here) <= reach + halfLength + car.halfLength) near.push_back({centre, forward, halfLength, halfWidth, speed, room});
+  };
+  if (player_.object)
+    consider(player_.position, player_.forward, player_.halfLength, player_.halfWidth,
+             std::max(0.0f, glm::dot(player_.velocity, net_.lane(car.lane).path.DirectionAt(car.along))), kPlayerRoom);
+  // People walking the sidewalks keep off every lane; those on the road are crossing, knocked
+  // down, or jumping aside.
+  for (const auto& h : people_) {
+    const Pedestrian& person = *h.person;
+    if (!person.crossing && !person.knockedDown && !person.returning && person.dodge == Vec3(0)) continue;
+    const GameObject& o = *person.gameObject();
+    consider(FlatOf(o.position()), o.forward(), tuning_.pedestrianRadius, tuning_.pedestrianRadius, 0);
+  }
+  // Other cars off the lanes (knocked about) or crossing the way in a junction: a backstop to the
+  // junction's own rules, never needed when they hold.
+  for (const auto& h : cars_) {
+    const TrafficCar& other = *h.car;
+    if (&other == &car) continue;
+    const bool offLanes = other.wrecked || (other.body && other.body->free());
+    const bool crossingBox = !offLanes && net_.lane(other.lane).isMovement() && other.lane != car.nextLane && other.lane != car.lane;
+    if (!offLanes && !crossingBox) continue;
+    const GameObject& o = *other.gameObject();
+    consider(FlatOf(o.position()), o.forward(), other.halfLength, other.halfWidth, 0);
+  }
+  if (near.empty()) return kInf;
+
   // The way ahead as points along the car's lanes.
-  std::vector<Vec3> way;
+  std::vector<Vec3>& way = scratchWay_;
+  way.clear();
   int index = car.lane;
   float s = car.along;
   for (float covered = 0; covered <= reach;) {
@@ -125,36 +157,15 @@ float TrafficManager::ObstacleGap(const TrafficCar& car, float reach, float& obs
     s += kSampleStep;
     covered += kSampleStep;
   }
-  const Vec3 here = FlatOf(car.gameObject()->position());
   float best = kInf;
-  auto test = [&](const Vec3& centre, const Vec3& forward, float halfLength, float halfWidth, float speed) {
-    if (FlatDistance(centre, here) > reach + halfLength + car.halfLength) return;
-    for (size_t k = 1; k < way.size(); ++k) {
-      if (OutsideBox(way[k], centre, forward, halfLength, halfWidth) < car.halfWidth + kClearance) {
-        float gap = float(k) * kSampleStep - car.halfLength;
-        if (gap < best) best = gap, obstacleSpeed = speed;
-        return;
+  for (const Obstacle& c : near)
+    for (size_t k = 0; k < way.size(); ++k) {
+      if (OutsideBox(way[k], c.centre, c.forward, c.halfLength, c.halfWidth + c.room * kPlayerRoomSideways) < car.halfWidth + kClearance) {
+        float gap = float(k) * kSampleStep - car.halfLength - c.room;
+        if (gap < best) best = gap, obstacleSpeed = c.speed;
+        break;
       }
     }
-  };
-  if (player_.object)
-    test(player_.position, player_.forward, player_.halfLength, player_.halfWidth,
-         std::max(0.0f, glm::dot(player_.velocity, net_.lane(car.lane).path.DirectionAt(car.along))));
-  for (const auto& h : people_) {
-    const GameObject& o = *h.person->gameObject();
-    test(FlatOf(o.position()), o.forward(), tuning_.pedestrianRadius, tuning_.pedestrianRadius, 0);
-  }
-  // Other cars off the lanes (knocked about) or crossing the way in a junction: a backstop to the
-  // junction's own rules, never needed when they hold.
-  for (const auto& h : cars_) {
-    const TrafficCar& other = *h.car;
-    if (&other == &car) continue;
-    const bool offLanes = other.wrecked || (other.body && other.body->free());
-    const bool crossingBox = !offLanes && net_.lane(other.lane).isMovement() && other.lane != car.nextLane && other.lane != car.lane;
-    if (!offLanes && !crossingBox) continue;
-    const GameObject& o = *other.gameObject();
-    test(FlatOf(o.position()), o.forward(), other.halfLength, other.halfWidth, 0);
-  }
   return best;
 }
 
@@ -162,6 +173,18 @@ float TrafficManager::RoomBehind(const TrafficCar& car) const {
   float room = car.along - car.halfLength;  // the lane's start: a junction box behind
   for (const TrafficCar* other : onLane_[size_t(car.lane)])
     if (other != &car && other->along < car.along) room = std::min(room, car.along - other->along - car.halfLength - other->halfLength);
+  // Nor back into the player.
+  if (player_.object) {
+    const LanePath& path = net_.lane(car.lane).path;
+    float off = 0;
+    const float s = path.Project(player_.position, &off);
+    if (off < net_.geometry().laneOffset + player_.halfWidth && s < car.along)
+      room = std::min(room, car.along - s - car.halfLength - player_.halfLength - kPlayerRoom);
+  }
+  // A car let out of the junction behind into this lane was promised room to leave the box.
+  for (int in : net_.approaches(net_.lane(car.lane).from))
+    for (int m : net_.lane(in).next)
+      if (net_.lane(m).out == car.lane && inBox_[size_t(m)] > 0) room = std::min(room, car.along - car.halfLength - tuning_.exitRoom);
   return room;
 }
 
@@ -190,6 +213,11 @@ void TrafficManager::StepCar(TrafficCar& car, float dt) {
   };
   if (!lane->isMovement()) {
     const float toStop = lane->path.length() - car.along - car.halfLength;
+    // Let in, but the player now makes for the junction: it stays out if it still can.
+    if (car.admitted && PlayerTakesJunction(lane->to) && toStop > car.speed * car.speed / (2 * follow.comfortBrake)) {
+      car.admitted = false;
+      --inBox_[size_t(car.nextLane)];
+    }
     if (!car.admitted && FrontOfLane(car) && toStop < car.speed * car.speed / (2 * follow.comfortBrake) + kRequestMargin) {
       car.admitted = MayEnter(car);
       // It holds the movement at once, so a car asking later in the same step finds it taken.
@@ -198,15 +226,21 @@ void TrafficManager::StepCar(TrafficCar& car, float dt) {
     if (!car.admitted) standingAt(toStop);
     if (car.yieldStop >= 0 && !car.admitted) standingAt(car.yieldStop - car.along);
   }
-  const float reach = std::min(tuning_.lookAhead, 6 + car.speed * 3);
+  // Letting the player by, it keeps an eye on it a little further off.
+  const float reach = std::min(tuning_.lookAhead, std::max(6 + car.speed * 3, car.lettingBy > 0 ? kHeldUpGap + car.halfLength : 0.0f));
   float obstacleSpeed = 0;
   const float obstacle = ObstacleGap(car, reach, obstacleSpeed);
+  // Waiting at its line or behind the car ahead, it is not the player that holds it up.
+  const bool heldOtherwise = gap <= obstacle;
   if (obstacle < gap) gap = obstacle, leaderSpeed = obstacleSpeed;
   // Horn at a player who stands in the way for long.
-  const bool blockedByPlayer = obstacle < 6 && player_.object && car.speed < kRestSpeed &&
+  const bool blockedByPlayer = obstacle < 6 && !heldOtherwise && player_.object && car.speed < kCarRestSpeed &&
                                FlatDistance(player_.position, car.gameObject()->position()) < reach + 6;
   car.blockedFor = blockedByPlayer ? car.blockedFor + dt : 0;
-  if (car.blockedFor > tuning_.hornAfter) {
+  // Still held up while it backs off and creeps up again, as long as the player stays in its way.
+  const bool heldUp = blockedByPlayer || (car.lettingBy > 0 && obstacle < kHeldUpGap);
+  car.heldUpFor = heldUp ? car.heldUpFor + dt : 0;
+  if (car.heldUpFor > tuning_.hornAfter) {
     float d = FlatDistance(player_.position, car.gameObject()->position());
     if (hornDistance == 0 || d < hornDistance) hornDistance = d;
   }
@@ -266,7 +300,7 @@ void TrafficManager::EaseAside(TrafficCar& car, float dt) {
   // player coming head on, towards the middle for one backing out of a bay).
   if (car.lettingBy > 0 && !lane.isMovement() && player_.object) {
     const float side = glm::dot(player_.position - car.gameObject()->position(), RightOfFlat(lane.path.DirectionAt(car.along)));
-    kerb = side > kSideTell ? -tuning_.kerbPull : tuning_.kerbPull;
+    kerb = side > kSideTell ? std::min(car.kerbOffset, 0.0f) : tuning_.kerbPull;
   }
   kerb = std::min(kerb, KerbRoom(car.lane, car.along));  // never into a trigger volume by the kerb
   const float step = tuning_.lateralRate * dt;
@@ -285,7 +319,7 @@ void TrafficManager::PlaceOnLane(TrafficCar& car, const Vec3&) {
 }
 
 void TrafficManager::ShowLamps(TrafficCar& car, float accel) {
-  car.braking = accel < kBrakeLampDecel || car.speed < kRestSpeed;
+  car.braking = accel < kBrakeLampDecel || car.speed < kCarRestSpeed;
   ShowBrakeLamps(engine().assets(), car, car.braking);
   const Lane& lane = net_.lane(car.lane);
   int signal = 0;
@@ -317,7 +351,7 @@ void TrafficManager::CheckContact(TrafficCar& car) {
 void TrafficManager::StepFreeCar(TrafficCar& car, float dt) {
   car.speed = glm::length(car.body->velocity());
   car.speedKmh = car.speed * kKmh;
-  const bool resting = car.speed < kRestSpeed && car.body->spin() < kRestSpeed;
+  const bool resting = car.speed < kCarRestSpeed && car.body->spin() < kCarRestSpeed;
   car.settledFor = resting ? car.settledFor + dt : 0;
   if (car.settledFor < tuning_.settleSeconds) return;
   GameObject& o = *car.gameObject();

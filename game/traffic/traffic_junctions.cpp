@@ -4,6 +4,7 @@
 // oncoming traffic. The car that enters holds the box for those movements until it is out.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/traffic/traffic_car.h"
 #include "game/traffic/traffic_light.h"
@@ -17,6 +18,8 @@ constexpr float kAmberBrake = 3;       // m/s^2: on amber a car stops if it can 
 constexpr float kOncomingNear = 12;    // metres: an oncoming car this near the line always has the way
 constexpr float kPlayerBox = 13;       // metres from a junction's centre: the player is in it or at its edge
 constexpr float kPlayerSeconds = 2.5f; // the player reaching the junction this soon keeps it
+constexpr float kQueuedCarLength = 6.4f;  // a car and the gap it keeps, standing
+constexpr float kInf = std::numeric_limits<float>::infinity();
 }  // namespace
 
 const TrafficLight* TrafficManager::LightAt(int junction) const {
@@ -27,6 +30,31 @@ const TrafficLight* TrafficManager::LightAt(int junction) const {
 bool TrafficManager::FrontOfLane(const TrafficCar& car) const {
   const auto& cars = onLane_[size_t(car.lane)];
   return cars.empty() || cars.back() == &car;
+}
+
+float TrafficManager::RoomOut(int roadLane) const {
+  const Lane& lane = net_.lane(roadLane);
+  const auto& cars = onLane_[size_t(roadLane)];
+  float room = cars.empty() ? kInf : cars.front()->along - cars.front()->halfLength;
+  // The player keeps to no lane of ours, but standing on this one it fills it as a car would.
+  if (player_.object) {
+    float off = 0;
+    const float s = lane.path.Project(player_.position, &off);
+    if (off < net_.geometry().laneOffset) room = std::min(room, s - player_.halfLength - kPlayerRoom);
+  }
+  // Every car in the box, or let into it, bound for this lane takes its length of that room.
+  for (int in : net_.approaches(lane.from))
+    for (int m : net_.lane(in).next)
+      if (net_.lane(m).out == roadLane) room -= float(inBox_[size_t(m)]) * kQueuedCarLength;
+  return room;
+}
+
+bool TrafficManager::PlayerTakesJunction(int junction) const {
+  if (!player_.object) return false;
+  const Vec3 centre = net_.graph().node(junction);
+  const float d = FlatDistance(player_.position, centre);
+  const float closing = glm::dot(player_.velocity, glm::normalize(Vec3(centre.x, 0, centre.z) - player_.position + Vec3(0, 0, 1e-4f)));
+  return d < kPlayerBox || (closing > 0 && d < kPlayerBox + closing * kPlayerSeconds);
 }
 
 bool TrafficManager::MayEnter(const TrafficCar& car) const {
@@ -47,14 +75,8 @@ bool TrafficManager::MayEnter(const TrafficCar& car) const {
     if (inBox_[size_t(c)] > 0) return false;
   // The player keeps to no lights of ours: nobody enters a junction the player is in or about to
   // cross (a car making way crosses only ahead of the player).
-  if (player_.object && !makingWay) {
-    const Vec3 centre = net_.graph().node(junction);
-    const float d = FlatDistance(player_.position, centre);
-    const float closing = glm::dot(player_.velocity, glm::normalize(Vec3(centre.x, 0, centre.z) - player_.position + Vec3(0, 0, 1e-4f)));
-    if (d < kPlayerBox || (closing > 0 && d < kPlayerBox + closing * kPlayerSeconds)) return false;
-  }
-  const auto& out = onLane_[size_t(move.out)];
-  if (!out.empty() && out.front()->along - out.front()->halfLength < tuning_.exitRoom) return false;
+  if (!makingWay && PlayerTakesJunction(junction)) return false;
+  if (RoomOut(move.out) < tuning_.exitRoom) return false;
   if (move.turn == Turn::Left) {
     // The oncoming lane comes in from where going straight on would lead.
     int straightTo = -1;
@@ -65,6 +87,8 @@ bool TrafficManager::MayEnter(const TrafficCar& car) const {
       if (oncoming.from != straightTo) continue;
       for (const TrafficCar* other : onLane_[size_t(a)]) {
         if (other->nextLane >= 0 && net_.lane(other->nextLane).turn == Turn::Left) continue;
+        // One standing at its line and not let in holds nobody up (the box's rule keeps them apart).
+        if (!other->admitted && other->speed < kCarRestSpeed) continue;
         const float toLine = oncoming.path.length() - other->along;
         if (toLine < kOncomingNear || toLine < other->speed * tuning_.leftTurnGap) return false;
       }

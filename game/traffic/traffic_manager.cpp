@@ -12,6 +12,7 @@
 #include "game/traffic/traffic_car.h"
 #include "game/traffic/traffic_light.h"
 #include "game/traffic/traffic_looks.h"
+#include "platform/audio/sound_source.h"
 #include "platform/core/registry.h"
 #include "platform/engine/engine.h"
 #include "platform/navigation/road_node.h"
@@ -34,11 +35,15 @@ constexpr float kKerbStep = 1;          // metres between the places the kerb's 
 constexpr float kCarHalfWidth = 1.0f;    // the widest body's half, and the longest's
 constexpr float kCarHalfLength = 2.5f;
 constexpr float kStandInHalf = 0.5f;  // the console's stand-in for the player is a 1 m box
+constexpr float kInaudible = 0.01f;   // a sound's level below this is silence
 
 
 }  // namespace
 
 void TrafficManager::Start() {
+  horn_ = static_cast<SoundSource*>(gameObject()->AddComponent(engine().registry().Create("SoundSource")));
+  horn_->sound = SoundSource::kHorn;
+  horn_->playing = false;
   BuildNetworks();
   random_.seed(engine().seed() ^ 0x7a1f1cu);
 }
@@ -173,6 +178,22 @@ void TrafficManager::FixedUpdate() {
   cars = int(cars_.size());
   pedestrians = int(people_.size());
   PostRoadUsers();
+  SetSounds();
+}
+
+void TrafficManager::SetSounds() {
+  // Louder the nearer, fading to nothing at the reach (below a hundredth, nothing is heard).
+  auto heard = [](float distance, float reach) {
+    const float near = std::clamp(1 - distance / reach, 0.0f, 1.0f);
+    return near * near < kInaudible ? 0.0f : near * near;
+  };
+  for (const auto& h : cars_)
+    if (SoundSource* hum = h.car->hum)
+      hum->volume = player_.object ? tuning_.humShare * heard(FlatDistance(player_.position, h.car->gameObject()->position()), tuning_.humReach) : 0;
+  if (horn_) {
+    horn_->playing = hornDistance > 0;
+    horn_->volume = horn_->playing ? heard(hornDistance, tuning_.hornReach) : 0;
+  }
 }
 
 void TrafficManager::DropGone() {
@@ -234,6 +255,9 @@ TrafficCar* TrafficManager::MakeCar(const std::string& name, int lane, float alo
   o->tag = kTrafficTag;
   auto* car = static_cast<TrafficCar*>(o->AddComponent(engine().registry().Create("TrafficCar")));
   DressCar(scene(), engine().assets(), *o, *car, random_);
+  car->hum = static_cast<SoundSource*>(o->AddComponent(engine().registry().Create("SoundSource")));
+  car->hum->sound = SoundSource::kEngineHum;
+  car->hum->volume = 0;
   car->lane = lane;
   car->along = along;
   car->speed = 0;

@@ -30,6 +30,7 @@ class TrafficCar;
 class TrafficLight;
 class Pedestrian;
 class SirenLights;
+class SoundSource;
 
 // The tunables of traffic, in one table.
 struct TrafficTuning {
@@ -60,7 +61,17 @@ struct TrafficTuning {
   float downSeconds = 4;
   float sirenHearing = 30;        // people step back from a siren this near
   float stepBack = 1.0f;         // metres back from the kerb, still on the sidewalk
+  float humReach = 45;           // metres: a car's engine is heard this far, louder nearer
+  float humShare = 0.35f;        // of the hum's full level, one car beside the player
+  float hornReach = 90;          // metres a horn is heard
 };
+
+// The player's vehicle backs out of bays and swings its tail round corners: traffic stands off
+// it this much further than off anything else, and a tenth of that to the side.
+constexpr float kPlayerRoom = 2.5f;
+constexpr float kPlayerRoomSideways = 0.1f;
+// A traffic car slower than this (m/s) stands.
+constexpr float kCarRestSpeed = 0.3f;
 
 // The player as traffic sees it this step.
 struct PlayerView {
@@ -83,7 +94,8 @@ class TrafficManager : public Component {
   int cars = 0;
   int pedestrians = 0;
   int collisions = 0;
-  // Heard by the sound: the horn of a car the player has blocked for long (0 when none).
+  // Heard by the sound: the horn of a car the player has blocked for long (0 when none), sounding
+  // from a sound source on this object; each car's engine sounds from its own.
   float hornDistance = 0;
 
   void Start() override;
@@ -128,6 +140,8 @@ class TrafficManager : public Component {
   void RemovePedestrian(size_t index);
   void DropGone();
   void PostRoadUsers();
+  // Each car's engine by its distance, and the horn of one held up by the player.
+  void SetSounds();
   int QualityIndex() const;
 
   // traffic_driving.cpp
@@ -149,6 +163,10 @@ class TrafficManager : public Component {
   // traffic_junctions.cpp
   bool MayEnter(const TrafficCar& car) const;
   bool FrontOfLane(const TrafficCar& car) const;
+  // The player is in the junction or about to cross it.
+  bool PlayerTakesJunction(int junction) const;
+  // Metres free at the start of a road lane for cars coming out of the junction behind it.
+  float RoomOut(int roadLane) const;
   const TrafficLight* LightAt(int junction) const;
 
   // traffic_siren.cpp
@@ -183,6 +201,14 @@ class TrafficManager : public Component {
   Frustum sight_{Mat4(1)};
   int serial_ = 0;
   bool built_ = false;
+  SoundSource* horn_ = nullptr;
+  // Reused by every car's look ahead, so a step allocates nothing.
+  struct Obstacle {
+    Vec3 centre, forward;
+    float halfLength, halfWidth, speed, room;
+  };
+  mutable std::vector<Obstacle> scratchObstacles_;
+  mutable std::vector<Vec3> scratchWay_;
 };
 
 }  // namespace ll

@@ -16,6 +16,10 @@ constexpr float kSirenLevel = 0.22f;
 // below for body.
 constexpr float kEngineIdleHz = 28, kEngineLevel = 0.18f, kEngineRpmToHz = 1.0f / 30.0f;
 constexpr float kWaterLevel = 0.25f;
+// Other engines: a low, soft note with a slow beat, as a street of cars idling and pulling away.
+constexpr float kHumHz = 42, kHumBeatHz = 0.9f, kHumLevel = 0.1f;
+// A car horn: two reedy tones a third apart.
+constexpr float kHornLowHz = 392, kHornHighHz = 494, kHornLevel = 0.2f;
 constexpr float kClickSeconds = 0.03f, kClickHz = 1900, kClickLevel = 0.35f;
 // How fast gains follow their targets, per second: quick enough to feel immediate, slow enough
 // not to click.
@@ -36,7 +40,7 @@ void SoundMixer::SetKindVolumes(float siren, float engine, float effects) {
 
 void SoundMixer::Render(float* out, int frames) {
   const float dt = 1.0f / float(sampleRate_);
-  const float siren = siren_, rpm = rpm_, water = water_, master = master_;
+  const float siren = siren_, rpm = rpm_, water = water_, hum = hum_, horn = horn_, master = master_;
   const float sirenVolume = sirenVolume_, engineVolume = engineVolume_, effectsVolume = effectsVolume_;
   int clicks = clicks_.load();
   if (clicks != clicksPlayed_) {
@@ -49,6 +53,8 @@ void SoundMixer::Render(float* out, int frames) {
     sirenGain_ = Approach(sirenGain_, siren, kGainRate, dt);
     engineGain_ = Approach(engineGain_, rpm > 0 ? 1.0f : 0.0f, kGainRate, dt);
     waterGain_ = Approach(waterGain_, water, kGainRate, dt);
+    humGain_ = Approach(humGain_, hum, kGainRate, dt);
+    hornGain_ = Approach(hornGain_, horn, kGainRate, dt);
     engineFreq_ = Approach(engineFreq_, std::max(kEngineIdleHz, rpm * kEngineRpmToHz), kGainRate, dt);
 
     float sweep = 0.5f - 0.5f * std::cos(kTwoPi * float(std::fmod(time_, double(kSirenCycleSeconds))) / kSirenCycleSeconds);
@@ -65,14 +71,25 @@ void SoundMixer::Render(float* out, int frames) {
     waterBand_ += (waterLow_ - waterBand_) * 0.02f;  // and take out the rumble
     float splash = (waterLow_ - waterBand_) * (0.8f + 0.2f * std::sin(kTwoPi * 0.7f * float(time_)));
 
+    humPhase_ = std::fmod(humPhase_ + kHumHz * dt, 1.0f);
+    humSub_ = std::fmod(humSub_ + kHumHz * 1.5f * dt, 1.0f);
+    float rumble = ((2 * humPhase_ - 1) * 0.6f + std::sin(kTwoPi * humSub_) * 0.4f) *
+                   (0.75f + 0.25f * std::sin(kTwoPi * kHumBeatHz * float(time_)));
+
+    hornLow_ = std::fmod(hornLow_ + kHornLowHz * dt, 1.0f);
+    hornHigh_ = std::fmod(hornHigh_ + kHornHighHz * dt, 1.0f);
+    float honk = ((hornLow_ < 0.5f ? 0.5f : -0.5f) + (hornHigh_ < 0.5f ? 0.5f : -0.5f)) * 0.8f +
+                 std::sin(kTwoPi * hornLow_) * 0.2f;
+
     float click = 0;
     if (clickLeft_ > 0) {
       clickPhase_ = std::fmod(clickPhase_ + kClickHz * dt, 1.0f);
       click = std::sin(kTwoPi * clickPhase_) * (clickLeft_ / kClickSeconds) * kClickLevel;
       clickLeft_ -= dt;
     }
-    float mix = wail * sirenGain_ * kSirenLevel * sirenVolume + note * engineGain_ * kEngineLevel * engineVolume +
-                (splash * waterGain_ * kWaterLevel * 4 + click) * effectsVolume;
+    float mix = wail * sirenGain_ * kSirenLevel * sirenVolume +
+                (note * engineGain_ * kEngineLevel + rumble * humGain_ * kHumLevel) * engineVolume +
+                (splash * waterGain_ * kWaterLevel * 4 + honk * hornGain_ * kHornLevel + click) * effectsVolume;
     float sample = std::clamp(mix * master, -1.0f, 1.0f);
     out[2 * i] = out[2 * i + 1] = sample;
   }

@@ -8,7 +8,8 @@ namespace ll {
 void SoundSource::Register(Registry& registry) {
   registry.Add<SoundSource>("SoundSource")
       .Field("sound", &SoundSource::sound)
-      .Field("playing", &SoundSource::playing);
+      .Field("playing", &SoundSource::playing)
+      .Field("volume", &SoundSource::volume);
 }
 
 }  // namespace ll

@@ -14,10 +14,15 @@ class Registry;
 
 class SoundSource : public Component {
  public:
-  static constexpr const char* kWater = "water";  // running water, the car wash's jets
+  static constexpr const char* kWater = "water";     // running water, the car wash's jets
+  static constexpr const char* kEngineHum = "hum";   // another vehicle's engine going by
+  static constexpr const char* kHorn = "horn";       // a car horn
 
   std::string sound = kWater;  // which of the mixer's sounds this object makes
   bool playing = true;         // a game component may hold the sound while its object shows
+  // How loud it is heard, 0 to 1: the game sets it, by how far the sound is from the listener.
+  // Hums add up (a street of cars), a horn is heard at the loudest one's level.
+  float volume = 1;
 
   static void Register(Registry& registry);
 };

@@ -25,7 +25,7 @@ struct WayPoint {
   Vec3 direction;
 };
 
-// Points every `step` metres along the path from the point of it nearest `position`.
+// Points every `step` metres from `position` to the point of the path nearest it, then along the path.
 std::vector<WayPoint> Way(const Vec3& position, const std::vector<PathPoint>& path, const WayAheadTuning& t) {
   std::vector<WayPoint> way;
   if (path.size() < 2) return way;
@@ -38,13 +38,13 @@ std::vector<WayPoint> Way(const Vec3& position, const std::vector<PathPoint>& pa
     float d = glm::length(a + ab * u - Flat(position));
     if (d < bestD) bestD = d, seg = i, bestT = u;
   }
-  Vec3 at = Flat(path[seg].position) + (Flat(path[seg + 1].position) - Flat(path[seg].position)) * bestT;
+  const Vec3 nearest = Flat(path[seg].position) + (Flat(path[seg + 1].position) - Flat(path[seg].position)) * bestT;
+  Vec3 at = Flat(position);
   float covered = 0, carry = 0;
-  for (size_t i = seg; i + 1 < path.size() && covered < t.reach; ++i) {
-    Vec3 end = Flat(path[i + 1].position);
+  auto walkTo = [&](const Vec3& end) {
     Vec3 span = end - at;
     float len = glm::length(span);
-    if (len < 1e-4f) continue;
+    if (len < 1e-4f) return;
     Vec3 dir = span / len;
     for (float s = t.step - carry; s <= len && covered < t.reach; s += t.step) {
       way.push_back({at + dir * s, dir});
@@ -52,7 +52,11 @@ std::vector<WayPoint> Way(const Vec3& position, const std::vector<PathPoint>& pa
     }
     carry = std::fmod(carry + len, t.step);
     at = end;
-  }
+  };
+  // Off the path (pulling out of a bay towards where it joins the road), the way runs first from
+  // the vehicle to the path, then along it.
+  walkTo(nearest);
+  for (size_t i = seg; i + 1 < path.size() && covered < t.reach; ++i) walkTo(Flat(path[i + 1].position));
   return way;
 }
 
@@ -67,7 +71,9 @@ WayAhead LookAhead(const std::vector<RoadUser>& users, const Vec3& position, flo
     if (FlatDistance(u.position, position) > t.reach + u.halfLength + halfLength) continue;
     for (size_t k = 0; k < way.size(); ++k) {
       const WayPoint& w = way[k];
-      if (OutsideBox(w.position, u) >= halfWidth + t.clearance) continue;
+      // Wider of a user that is not waiting to be passed: the vehicle's body strays off its path
+      // when it turns out of a bay.
+      if (OutsideBox(w.position, u) >= halfWidth + (u.giving ? t.clearance : t.standClearance)) continue;
       const Vec3 right(w.direction.z, 0, -w.direction.x);
       const float gap = float(k + 1) * t.step - halfLength - t.standGap;
       const float leader = std::max(0.0f, glm::dot(u.velocity, w.direction));

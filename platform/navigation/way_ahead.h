@@ -15,7 +15,8 @@ namespace ll {
 struct WayAheadTuning {
   float reach = 45;          // metres of path looked along
   float step = 1.5f;         // between the points looked at
-  float clearance = 0.5f;    // sideways room kept to what stands beside the way
+  float clearance = 0.5f;    // sideways room kept to what stands beside the way, waiting to be passed
+  float standClearance = 0.8f;  // and to anything else
   float standGap = 4;        // metres left to what it stops behind
   float decel = 2;           // m/s^2 planned for braking to it
   float passShift = 1.3f;    // metres aside to pass a car pulled over for the vehicle

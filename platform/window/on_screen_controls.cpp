@@ -125,7 +125,7 @@ bool OnScreenControls::Draw(const PaintContext& p, Engine& engine, const std::ve
         float turned = std::remainder(angle - wheelStartAngle_, 360.0f);
         wheelSteer_ = std::clamp(wheelStartSteer_ + turned / kWheelLockDegrees, -1.0f, 1.0f);
       } else {
-        wheelSteer_ = 0;  // spokeAngle wheel let go springs back
+        wheelSteer_ = 0;  // a wheel let go springs back
       }
       out.axes["LeftX"] = wheelSteer_;
       p.list->AddCircle(ToIm(centre), radius * 0.85f, ToImColor(touch ? kHeld : kIdle), 32, 18 * p.scale);

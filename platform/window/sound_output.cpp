@@ -1,6 +1,9 @@
 // Feeding the mixer to SDL audio.
 #include "platform/window/sound_output.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/audio/sound_settings.h"
 #include "platform/audio/sound_source.h"
 #include "platform/core/registry.h"
@@ -30,8 +33,12 @@ SceneSounds ListenTo(const Scene& scene) {
     const std::string& type = c->typeName();
     if (type == "SirenLights" && FieldOf(*c, "mode") == Json(1)) s.siren = true;
     if (type == "VehicleController" && (!engineOf || c->gameObject()->tag == kPlayerTag)) engineOf = c;
-    if (const auto* source = dynamic_cast<const SoundSource*>(c); source && source->playing && source->enabled)
+    if (const auto* source = dynamic_cast<const SoundSource*>(c); source && source->playing && source->enabled) {
+      const float volume = std::isfinite(source->volume) ? std::clamp(source->volume, 0.0f, 1.0f) : 0.0f;
       if (source->sound == SoundSource::kWater) s.water = true;
+      if (source->sound == SoundSource::kEngineHum) s.hum = std::min(1.0f, s.hum + volume);
+      if (source->sound == SoundSource::kHorn) s.horn = std::max(s.horn, volume);
+    }
   }
   if (engineOf) {
     Json running = FieldOf(*engineOf, "engineRunning"), rpm = FieldOf(*engineOf, "rpm");
@@ -73,6 +80,8 @@ void SoundOutput::Update(Engine& engine) {
   mixer_.SetSiren(s.siren);
   mixer_.SetEngine(s.engineRunning, s.rpm);
   mixer_.SetWater(s.water);
+  mixer_.SetHum(s.hum);
+  mixer_.SetHorn(s.horn);
 }
 
 }  // namespace ll

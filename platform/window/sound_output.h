@@ -20,6 +20,8 @@ struct SceneSounds {
   bool engineRunning = false;
   float rpm = 0;
   bool water = false;
+  float hum = 0;   // the engines going by, added up (0 to 1)
+  float horn = 0;  // the loudest horn (0 to 1)
 };
 SceneSounds ListenTo(const Scene& scene);
 

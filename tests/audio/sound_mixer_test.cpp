@@ -1,5 +1,6 @@
 // The mixer's sounds, read as samples: silence when nothing plays, a siren that wails between
-// its pitches, an engine note that rises with the revs, and the master volume over all of it.
+// its pitches, an engine note that rises with the revs, other engines' hum and a horn, and the
+// master volume over all of it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -85,6 +86,32 @@ TEST(SoundMixer, MasterVolumeScalesEverythingAndClampsItsRange) {
   float f = Rms(Play(full, 1.0f), kRate / 2), h = Rms(Play(half, 1.0f), kRate / 2);
   EXPECT_NEAR(h / f, 0.5f, 0.05f);
   EXPECT_EQ(Rms(Play(mute, 1.0f)), 0.0f);
+}
+
+// Other engines hum low and quietly, the horn sounds its two tones above them, and each stops;
+// a level out of range is clamped, one that is not a number is silence.
+TEST(SoundMixer, TheHumIsLowAndQuietTheHornHigherAndEachStops) {
+  SoundMixer hum(kRate), horn(kRate), siren(kRate), odd(kRate);
+  hum.SetHum(1);
+  horn.SetHorn(1);
+  siren.SetSiren(true);
+  std::vector<float> h = Play(hum, 1.0f), k = Play(horn, 1.0f), w = Play(siren, 1.0f);
+  EXPECT_GT(Rms(h, kRate / 2), 0.01f);
+  EXPECT_LT(Rms(h, kRate / 2), Rms(w, kRate / 2));
+  EXPECT_LT(Pitch(h, kRate / 2, kRate / 2), 150);
+  const float hornPitch = Pitch(k, kRate / 2, kRate / 2);
+  EXPECT_GT(hornPitch, 300);
+  EXPECT_LT(hornPitch, 1100);
+  for (SoundMixer* m : {&hum, &horn}) {
+    m->SetHum(0);
+    m->SetHorn(0);
+    EXPECT_LT(Rms(Play(*m, 1.0f), kRate / 2), 1e-3f);
+  }
+  odd.SetHum(std::nanf(""));
+  odd.SetHorn(-2);
+  EXPECT_EQ(Rms(Play(odd, 0.5f)), 0.0f);
+  odd.SetHorn(9);
+  EXPECT_NEAR(Rms(Play(odd, 1.0f), kRate / 2), Rms(k, kRate / 2), 0.01f);
 }
 
 TEST(SoundMixer, AClickIsShortAndOnlyOnce) {

@@ -48,7 +48,11 @@ long MemoryKb() {
 
 class Soak {
  public:
-  Soak(const std::string& storePath) : engine_(MakeEngine(storePath, kSeed)), rng_(kSeed) {}
+  Soak(const std::string& storePath) : engine_(MakeEngine(storePath, kSeed)), rng_(kSeed) {
+    // The lowest graphics tier: the town's traffic about all the time, at its smallest numbers, so
+    // that two hours of play stay within the sanitizer build's time.
+    engine_->SetQualityLevel(0);
+  }
 
   // Plays until two hours of game time have passed; false with a message on the first failure.
   bool Run(std::string& failure) {

@@ -157,7 +157,9 @@ TEST_F(TrafficTest, EachSignalledJunctionHasOneCycleThatItsPostsShow) {
     for (const auto* heads : {&light->northSouthHeads, &light->eastWestHeads})
       for (const ObjectRef& ref : *heads) run.insert(ref.get());
   for (auto& o : scene().objects())
-    if (o->FindChild("Red") && o->FindChild("Green")) EXPECT_TRUE(run.count(o.get())) << o->Path() << " runs on no cycle";
+    if (o->FindChild("Red") && o->FindChild("Green")) {
+      EXPECT_TRUE(run.count(o.get())) << o->Path() << " runs on no cycle";
+    }
   for (size_t i = 0; i < lights.size(); ++i) {
     const TrafficLight& light = *lights[i];
     const std::string where = light.gameObject()->Path();

@@ -1,12 +1,22 @@
 // What the sound output hears in a running driving scene, read through the registry: the siren
 // while any siren lights are on, the player's revs while the engine runs, the car wash's water
-// while its jets are shown.
+// while its jets are shown, the town's engines by how near they are.
+#include "platform/audio/sound_source.h"
 #include "platform/core/scene.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/window/sound_output.h"
 #include "tests/window/window_fixture.h"
 
 namespace ll {
+
+namespace {
+// The driving scene in a window, one frame run.
+std::unique_ptr<Engine> DrivingAfterAFrame() {
+  std::unique_ptr<Engine> engine = OpenDrivingScene();
+  if (engine) engine->Frame(1.0f / 60);
+  return engine;
+}
+}  // namespace
 
 TEST(SceneSounds, TheSirenAndTheEngineAreHeardAsTheVehicleHasThem) {
   std::unique_ptr<Engine> driving = OpenDrivingScene();
@@ -38,10 +48,9 @@ TEST(SceneSounds, TheSirenAndTheEngineAreHeardAsTheVehicleHasThem) {
 }
 
 TEST(SceneSounds, TheWashIsHeardWhileItsWaterRuns) {
-  std::unique_ptr<Engine> driving = OpenDrivingScene();
+  std::unique_ptr<Engine> driving = DrivingAfterAFrame();
   ASSERT_TRUE(driving);
   Engine& engine = *driving;
-  engine.Frame(1.0f / 60);
   GameObject* water = engine.scene()->FindByPath("CarWash1/Water");
   ASSERT_NE(water, nullptr);
   EXPECT_FALSE(ListenTo(*engine.scene()).water);
@@ -49,6 +58,35 @@ TEST(SceneSounds, TheWashIsHeardWhileItsWaterRuns) {
   EXPECT_TRUE(ListenTo(*engine.scene()).water);
   water->SetActive(false);
   EXPECT_FALSE(ListenTo(*engine.scene()).water);
+}
+
+// Engines going by add up to the hum (no louder than full), the loudest horn is the one heard,
+// and a source that is not playing is not heard.
+TEST(SceneSounds, HumsAddUpAndTheLoudestHornIsHeard) {
+  std::unique_ptr<Engine> driving = DrivingAfterAFrame();
+  ASSERT_TRUE(driving);
+  Engine& engine = *driving;
+  // Only the sources below: the town's traffic off.
+  GameObject* town = engine.scene()->FindByName("Traffic");
+  ASSERT_TRUE(town && engine.CallOperation(*town, "TrafficOff"));
+  auto source = [&](const char* sound, float volume, bool playing = true) {
+    GameObject* o = engine.scene()->CreateObject(std::string("Source") + sound + std::to_string(volume));
+    auto* s = static_cast<SoundSource*>(o->AddComponent(engine.registry().Create("SoundSource")));
+    s->sound = sound, s->volume = volume, s->playing = playing;
+  };
+  SceneSounds quiet = ListenTo(*engine.scene());
+  EXPECT_EQ(quiet.hum, 0);
+  EXPECT_EQ(quiet.horn, 0);
+  source(SoundSource::kEngineHum, 0.25f);
+  source(SoundSource::kEngineHum, 0.5f);
+  source(SoundSource::kEngineHum, 0.9f, false);
+  source(SoundSource::kHorn, 0.3f);
+  source(SoundSource::kHorn, 0.6f);
+  SceneSounds heard = ListenTo(*engine.scene());
+  EXPECT_FLOAT_EQ(heard.hum, 0.75f);
+  EXPECT_FLOAT_EQ(heard.horn, 0.6f);
+  source(SoundSource::kEngineHum, 0.5f);
+  EXPECT_FLOAT_EQ(ListenTo(*engine.scene()).hum, 1.0f);
 }
 
 }  // namespace ll

@@ -1,6 +1,6 @@
 // The demo as a player would watch it: the game binary plays scenes/demo.script headless on a
-// fresh store, the autopilot driving every metre, and must finish its patient job and its cargo
-// delivery within five minutes of game time.
+// fresh store, the autopilot driving every metre among the town's traffic, and must finish its
+// patient job and its cargo delivery within five minutes of game time without touching anyone.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -56,6 +56,19 @@ TEST(DemoTest, DeliversAPatientAndACargoWithinFiveMinutesOfGameTime) {
   EXPECT_GE(legs, 5) << run.output;
   EXPECT_GT(gameTime, 0);
   EXPECT_LT(gameTime, kGameTimeLimit) << run.output;
+  // The town's traffic was about all the way, and the ambulance never touched a car or a person.
+  EXPECT_NE(run.output.find("Traffic.collisions = 0\n"), std::string::npos) << run.output;
+}
+
+// A run repeats for a seed: the autopilot among the town's traffic, then the whole state, twice.
+TEST(DemoTest, ARunWithTrafficRepeatsForASeed) {
+  auto file = std::filesystem::temp_directory_path() / ("lifeline_repeat_" + std::to_string(::getpid()) + ".script");
+  std::ofstream(file) << "set int carsel 1\nscene 1\ndrive #Player to JobBoard 60\nwait 5\ndump\n";
+  PlayResult first = Play(file.string()), second = Play(file.string());
+  std::filesystem::remove(file);
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_NE(first.output.find("\"tag\": \"Traffic\""), std::string::npos);
+  EXPECT_EQ(first.output, second.output);
 }
 
 // The console's drive command: a failed expectation when the vehicle is not there in time, a
