@@ -12,6 +12,8 @@ constexpr float kTwoPi = 6.2831853f;
 // The wail sweeps between these pitches over one cycle, as a rescue siren does.
 constexpr float kSirenLowHz = 650, kSirenHighHz = 1500, kSirenCycleSeconds = 3.2f;
 constexpr float kSirenLevel = 0.22f;
+// The yelp sweeps the same pitches up and down several times a second.
+constexpr float kYelpCycleSeconds = 0.3f;
 // A four-stroke engine fires twice per turn of the crank; the note is that rate and an octave
 // below for body.
 constexpr float kEngineIdleHz = 28, kEngineLevel = 0.18f, kEngineRpmToHz = 1.0f / 30.0f;
@@ -42,6 +44,7 @@ void SoundMixer::Render(float* out, int frames) {
   const float dt = 1.0f / float(sampleRate_);
   const float siren = siren_, rpm = rpm_, water = water_, hum = hum_, horn = horn_, master = master_;
   const float sirenVolume = sirenVolume_, engineVolume = engineVolume_, effectsVolume = effectsVolume_;
+  const float sirenCycle = yelp_ ? kYelpCycleSeconds : kSirenCycleSeconds;
   int clicks = clicks_.load();
   if (clicks != clicksPlayed_) {
     clicksPlayed_ = clicks;
@@ -57,7 +60,7 @@ void SoundMixer::Render(float* out, int frames) {
     hornGain_ = Approach(hornGain_, horn, kGainRate, dt);
     engineFreq_ = Approach(engineFreq_, std::max(kEngineIdleHz, rpm * kEngineRpmToHz), kGainRate, dt);
 
-    float sweep = 0.5f - 0.5f * std::cos(kTwoPi * float(std::fmod(time_, double(kSirenCycleSeconds))) / kSirenCycleSeconds);
+    float sweep = 0.5f - 0.5f * std::cos(kTwoPi * float(std::fmod(time_, double(sirenCycle))) / sirenCycle);
     sirenPhase_ = std::fmod(sirenPhase_ + (kSirenLowHz + (kSirenHighHz - kSirenLowHz) * sweep) * dt, 1.0f);
     float wail = std::sin(kTwoPi * sirenPhase_) * 0.8f + (sirenPhase_ < 0.5f ? 0.2f : -0.2f);
 

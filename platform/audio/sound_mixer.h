@@ -1,4 +1,4 @@
-// The game's small software mixer: a synthesised siren wail, an engine note that follows the revs,
+// The game's small software mixer: a synthesised siren wail or yelp, an engine note that follows the revs,
 // running water, the hum of other engines, a horn and a button click, under one master volume. It only makes samples; the window
 // backend hands them to the sound device (headless runs open none). Parameters are set on the
 // main thread and read by the device's thread, so each is a single atomic value.
@@ -14,7 +14,11 @@ class SoundMixer {
   explicit SoundMixer(int sampleRate = 48000) : sampleRate_(sampleRate) {}
 
   // --- Main thread
-  void SetSiren(bool on) { siren_ = on ? 1.0f : 0.0f; }
+  // The siren on or off, sounding the wail or (`yelp`) the quick yelp.
+  void SetSiren(bool on, bool yelp = false) {
+    siren_ = on ? 1.0f : 0.0f;
+    yelp_ = yelp;
+  }
   // Revs per minute of the player's engine; 0 (or a stopped engine) is silence.
   void SetEngine(bool running, float rpm) { rpm_ = running ? rpm : 0.0f; }
   void SetWater(bool on) { water_ = on ? 1.0f : 0.0f; }
@@ -42,6 +46,7 @@ class SoundMixer {
   std::atomic<float> siren_{0}, rpm_{0}, water_{0}, hum_{0}, horn_{0}, master_{1};
   std::atomic<float> sirenVolume_{1}, engineVolume_{1}, effectsVolume_{1};
   std::atomic<int> clicks_{0};
+  std::atomic<bool> yelp_{false};
   // Sound-thread state: oscillator phases, smoothed gains, the noise filter, the click's tail.
   double time_ = 0;
   float sirenPhase_ = 0, enginePhase_ = 0, engineSub_ = 0;

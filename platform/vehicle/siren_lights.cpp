@@ -57,6 +57,7 @@ void SirenLights::Light(int color) {
 void SirenLights::Register(Registry& registry) {
   registry.Add<SirenLights>("SirenLights")
       .Field("mode", &SirenLights::mode)
+      .Field("yelp", &SirenLights::yelp)
       .Field("flashInterval", &SirenLights::flashInterval)
       .Field("redLights", &SirenLights::redLights)
       .Field("blueLights", &SirenLights::blueLights)

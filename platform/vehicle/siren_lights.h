@@ -1,4 +1,5 @@
-// The vehicle's emergency lights: off, or flashing its red and blue lights in turn.
+// The vehicle's emergency lights: off, or flashing its red and blue lights in turn, with the tone
+// the siren sounds meanwhile.
 #pragma once
 
 #include <vector>
@@ -19,6 +20,8 @@ class SirenLights : public Component {
 
   // Off 0 (the lights go dark), On 1 (red and blue flash in turn); other values count as off.
   int mode = kOff;
+  // The tone it sounds while on: the long wail, or the quick yelp crews use at junctions.
+  bool yelp = false;
   float flashInterval = kDefaultFlashInterval;
   // The lamps: objects with a light, and with a mesh renderer that shows the lit lamp.
   std::vector<ObjectRef> redLights;

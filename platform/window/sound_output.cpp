@@ -31,7 +31,10 @@ SceneSounds ListenTo(const Scene& scene) {
   for (const Component* c : scene.components()) {
     if (!c->gameObject()->activeInHierarchy()) continue;
     const std::string& type = c->typeName();
-    if (type == "SirenLights" && FieldOf(*c, "mode") == Json(1)) s.siren = true;
+    if (type == "SirenLights" && FieldOf(*c, "mode") == Json(1)) {
+      s.siren = true;
+      s.sirenYelp = s.sirenYelp || FieldOf(*c, "yelp") == Json(true);
+    }
     if (type == "VehicleController" && (!engineOf || c->gameObject()->tag == kPlayerTag)) engineOf = c;
     if (const auto* source = dynamic_cast<const SoundSource*>(c); source && source->playing && source->enabled) {
       const float volume = std::isfinite(source->volume) ? std::clamp(source->volume, 0.0f, 1.0f) : 0.0f;
@@ -77,7 +80,7 @@ void SoundOutput::Update(Engine& engine) {
   mixer_.SetKindVolumes(settings.sirenVolume, settings.engineVolume, settings.effectsVolume);
   Scene* scene = engine.scene();
   SceneSounds s = scene ? ListenTo(*scene) : SceneSounds{};
-  mixer_.SetSiren(s.siren);
+  mixer_.SetSiren(s.siren, s.sirenYelp);
   mixer_.SetEngine(s.engineRunning, s.rpm);
   mixer_.SetWater(s.water);
   mixer_.SetHum(s.hum);

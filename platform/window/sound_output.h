@@ -17,6 +17,7 @@ class Scene;
 // What the scene asks to hear this frame.
 struct SceneSounds {
   bool siren = false;
+  bool sirenYelp = false;  // the siren sounds the yelp, not the wail
   bool engineRunning = false;
   float rpm = 0;
   bool water = false;

@@ -1,5 +1,5 @@
-// The mixer's sounds, read as samples: silence when nothing plays, a siren that wails between
-// its pitches, an engine note that rises with the revs, other engines' hum and a horn, and the
+// The mixer's sounds, read as samples: silence when nothing plays, a siren that wails (or yelps)
+// between its pitches, an engine note that rises with the revs, other engines' hum and a horn, and the
 // master volume over all of it.
 #include <gtest/gtest.h>
 
@@ -86,6 +86,23 @@ TEST(SoundMixer, MasterVolumeScalesEverythingAndClampsItsRange) {
   float f = Rms(Play(full, 1.0f), kRate / 2), h = Rms(Play(half, 1.0f), kRate / 2);
   EXPECT_NEAR(h / f, 0.5f, 0.05f);
   EXPECT_EQ(Rms(Play(mute, 1.0f)), 0.0f);
+}
+
+// The yelp sweeps the wail's pitches several times in the time the wail barely moves.
+TEST(SoundMixer, TheYelpSweepsItsPitchesQuickly) {
+  auto range = [](bool yelp) {
+    SoundMixer m(kRate);
+    m.SetSiren(true, yelp);
+    std::vector<float> s = Play(m, 0.6f);
+    float low = 1e9f, high = 0;
+    for (size_t at = kRate * 3 / 10; at + kRate / 50 < s.size(); at += kRate / 50) {
+      float p = Pitch(s, at, kRate / 50);
+      low = std::min(low, p), high = std::max(high, p);
+    }
+    return high - low;
+  };
+  EXPECT_GT(range(true), 500);
+  EXPECT_LT(range(false), 300);
 }
 
 // Other engines hum low and quietly, the horn sounds its two tones above them, and each stops;
