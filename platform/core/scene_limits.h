@@ -4,8 +4,10 @@
 // nest at most kMaxObjectDepth deep, one loaded
 // scene file (with the fragments it includes) makes at most kMaxLoadedObjects objects, and the
 // scene holds at most kMaxDataBodies rigid bodies from data and the console together (bodies
-// that overlap cost memory by the pair). The game's own operations (job copies, cargo, a vehicle
-// swap) are not held to these.
+// that overlap cost memory by the pair) and one loaded scene file at most kMaxDataColliders
+// colliders (the physics world's broad phase files colliders that share one place in a chain, so
+// 50 000 of them stacked took minutes to add; the city has about a hundred). The game's own
+// operations (job copies, cargo, a vehicle swap) are not held to these.
 #pragma once
 
 #include <cstddef>
@@ -16,5 +18,6 @@ inline constexpr size_t kMaxSceneFileBytes = 8u << 20;  // 8 MiB
 inline constexpr int kMaxObjectDepth = 200;
 inline constexpr size_t kMaxLoadedObjects = 50000;
 inline constexpr size_t kMaxDataBodies = 256;
+inline constexpr size_t kMaxDataColliders = 4096;
 
 }  // namespace ll

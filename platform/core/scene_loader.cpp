@@ -373,7 +373,11 @@ class Loader {
     if (node.contains("mesh")) object->renderer = ReadMesh(node["mesh"], at);
     if (node.contains("light")) object->light = ReadLight(node["light"], at);
     if (node.contains("camera")) object->camera = ReadCamera(node["camera"], at);
-    if (node.contains("collider")) object->collider = ReadCollider(node["collider"], at);
+    if (node.contains("collider")) {
+      if (++colliders_ > kMaxDataColliders)
+        Fail(at, "collider", "the scene file makes more than " + std::to_string(kMaxDataColliders) + " colliders");
+      object->collider = ReadCollider(node["collider"], at);
+    }
     if (node.contains("rigidBody")) {
       if (++bodies_ > kMaxDataBodies)
         Fail(at, "rigidBody", "the scene has more than " + std::to_string(kMaxDataBodies) + " rigid bodies");
@@ -637,6 +641,7 @@ class Loader {
   std::filesystem::path root_;  // the data folder, resolved
   size_t objects_ = 0;          // objects (and templates) this load has made
   size_t bodies_ = 0;           // rigid bodies among them
+  size_t colliders_ = 0;        // colliders among them
   std::unique_ptr<Scene> scene_;
   std::vector<std::function<void()>> wiring_;
 };

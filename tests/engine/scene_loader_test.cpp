@@ -167,6 +167,9 @@ TEST_F(EngineTest, SceneDataThatWouldHangCrashOrExhaustMemoryIsRefusedByName) {
          WriteText(d + "/scene1.json", ManyObjects(257, ", \"collider\": {}, \"rigidBody\": {}"));
        },
        {"scene1.json", "object 'O256'", "more than 256 rigid bodies"}},
+      {"4 097 colliders in one place",
+       [](const std::string& d) { WriteText(d + "/scene1.json", ManyObjects(4097, ", \"collider\": {}")); },
+       {"scene1.json", "object 'O4096'", "field 'collider'", "more than 4096 colliders"}},
       {"50 001 objects", [](const std::string& d) { WriteText(d + "/scene1.json", ManyObjects(50001, "")); },
        {"scene1.json", "object 'O50000'", "more than 50000 objects"}},
       {"a file past 8 MiB",
