@@ -7,7 +7,6 @@
 #include "game/state/cash.h"
 #include "game/state/keys.h"
 #include "platform/character/enter_exit_manager.h"
-#include "platform/character/player_character.h"
 #include "platform/core/config.h"
 #include "platform/engine/engine.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -34,8 +33,7 @@ void FuelDashboard::ShowGauges(bool shown) {
 void FuelDashboard::LateUpdate() {
   VehicleController* vehicle = PlayerVehicle(scene());
   const auto* enterExit = EnterExitManager::Of(scene());
-  const PlayerCharacter* walker = enterExit ? enterExit->Character() : nullptr;
-  ShowGauges(!(walker && !walker->driving() && walker->gameObject()->activeInHierarchy()));
+  ShowGauges(!(enterExit && enterExit->OnFoot()));
   ShowReadouts(vehicle);
   if (!vehicle || !(vehicle->fuel < kEmptyTank)) return;
   vehicle->KillEngine();

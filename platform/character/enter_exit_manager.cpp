@@ -17,6 +17,11 @@ PlayerCharacter* EnterExitManager::Character() const {
   return o ? o->GetComponent<PlayerCharacter>() : nullptr;
 }
 
+bool EnterExitManager::OnFoot() const {
+  const PlayerCharacter* character = Character();
+  return character && !character->driving() && character->gameObject()->activeInHierarchy();
+}
+
 std::optional<RayHit> EnterExitManager::Probe() const {
   PlayerCharacter* character = Character();
   if (!character || character->driving() || !character->gameObject()->activeInHierarchy()) return std::nullopt;

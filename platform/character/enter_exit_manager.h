@@ -46,6 +46,8 @@ class EnterExitManager : public Component {
   static EnterExitManager* Of(const Scene& scene);
   // The player character, or null.
   PlayerCharacter* Character() const;
+  // The player walks: the character is in the scene and drives nothing.
+  bool OnFoot() const;
   // What the forward probe of the walking character hits, if anything (nothing while driving).
   std::optional<RayHit> Probe() const;
 

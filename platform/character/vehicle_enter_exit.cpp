@@ -49,8 +49,10 @@ void VehicleEnterExit::Update() {
   if (!exitRuleOn || !control) return;
   const auto* controller = gameObject()->GetComponent<VehicleController>();
   const float speed = controller ? controller->speedKmh : 0.0f;
-  // Only a speed above the limit hides it: exactly the limit still lets the driver out.
-  control->SetActive(!(speed > kExitSpeedKmh));
+  // Only a speed above the limit hides it: exactly the limit still lets the driver out. On foot
+  // there is nobody to let out: only the get-in control shows then.
+  const auto* manager = EnterExitManager::Of(scene());
+  control->SetActive(!(speed > kExitSpeedKmh) && !(manager && manager->OnFoot()));
 }
 
 void VehicleEnterExit::Register(Registry& registry) {

@@ -1,5 +1,5 @@
 // A vehicle's driver's seat: who drives it now, where the driver steps out, and the exit control
-// of the driving scene, shown while the vehicle is slow enough to leave.
+// of the driving scene, shown while the vehicle is slow enough to leave and the player is aboard.
 #pragma once
 
 #include <string>

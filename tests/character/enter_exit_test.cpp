@@ -123,10 +123,11 @@ TEST_F(CharacterSceneTest, WithoutStartSeatTheCharacterWalks) {
 }
 
 // The exit control: kept when the vehicle wakes in the driving scene, left alone for the first
-// second, then shown at or below 5 km/h and hidden above. A frame of no time runs the rule on a
-// speed set by hand (no physics step overwrites it).
+// second, then shown at or below 5 km/h and hidden above, and hidden whatever the speed once the
+// player walks. A frame of no time runs the rule on a speed set by hand (no physics step
+// overwrites it).
 TEST_F(CharacterSceneTest, ExitControlFollowsTheSpeedAfterOneSecond) {
-  Load(1);
+  Load(1, "", true);
   GameObject& control = Object("GetOutVehBut");
   EXPECT_EQ(seat().exitControl.get(), &control);
   control.SetActive(false);
@@ -144,6 +145,10 @@ TEST_F(CharacterSceneTest, ExitControlFollowsTheSpeedAfterOneSecond) {
     engine_->Frame(0);
     EXPECT_EQ(control.activeSelf(), c.shown) << "at " << c.speed << " km/h";
   }
+  ASSERT_TRUE(walker().GetOut());
+  car().speedKmh = 0;
+  engine_->Frame(0);
+  EXPECT_FALSE(control.activeSelf()) << "on foot only the get-in control shows";
 }
 
 TEST_F(CharacterSceneTest, ExitRuleStaysOffOutsideTheDrivingScene) {
