@@ -42,7 +42,6 @@
   X(void, VertexAttribDivisor, (GLuint i, GLuint d))                                              \
   X(void, DrawElementsInstanced, (GLenum m, GLsizei n, GLenum t, const void* i, GLsizei count))   \
   X(void, ActiveTexture, (GLenum t))                                                              \
-  X(void, GenerateMipmap, (GLenum t))                                                             \
   X(void, GenFramebuffers, (GLsizei n, GLuint* f))                                                \
   X(void, DeleteFramebuffers, (GLsizei n, const GLuint* f))                                       \
   X(void, BindFramebuffer, (GLenum t, GLuint f))                                                  \

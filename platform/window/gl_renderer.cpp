@@ -12,6 +12,7 @@
 #include "platform/core/process_time.h"
 #include "platform/core/scene.h"
 #include "platform/render/frustum.h"
+#include "platform/render/mip_chain.h"
 #include "platform/render/primitive_meshes.h"
 
 namespace ll {
@@ -897,7 +898,12 @@ unsigned GlRenderer::TextureFor(const Texture* texture) {
       glBindTexture(GL_TEXTURE_2D, id);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-      gl::GenerateMipmap(GL_TEXTURE_2D);
+      // The smaller levels are averaged here: the driver's own builder stalls the first frame.
+      MipLevel level{w, h, std::vector<uint8_t>(pixels, pixels + size_t(w) * size_t(h) * 4)};
+      for (int n = 1; level.width > 1 || level.height > 1; ++n) {
+        level = HalveRgba(level.rgba.data(), level.width, level.height);
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
+      }
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       stbi_image_free(pixels);
