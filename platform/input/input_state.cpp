@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ll {
 
@@ -15,7 +16,7 @@ bool Lookup(const std::unordered_map<std::string, bool>& map, const std::string&
 
 bool InputState::Held(const std::string& key) const { return Lookup(held_, key); }
 
-bool InputState::Pressed(const std::string& key) const { return Lookup(pressed_, key); }
+bool InputState::Pressed(const std::string& key) const { return !choosing_ && Lookup(pressed_, key); }
 
 void InputState::SetKey(const std::string& key, bool down) {
   bool wasDown = Held(key);
@@ -25,7 +26,7 @@ void InputState::SetKey(const std::string& key, bool down) {
 
 std::string InputState::FirstPressed() const {
   for (const std::string& name : KeyNames())
-    if (Pressed(name)) return name;
+    if (Lookup(pressed_, name)) return name;
   return "";
 }
 
@@ -64,6 +65,7 @@ void InputState::SetAxis(const std::string& axis, float value) {
 
 void InputState::BeginFrame() {
   for (auto& [key, pressed] : pressed_) pressed = false;
+  choosing_ = std::exchange(choosingNext_, false);
   pointerDelta = {0, 0};
   uiCaptured = false;
 }
@@ -72,6 +74,7 @@ void InputState::Clear() {
   held_.clear();
   pressed_.clear();
   axes_.clear();
+  choosingNext_ = choosing_ = false;
   pointerDown = false;
   pointerDelta = {0, 0};
   tilt = 0;

@@ -22,6 +22,10 @@ class InputState {
   void SetKey(const std::string& key, bool down);
   // The first key of KeyNames() that went down this frame, or "" (a key being chosen for a task).
   std::string FirstPressed() const;
+  // A key is being chosen: the next frame's presses go to FirstPressed() alone, so the key chosen
+  // (Escape to give up, say) does nothing else. Asked again each frame while the choice lasts, so
+  // a chooser that goes away gives the keys back a frame later.
+  void HoldPressesForChoice() { choosingNext_ = true; }
 
   // Every key and pad button name above, in a fixed order; a key's code is its place from 1, 0
   // for a name that is none of them, so a choice of key can be kept as a number.
@@ -57,6 +61,7 @@ class InputState {
   std::unordered_map<std::string, bool> held_;
   std::unordered_map<std::string, bool> pressed_;
   std::unordered_map<std::string, float> axes_;
+  bool choosingNext_ = false, choosing_ = false;  // a key is being chosen next frame / this frame
 };
 
 }  // namespace ll

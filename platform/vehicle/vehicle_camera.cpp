@@ -111,7 +111,7 @@ Routine VehicleCamera::ResetTheOrbit() {
 void VehicleCamera::Update() {
   if (MenuCam) return;
   InputState& in = engine().input();
-  bool switchPressed = allowViewSwitchInput && (in.Pressed("C") || in.Pressed("PadBack"));
+  bool switchPressed = allowViewSwitchInput && (in.Pressed(kViewKey) || in.Pressed(kViewPadButton));
   sinceAutoChange_ += engine().deltaTime();
   if (autoChangeCamera && autoChangeSeconds > 0 && sinceAutoChange_ >= autoChangeSeconds) switchPressed = true;
   if (switchPressed) ChangeCamera();

@@ -80,7 +80,9 @@ class VehicleCamera : public Component {
   bool useFixedView = true;
   bool useCinematicView = true;
   bool useTopView = true;
-  // The keyboard and controller may switch views; an automatic switch every few seconds.
+  // The keyboard and controller may switch views with these; an automatic switch every few seconds.
+  static constexpr const char* kViewKey = "C";
+  static constexpr const char* kViewPadButton = "PadBack";
   bool allowViewSwitchInput = true;
   bool autoChangeCamera = false;
   float autoChangeSeconds = 10.0f;

@@ -25,6 +25,7 @@ struct KeyBindings {
   std::string padHandbrake = "PadA";
   // The binding of action 0 throttle, 1 brake, 2 left, 3 right, 4 handbrake, 5 pad handbrake.
   std::string& operator[](int action);
+  const std::string& operator[](int action) const { return const_cast<KeyBindings&>(*this)[action]; }
   bool operator==(const KeyBindings&) const = default;
 };
 

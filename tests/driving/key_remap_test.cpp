@@ -12,6 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
+#include "platform/vehicle/vehicle_settings.h"
 
 namespace ll {
 namespace {
@@ -76,6 +77,44 @@ TEST(KeyRemapTest, AChosenThrottleKeyDrivesAfterARestart) {
   SetKey(*engine, "K", true);
   for (int i = 0; i < 5; ++i) engine->Frame(kFrame);
   EXPECT_GT(vehicle->throttleInput, 0.5f);
+  engine.reset();
+  for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(store + end);
+}
+
+// A key that already works something is refused with a line naming what, and nothing is stored;
+// Escape gives the choice up and does not pause the game, while outside a choice it still does.
+TEST(KeyRemapTest, AKeyInUseIsRefusedAndEscapeOnlyCancels) {
+  const std::string store =
+      (std::filesystem::temp_directory_path() / ("ll_key_clash_" + std::to_string(::getpid()) + ".db")).string();
+  auto engine = StartGame(store);
+  auto* remap = engine->scene()->FindFirstOfType<KeyRemap>();
+  ASSERT_NE(remap, nullptr);
+  GameObject* hint = remap->hint.get();
+  ASSERT_TRUE(hint && hint->ui);
+  const std::string help = hint->ui->text;
+  const KeyBindings before = VehicleSettingsOf(*engine).keys;
+  struct Case {
+    int action;
+    const char* key;
+    const char* use;
+  };
+  for (const Case& c : {Case{0, "I", "the ignition"}, Case{0, "S", "the brake"}, Case{1, "Up", "the throttle"},
+                        Case{2, "F", "getting in and out"}, Case{3, "M", "the map"},
+                        Case{KeyRemap::kPadAction, "PadBack", "the camera"}}) {
+    remap->Listen(c.action);
+    Tap(*engine, c.key);
+    EXPECT_EQ(remap->listening, c.action) << c.key;
+    EXPECT_EQ(hint->ui->text, std::string(c.key) + " already works " + c.use + ": press another key, or Escape.");
+    Tap(*engine, "Escape");
+    EXPECT_EQ(remap->listening, KeyRemap::kNotListening) << c.key;
+    EXPECT_EQ(hint->ui->text, help);
+    EXPECT_EQ(engine->timeScale(), 1.0f) << "the Escape that gave up the choice paused the game";
+  }
+  EXPECT_TRUE(VehicleSettingsOf(*engine).keys == before);
+  for (const char* key : {"keythrottle", "keybrake", "keyleft", "keyright", "keyhandbrake", "padhandbrake"})
+    EXPECT_FALSE(engine->store().Has(key)) << key;
+  Tap(*engine, "Escape");
+  EXPECT_EQ(engine->timeScale(), 0.0f) << "Escape outside a choice pauses";
   engine.reset();
   for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(store + end);
 }
