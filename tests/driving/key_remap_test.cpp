@@ -38,6 +38,14 @@ void SetKey(Engine& engine, const std::string& key, bool down) {
   engine.onInput = [&engine, key, down] { engine.input().SetKey(key, down); };
 }
 
+// A store of its own for one test, in the scratch folder, and its removal.
+std::string ScratchStore(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("ll_" + name + "_" + std::to_string(::getpid()) + ".db")).string();
+}
+void RemoveStore(const std::string& store) {
+  for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(store + end);
+}
+
 // Presses `key` for one frame.
 void Tap(Engine& engine, const std::string& key) {
   SetKey(engine, key, true);
@@ -49,8 +57,7 @@ void Tap(Engine& engine, const std::string& key) {
 }  // namespace
 
 TEST(KeyRemapTest, AChosenThrottleKeyDrivesAfterARestart) {
-  const std::string store =
-      (std::filesystem::temp_directory_path() / ("ll_key_remap_" + std::to_string(::getpid()) + ".db")).string();
+  const std::string store = ScratchStore("key_remap");
   {
     auto engine = StartGame(store);
     auto* remap = engine->scene()->FindFirstOfType<KeyRemap>();
@@ -78,14 +85,13 @@ TEST(KeyRemapTest, AChosenThrottleKeyDrivesAfterARestart) {
   for (int i = 0; i < 5; ++i) engine->Frame(kFrame);
   EXPECT_GT(vehicle->throttleInput, 0.5f);
   engine.reset();
-  for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(store + end);
+  RemoveStore(store);
 }
 
 // A key that already works something is refused with a line naming what, and nothing is stored;
 // Escape gives the choice up and does not pause the game, while outside a choice it still does.
 TEST(KeyRemapTest, AKeyInUseIsRefusedAndEscapeOnlyCancels) {
-  const std::string store =
-      (std::filesystem::temp_directory_path() / ("ll_key_clash_" + std::to_string(::getpid()) + ".db")).string();
+  const std::string store = ScratchStore("key_clash");
   auto engine = StartGame(store);
   auto* remap = engine->scene()->FindFirstOfType<KeyRemap>();
   ASSERT_NE(remap, nullptr);
@@ -116,7 +122,7 @@ TEST(KeyRemapTest, AKeyInUseIsRefusedAndEscapeOnlyCancels) {
   Tap(*engine, "Escape");
   EXPECT_EQ(engine->timeScale(), 0.0f) << "Escape outside a choice pauses";
   engine.reset();
-  for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(store + end);
+  RemoveStore(store);
 }
 
 }  // namespace ll
