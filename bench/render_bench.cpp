@@ -170,11 +170,15 @@ BENCHMARK(DrivingFrameStages)->Arg(100)->Arg(50)->Arg(kAutomatic)->Unit(benchmar
 
 // The first two seconds of a drive, frame by frame, from the driving scene's load: the first
 // frame, the slowest after it (a stutter shows here: a program the driver builds on first use) and
-// the median. The render scale is fixed at 100 % so the governor's steps do not mix in.
+// the median; and the load before them. The render scale is fixed at 100 % so the governor's
+// steps do not mix in.
 void DrivingFirstFrames(benchmark::State& state) {
   for (auto _ : state) {
+    auto loadStart = std::chrono::steady_clock::now();
     auto [engine, open] = OpenDriving(state, ll::kMaxRenderScale);
     if (!open) return;
+    // The window's opening and the scene's load, so that work moved out of the first frame shows.
+    state.counters["load_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
     ll::GameWindow& window = *open;
     std::vector<double> frames;
     for (int i = 0; i < 120; ++i) {

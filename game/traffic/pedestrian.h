@@ -25,6 +25,7 @@ class Pedestrian : public Component {
   float stepBack = 0;      // metres stepped away from the road for a siren
   Vec3 dodge{0, 0, 0};     // metres jumped aside from a slow vehicle coming at them
   bool returning = false;  // walking back to the kerb it left, for a siren
+  bool waitingForPlayer = false;  // stopped short of the player's vehicle, waiting for it to go
 
   static void Register(Registry& registry);
 };

@@ -102,10 +102,14 @@ void TrafficManager::StepPedestrian(Pedestrian& person, float dt) {
 
   // A person stops short of the player's vehicle rather than walk into its side (on a crossing,
   // or across the mouth of a bay the player drives in or out of).
+  person.waitingForPlayer = false;
   if (player_.object) {
     const Vec3 a = walk_.corners()[size_t(person.from)], b = walk_.corners()[size_t(person.to)];
     const Vec3 ahead = here + (b - a) / std::max(edge.length, 0.01f) * kLookStep;
-    if (OutsideBox(ahead, player_.position, player_.forward, player_.halfLength, player_.halfWidth) < kKeepOff) pace = 0;
+    if (OutsideBox(ahead, player_.position, player_.forward, player_.halfLength, player_.halfWidth) < kKeepOff) {
+      pace = 0;
+      person.waitingForPlayer = true;
+    }
   }
   if (person.along < edge.length) {
     person.along = std::min(edge.length, person.along + pace * dt);

@@ -333,6 +333,8 @@ void TrafficManager::PostRoadUsers() {
     u.position = FlatOf(o.position());
     u.forward = FlatOf(o.forward());
     u.halfLength = u.halfWidth = tuning_.pedestrianRadius;
+    u.giving = h.person->waitingForPlayer;
+    u.stepsAside = true;
     board.Add(u);
   }
 }

@@ -18,6 +18,7 @@ struct RoadUser {
   float halfLength = 0.3f;  // along forward
   float halfWidth = 0.3f;
   bool giving = false;      // pulled over and waiting for the vehicle to pass: may be passed with care
+  bool stepsAside = false;  // a person, who jumps out of the way of a vehicle coming at walking pace
 };
 
 class RoadUsers {

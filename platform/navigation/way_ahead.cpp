@@ -86,7 +86,9 @@ WayAhead LookAhead(const std::vector<RoadUser>& users, const Vec3& position, flo
         result.passSpeed = std::min(result.passSpeed, v);
         break;
       }
-      result.speed = std::min(result.speed, v);
+      // A person who stopped for the vehicle waits for it to go: it edges past at walking pace
+      // and they step out of its way, rather than both waiting for ever.
+      result.speed = std::min(result.speed, u.giving && u.stepsAside ? std::max(v, t.edgePast) : v);
       break;
     }
   }

@@ -20,6 +20,7 @@ struct WayAheadTuning {
   float standGap = 4;        // metres left to what it stops behind
   float decel = 2;           // m/s^2 planned for braking to it
   float passShift = 1.3f;    // metres aside to pass a car pulled over for the vehicle
+  float edgePast = 1.5f;     // m/s past a person who stands waiting for the vehicle and steps aside
 };
 
 struct WayAhead {

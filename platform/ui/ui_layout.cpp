@@ -38,21 +38,36 @@ bool TextFits(const std::string& text, float pixels, float lines, const UiRect& 
 // few are finer than a pixel.
 constexpr int kFitSteps = 6;
 
-}  // namespace
-
-float FittedTextPixels(const std::string& text, float fontSize, const UiRect& rect, Vec2 windowSize,
-                       const MeasureText& measure) {
-  const float least = TextPixels(fontSize, UiScale(windowSize));
-  const float most = fontSize * TextScale(windowSize);
-  if (most <= least || text.empty() || rect.width <= 0 || rect.height <= 0) return least;
-  const float lines = measure(text, least, rect.width).y / least;
-  if (TextFits(text, most, lines, rect, measure)) return most;
-  float fits = least, tooLarge = most;
+// The largest size in [fits, tooLarge) at which `text` lies inside `rect` in up to `lines` lines;
+// `fits` itself when none larger does.
+float LargestFitting(const std::string& text, float fits, float tooLarge, float lines, const UiRect& rect,
+                     const MeasureText& measure) {
   for (int step = 0; step < kFitSteps; ++step) {
     const float middle = (fits + tooLarge) / 2;
     (TextFits(text, middle, lines, rect, measure) ? fits : tooLarge) = middle;
   }
   return fits;
+}
+
+constexpr float kAnyLines = 1e6f;
+
+}  // namespace
+
+float FittedTextPixels(const std::string& text, float fontSize, const UiRect& rect, Vec2 windowSize,
+                       const MeasureText& measure) {
+  const float layout = fontSize * UiScale(windowSize);
+  const float least = TextPixels(fontSize, UiScale(windowSize));
+  const float most = fontSize * TextScale(windowSize);
+  if (text.empty() || rect.width <= 0 || rect.height <= 0) return least;
+  // Where the smallest readable size would spill out of its box (a box made small by a narrow
+  // window), the text shrinks to fit it, down to the layout's own size: what fits the reference
+  // layout fits every window.
+  if (least > layout && !TextFits(text, least, kAnyLines, rect, measure))
+    return LargestFitting(text, layout, least, kAnyLines, rect, measure);
+  if (most <= least) return least;
+  const float lines = measure(text, least, rect.width).y / least;
+  if (TextFits(text, most, lines, rect, measure)) return most;
+  return LargestFitting(text, least, most, lines, rect, measure);
 }
 
 UiRect BannerRect(int position, Vec2 windowSize) {

@@ -51,7 +51,8 @@ using MeasureText = std::function<Vec2(const std::string& text, float pixels, fl
 
 // The size for `text` of `fontSize` reference points drawn in `rect`: as large as TextScale allows
 // while it stays inside the rectangle, wrapped at its width without cutting a word, and never
-// smaller than the layout's own scale makes it, so text only grows where there is room.
+// smaller than the layout's own scale makes it, so text only grows where there is room. The
+// smallest readable size gives way only where it would spill out of the rectangle.
 float FittedTextPixels(const std::string& text, float fontSize, const UiRect& rect, Vec2 windowSize,
                        const MeasureText& measure);
 

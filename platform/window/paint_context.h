@@ -41,6 +41,21 @@ inline void DrawOutlinedText(const PaintContext& p, ImVec2 at, const std::string
   p.list->AddText(p.font, size, at, ToImColor(color), text.c_str(), nullptr, wrap);
 }
 
+// The size text of `fontSize` reference points is drawn at in `rect` of a `window`-sized window,
+// and the extent it takes there, wrapped at the rectangle's width.
+struct FittedText {
+  float pixels;
+  Vec2 extent;
+};
+inline FittedText FitTextIn(ImFont* font, const UiRect& rect, const std::string& text, float fontSize, Vec2 window) {
+  const float pixels = FittedTextPixels(text, fontSize, rect, window, [&](const std::string& t, float px, float width) {
+    ImVec2 e = font->CalcTextSizeA(px, FLT_MAX, width, t.c_str());
+    return Vec2(e.x, e.y);
+  });
+  const ImVec2 e = font->CalcTextSizeA(pixels, FLT_MAX, rect.width > 0 ? rect.width : 0.0f, text.c_str());
+  return {pixels, Vec2(e.x, e.y)};
+}
+
 // Text of `fontSize` reference points centred in `rect`, as large as the window's height lets it
 // grow while it stays inside the rectangle. Light text gets a dark outline: the dashboard's figures
 // stand on the scene itself, where a white lane line would swallow white letters. Text on a fill of
@@ -48,13 +63,8 @@ inline void DrawOutlinedText(const PaintContext& p, ImVec2 at, const std::string
 inline void DrawTextCentred(const PaintContext& p, const UiRect& rect, const std::string& text, float fontSize,
                             const Color& color, const Color* backing = nullptr) {
   if (text.empty()) return;
-  float wrap = rect.width > 0 ? rect.width : 0.0f;
-  const float size =
-      FittedTextPixels(text, fontSize, rect, p.window, [&](const std::string& t, float pixels, float width) {
-        ImVec2 e = p.font->CalcTextSizeA(pixels, FLT_MAX, width, t.c_str());
-        return Vec2(e.x, e.y);
-      });
-  ImVec2 extent = p.font->CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
+  const float wrap = rect.width > 0 ? rect.width : 0.0f;
+  const auto [size, extent] = FitTextIn(p.font, rect, text, fontSize, p.window);
   ImVec2 at(rect.x + (rect.width - extent.x) / 2, rect.y + (rect.height - extent.y) / 2);
   if (Brightness(color) > 0.5f && !(backing && SetsOffLightText(*backing)))
     DrawOutlinedText(p, at, text, size, color, wrap);

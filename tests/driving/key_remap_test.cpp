@@ -33,9 +33,23 @@ std::unique_ptr<Engine> StartGame(const std::string& store) {
   return engine;
 }
 
+// Opens the options on their page of keys, or shuts them.
+void ShowKeys(Engine& engine, bool shown) {
+  engine.scene()->FindByName("OptionsPanel")->SetActive(shown);
+  engine.scene()->FindByName("KeysPanel")->SetActive(shown);
+}
+
 // Holds `key` down (or lets it go) from the next frame on, where a backend feeds its keys.
 void SetKey(Engine& engine, const std::string& key, bool down) {
   engine.onInput = [&engine, key, down] { engine.input().SetKey(key, down); };
+}
+
+// A store of its own for one test, in the scratch folder, and its removal.
+std::string ScratchStore(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("ll_" + name + "_" + std::to_string(::getpid()) + ".db")).string();
+}
+void RemoveStore(const std::string& store) {
+  for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(store + end);
 }
 
 // Presses `key` for one frame.
@@ -49,12 +63,12 @@ void Tap(Engine& engine, const std::string& key) {
 }  // namespace
 
 TEST(KeyRemapTest, AChosenThrottleKeyDrivesAfterARestart) {
-  const std::string store =
-      (std::filesystem::temp_directory_path() / ("ll_key_remap_" + std::to_string(::getpid()) + ".db")).string();
+  const std::string store = ScratchStore("key_remap");
   {
     auto engine = StartGame(store);
     auto* remap = engine->scene()->FindFirstOfType<KeyRemap>();
     ASSERT_NE(remap, nullptr);
+    ShowKeys(*engine, true);
     remap->Listen(KeyRemap::kPadAction);
     Tap(*engine, "K");  // a key is no pad button: still waiting
     EXPECT_EQ(remap->listening, KeyRemap::kPadAction);
@@ -78,19 +92,20 @@ TEST(KeyRemapTest, AChosenThrottleKeyDrivesAfterARestart) {
   for (int i = 0; i < 5; ++i) engine->Frame(kFrame);
   EXPECT_GT(vehicle->throttleInput, 0.5f);
   engine.reset();
-  for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(store + end);
+  RemoveStore(store);
 }
 
 // A key that already works something is refused with a line naming what, and nothing is stored;
-// Escape gives the choice up and does not pause the game, while outside a choice it still does.
+// Escape gives the choice up and does not pause the game, while outside a choice (the options
+// shut while a row waited) it still does.
 TEST(KeyRemapTest, AKeyInUseIsRefusedAndEscapeOnlyCancels) {
-  const std::string store =
-      (std::filesystem::temp_directory_path() / ("ll_key_clash_" + std::to_string(::getpid()) + ".db")).string();
+  const std::string store = ScratchStore("key_clash");
   auto engine = StartGame(store);
   auto* remap = engine->scene()->FindFirstOfType<KeyRemap>();
   ASSERT_NE(remap, nullptr);
   GameObject* hint = remap->hint.get();
   ASSERT_TRUE(hint && hint->ui);
+  ShowKeys(*engine, true);
   const std::string help = hint->ui->text;
   const KeyBindings before = VehicleSettingsOf(*engine).keys;
   struct Case {
@@ -113,10 +128,16 @@ TEST(KeyRemapTest, AKeyInUseIsRefusedAndEscapeOnlyCancels) {
   EXPECT_TRUE(VehicleSettingsOf(*engine).keys == before);
   for (const char* key : {"keythrottle", "keybrake", "keyleft", "keyright", "keyhandbrake", "padhandbrake"})
     EXPECT_FALSE(engine->store().Has(key)) << key;
+  // Options shut while a row waits: the choice ends and the keys work the game again.
+  remap->Listen(0);
+  engine->Frame(kFrame);
+  ShowKeys(*engine, false);
+  engine->Frame(kFrame);
+  EXPECT_EQ(remap->listening, KeyRemap::kNotListening);
   Tap(*engine, "Escape");
   EXPECT_EQ(engine->timeScale(), 0.0f) << "Escape outside a choice pauses";
   engine.reset();
-  for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(store + end);
+  RemoveStore(store);
 }
 
 }  // namespace ll

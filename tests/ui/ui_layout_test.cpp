@@ -55,6 +55,7 @@ TEST(UiLayout, TextGrowsWithTheHeightWhereItsRectangleHasRoom) {
       {"a word that would pass the width grows only to it", {800, 600}, "Automatic", 20, {60, 40}, 60.0f / 4.5f},
       {"a label kept on one line stays on one", {800, 600}, "Long van", 20, {60, 100}, 15},
       {"no room at all: the layout's own size, never less", {800, 600}, "Button sensitivity", 19, {100, 20}, 12},
+      {"the readable floor would spill: shrinks to the box", {720, 1280}, "Main menu", 19, {50, 21}, 50.0f / 4.5f},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(FittedTextPixels(c.text, c.fontSize, {0, 0, c.rect.x, c.rect.y}, c.window, MonospacedExtent),

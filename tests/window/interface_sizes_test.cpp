@@ -1,11 +1,17 @@
 // The interface in real windows from the smallest to a large one, and a phone held upright, read
 // back through the state dump's rectangles as QA scripts read them: with the banner up, no two
 // shown buttons or sliders overlap and none enters the banner's strip, in the driving scene with
-// the options closed and open, and in the garage.
+// the options closed and open, and in the garage; and every shown label stays inside its box.
 #include <string>
 #include <vector>
 
+#include <imgui.h>
+
 #include "platform/console/state_dump.h"
+#include "platform/core/scene.h"
+#include "platform/core/ui_parts.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/window/paint_context.h"
 #include "tests/window/window_fixture.h"
 
 namespace ll {
@@ -48,7 +54,24 @@ void ExpectClearLayout(const nlohmann::json& dump, const std::string& under, con
   }
 }
 
-class InterfaceSizesTest : public WindowTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+class InterfaceSizesTest : public WindowTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  // Every shown label under `under` (a path prefix) stays inside its box at the size it is drawn
+  // at, with the window's own font: a label that wraps past its box spills onto its neighbours.
+  void ExpectTextInsideItsBox(const std::string& under, const std::string& what) {
+    ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+    const Vec2 window{float(windowWidth_), float(windowHeight_)};
+    for (const PlacedElement& placed : LayOutInterface(*engine_->scene(), window)) {
+      const UiElement& ui = *placed.object->ui;
+      const std::string path = placed.object->Path();
+      if (ui.text.empty() || path.rfind(under, 0) != 0 || (ui.kind != UiKind::Button && ui.kind != UiKind::Text)) continue;
+      const FittedText fitted = FitTextIn(font, placed.rect, ui.text, ui.fontSize, window);
+      EXPECT_TRUE(fitted.extent.x <= placed.rect.width + 0.5f && fitted.extent.y <= placed.rect.height + 0.5f)
+          << what << ": \"" << ui.text << "\" of " << path << " takes " << fitted.extent.x << "x" << fitted.extent.y
+          << " px in a box of " << placed.rect.width << "x" << placed.rect.height;
+    }
+  }
+};
 
 }  // namespace
 
@@ -58,15 +81,21 @@ TEST_P(InterfaceSizesTest, ShownControlsKeepApartAndOutOfTheBannersStrip) {
   ASSERT_TRUE(FramesUntil(5, [&] { return !DumpState(*engine_)["ads"]["bannerRect"].is_null(); }));
   Frames(2);
   ExpectClearLayout(DumpState(*engine_), "Canvas", "driving");
+  ExpectTextInsideItsBox("Canvas", "driving");
   // The open options are a sheet over the drive: their own controls keep apart.
   engine_->scene()->FindByName("OptionsPanel")->SetActive(true);
   Frames(2);
   ExpectClearLayout(DumpState(*engine_), "Canvas/OptionsPanel", "options");
+  ExpectTextInsideItsBox("Canvas/OptionsPanel", "options");
 
   engine_->LoadScene(0);
   Frames(3);
   ASSERT_TRUE(FramesUntil(5, [&] { return !DumpState(*engine_)["ads"]["bannerRect"].is_null(); }));
+  // A new player's garage also offers the one-time gift, with its line below.
+  engine_->scene()->FindByName("FreeCashButton")->SetActive(true);
+  Frames(1);
   ExpectClearLayout(DumpState(*engine_), "Canvas", "garage");
+  ExpectTextInsideItsBox("Canvas", "garage");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, InterfaceSizesTest,
