@@ -94,6 +94,11 @@ void KeyRemap::ResetKeys() {
 
 void KeyRemap::Update() {
   KeyBindings& bindings = VehicleSettingsOf(engine()).keys;
+  // A row closed away while it waits (the options shut) waits no more: the keys go back to the game.
+  if (listening != kNotListening) {
+    GameObject* row = KeyButton[listening].get();
+    if (!row || !row->activeInHierarchy()) StopListening();
+  }
   if (listening != kNotListening) {
     const std::string key = engine().input().FirstPressed();
     if (key == "Escape") {

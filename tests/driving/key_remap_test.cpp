@@ -33,6 +33,12 @@ std::unique_ptr<Engine> StartGame(const std::string& store) {
   return engine;
 }
 
+// Opens the options on their page of keys, or shuts them.
+void ShowKeys(Engine& engine, bool shown) {
+  engine.scene()->FindByName("OptionsPanel")->SetActive(shown);
+  engine.scene()->FindByName("KeysPanel")->SetActive(shown);
+}
+
 // Holds `key` down (or lets it go) from the next frame on, where a backend feeds its keys.
 void SetKey(Engine& engine, const std::string& key, bool down) {
   engine.onInput = [&engine, key, down] { engine.input().SetKey(key, down); };
@@ -62,6 +68,7 @@ TEST(KeyRemapTest, AChosenThrottleKeyDrivesAfterARestart) {
     auto engine = StartGame(store);
     auto* remap = engine->scene()->FindFirstOfType<KeyRemap>();
     ASSERT_NE(remap, nullptr);
+    ShowKeys(*engine, true);
     remap->Listen(KeyRemap::kPadAction);
     Tap(*engine, "K");  // a key is no pad button: still waiting
     EXPECT_EQ(remap->listening, KeyRemap::kPadAction);
@@ -89,7 +96,8 @@ TEST(KeyRemapTest, AChosenThrottleKeyDrivesAfterARestart) {
 }
 
 // A key that already works something is refused with a line naming what, and nothing is stored;
-// Escape gives the choice up and does not pause the game, while outside a choice it still does.
+// Escape gives the choice up and does not pause the game, while outside a choice (the options
+// shut while a row waited) it still does.
 TEST(KeyRemapTest, AKeyInUseIsRefusedAndEscapeOnlyCancels) {
   const std::string store = ScratchStore("key_clash");
   auto engine = StartGame(store);
@@ -97,6 +105,7 @@ TEST(KeyRemapTest, AKeyInUseIsRefusedAndEscapeOnlyCancels) {
   ASSERT_NE(remap, nullptr);
   GameObject* hint = remap->hint.get();
   ASSERT_TRUE(hint && hint->ui);
+  ShowKeys(*engine, true);
   const std::string help = hint->ui->text;
   const KeyBindings before = VehicleSettingsOf(*engine).keys;
   struct Case {
@@ -119,6 +128,12 @@ TEST(KeyRemapTest, AKeyInUseIsRefusedAndEscapeOnlyCancels) {
   EXPECT_TRUE(VehicleSettingsOf(*engine).keys == before);
   for (const char* key : {"keythrottle", "keybrake", "keyleft", "keyright", "keyhandbrake", "padhandbrake"})
     EXPECT_FALSE(engine->store().Has(key)) << key;
+  // Options shut while a row waits: the choice ends and the keys work the game again.
+  remap->Listen(0);
+  engine->Frame(kFrame);
+  ShowKeys(*engine, false);
+  engine->Frame(kFrame);
+  EXPECT_EQ(remap->listening, KeyRemap::kNotListening);
   Tap(*engine, "Escape");
   EXPECT_EQ(engine->timeScale(), 0.0f) << "Escape outside a choice pauses";
   engine.reset();
