@@ -39,6 +39,7 @@ constexpr float kBackOffGap = 3;       // metres: that near
 constexpr float kBackOffMetres = 4;
 constexpr float kBackOffSpeed = 1;     // m/s
 constexpr float kBackOffRoom = 3;      // metres free behind needed
+constexpr float kPlayerWaits = 0.5f;   // m/s: a player slower than this stands
 constexpr float kHeldUpGap = 12;       // metres: the player this near in its way still holds it up
 
 
@@ -252,7 +253,9 @@ void TrafficManager::StepCar(TrafficCar& car, float dt) {
     if (car.backing <= 0 && obstacle < kBackOffGap && RoomBehind(car) > kBackOffRoom) car.backing = kBackOffMetres;
   }
   car.lettingBy = std::max(0.0f, car.lettingBy - dt);
-  if (car.lettingBy > 0) wanted = std::min(wanted, kCreepPast);
+  // Creeping past a player who stands; holding back while one that was let by pulls away, lest
+  // the two of them edge up to each other again.
+  if (car.lettingBy > 0) wanted = std::min(wanted, glm::length(player_.velocity) < kPlayerWaits ? kCreepPast : 0.0f);
   if (car.backing > 0) {
     const float back = std::min(car.backing, kBackOffSpeed * dt);
     car.backing = RoomBehind(car) < kBackOffRoom / 2 ? 0 : car.backing - back;

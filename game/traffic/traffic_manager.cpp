@@ -324,7 +324,8 @@ void TrafficManager::PostRoadUsers() {
     u.velocity = car.body && car.body->free() ? car.body->velocity() : u.forward * car.speed;
     u.halfLength = car.halfLength;
     u.halfWidth = car.halfWidth;
-    u.giving = car.yielding;
+    // Making way for the siren, or standing back to let the player by: it waits for the player to go.
+    u.giving = car.yielding || car.lettingBy > 0;
     board.Add(u);
   }
   for (const auto& h : people_) {
