@@ -38,7 +38,7 @@ std::string JobRating::Summary(const DeliveryRating& rating) {
   cost("waiting", rating.lostWaiting);
   cost("jolts", rating.lostJolts);
   cost("collisions", rating.lostCollisions);
-  return summary + (costs.empty() ? "the patient lost nothing" : "lost to " + costs);
+  return summary + (costs.empty() ? "the patient lost nothing" : "condition lost: " + costs);
 }
 
 void JobRating::Update() {

@@ -17,7 +17,7 @@ class JobRating : public Component {
 
   void Update() override;
 
-  // "★★★★☆  4 of 5 stars\n2:14 on the job; lost to waiting 6, jolts 2, collisions 12".
+  // "★★★★☆  4 of 5 stars\n2:14 on the job; condition lost: waiting 6, jolts 2, collisions 12".
   static std::string Summary(const DeliveryRating& rating);
   // "★★★☆☆" for three of five stars.
   static std::string StarRow(int stars);

@@ -27,7 +27,7 @@ TEST(RatingTest, StarsFollowTheShareOfTheConditionKept) {
 TEST(RatingTest, TheFinishLineNamesTimeStarsAndWhatCost) {
   DeliveryRating r;
   r.mission = 4, r.stars = 3, r.seconds = 134.4f, r.lostWaiting = 4.4f, r.lostJolts = 0.2f, r.lostCollisions = 12.6f;
-  EXPECT_EQ(JobRating::Summary(r), "\u2605\u2605\u2605\u2606\u2606  3 of 5 stars\n2:14 on the job; lost to waiting 4, collisions 13");
+  EXPECT_EQ(JobRating::Summary(r), "\u2605\u2605\u2605\u2606\u2606  3 of 5 stars\n2:14 on the job; condition lost: waiting 4, collisions 13");
   r.stars = 5, r.seconds = 61, r.lostWaiting = 0.3f, r.lostCollisions = 0;
   EXPECT_EQ(JobRating::Summary(r), "\u2605\u2605\u2605\u2605\u2605  5 of 5 stars\n1:01 on the job; the patient lost nothing");
 }
