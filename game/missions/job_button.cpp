@@ -5,15 +5,14 @@
 
 #include "game/missions/job_table.h"
 #include "platform/engine/engine.h"
+#include "platform/navigation/road_node.h"
 
 namespace ll {
 
 namespace {
 
 constexpr float kRoundTo = 10;  // metres
-
-// The city's roads run on a grid, so the way there is about as long as the two legs along it.
-float DistanceAlongStreets(const Vec3& from, const Vec3& to) { return std::fabs(to.x - from.x) + std::fabs(to.z - from.z); }
+constexpr float kReplanMove = 1;  // metres the vehicle moves before the way is measured again
 
 }  // namespace
 
@@ -22,12 +21,27 @@ std::string JobButton::Caption(const Job& job, float metres) {
   return job.place + ", " + std::to_string(rounded) + " m, " + std::to_string(job.reward) + "$\n" + job.label;
 }
 
+void JobButton::Start() { graph_ = BuildRoadGraph(scene()); }
+
+float JobButton::WayThere(const GameObject& player, const GameObject& site) {
+  const GameObject* pickup = site.FindChild("Pickup");
+  const Vec3 goal = (pickup ? *pickup : site).position();
+  if (measured_ && FlatDistance(player.position(), measuredFrom_) < kReplanMove) return metres_;
+  // The same way the guide then shows, so the board and the line of text give one distance.
+  GuideRoute way;
+  way.Update(graph_, player.position(), player.forward(), goal, 0);
+  measured_ = true;
+  measuredFrom_ = player.position();
+  metres_ = way.length();
+  return metres_;
+}
+
 void JobButton::Update() {
   const Job* row = FindJob(scene(), job);
   GameObject* player = scene().FindWithTag(kPlayerTag);
   GameObject* site = row ? scene().FindTemplate(row->site) : nullptr;
   if (!row || !player || !site || !gameObject()->ui) return;
-  gameObject()->ui->text = Caption(*row, DistanceAlongStreets(player->position(), site->position()));
+  gameObject()->ui->text = Caption(*row, WayThere(*player, *site));
 }
 
 void JobButton::Register(Registry& registry) { registry.Add<JobButton>("JobButton").Field("job", &JobButton::job); }

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "game/driving/route_guide.h"
 #include "game/missions/job_board_status.h"
 #include "game/missions/job_button.h"
 #include "game/missions/job_table.h"
@@ -70,10 +71,15 @@ TEST_F(JobTableTest, AnOpenBoardNamesPlaceDistanceAndPayAndTheRunningJob) {
   panel->SetActive(true);
   engine->Frame(1.0f / 60);
   EXPECT_EQ(Find("Canvas/MissionsPanel1/JobButton4")->ui->text.rfind("School, ", 0), 0u);
-  EXPECT_NE(Find("Canvas/MissionsPanel1/JobButton4")->ui->text.find(" m, 170$"), std::string::npos);
+  const std::string caption = Find("Canvas/MissionsPanel1/JobButton4")->ui->text;
+  EXPECT_NE(caption.find(" m, 170$"), std::string::npos);
   ASSERT_TRUE(engine->PressButton(*Find("Canvas/MissionsPanel1/JobButton4")));
   panel->SetActive(true);
   engine->Frame(1.0f / 60);
+  // The board's distance is the one the guide then counts down from, not a guess across blocks.
+  auto* guide = engine->scene()->FindFirstOfType<RouteGuide>();
+  ASSERT_NE(guide, nullptr);
+  EXPECT_EQ(caption, JobButton::Caption(school, guide->distance));
   EXPECT_EQ(Find("Canvas/MissionsPanel1/BoardStatus1")->ui->text, JobBoardStatus::Line(&school));
 }
 
