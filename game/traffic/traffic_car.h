@@ -40,6 +40,7 @@ class TrafficCar : public Component {
   float backing = 0;      // metres still to back off from a player nose to nose with it
   bool oncoming = false;  // making way for a siren coming the other way
   bool wrecked = false;   // knocked off its lane: leaves when out of sight
+  bool touchingPlayer = false;  // in contact with the player's vehicle at the last step
   float halfLength = 2.2f;
   float halfWidth = 1.0f;
 

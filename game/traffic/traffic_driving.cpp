@@ -340,10 +340,15 @@ void TrafficManager::ShowLamps(TrafficCar& car, float accel) {
 
 void TrafficManager::CheckContact(TrafficCar& car) {
   if (!player_.object || !car.body || car.body->free()) return;
-  if (FlatDistance(player_.position, car.gameObject()->position()) > kContactReach) return;
+  const bool contact = FlatDistance(player_.position, car.gameObject()->position()) <= kContactReach &&
+                       engine().physics().InContact(car.gameObject(), player_.object);
+  // One touch is one knock, however long the two stay against each other (a knocked car that
+  // came to rest against the player and drives on from there is not knocked again).
+  const bool touchedAlready = car.touchingPlayer;
+  car.touchingPlayer = contact;
+  if (!contact || touchedAlready) return;
   // Resting against each other is no knock: the car backs off instead.
   if (glm::length(player_.velocity) < kKnockSpeed && car.speed < kKnockSpeed) return;
-  if (!engine().physics().InContact(car.gameObject(), player_.object)) return;
   ++collisions;
   const Vec3 forward = FlatOf(car.gameObject()->forward());
   car.body->SetFree(true, forward * car.speed);
@@ -360,14 +365,18 @@ void TrafficManager::StepFreeCar(TrafficCar& car, float dt) {
   GameObject& o = *car.gameObject();
   const Vec3 up = o.rotation() * Vec3(0, 1, 0);
   LanePlace place = net_.NearestRoadLane(o.position(), o.forward());
+  const bool upright = up.y > kUpright && place.lane >= 0 && place.distance < kRejoinDistance;
   car.body->SetFree(false);
   car.speed = 0;
-  if (up.y > kUpright && place.lane >= 0 && place.distance < kRejoinDistance) {
+  if (upright) {
     car.lane = place.lane;
     car.along = place.s;
     car.nextLane = -1;
     car.admitted = false;
-    car.kerbOffset = 0;
+    // It drives on from where it came to rest, easing back to its lane's line: snapped onto the
+    // line at once, it would knock into the player standing beside it again.
+    const LanePath& path = net_.lane(place.lane).path;
+    car.kerbOffset = glm::dot(FlatOf(o.position()) - path.PointAt(place.s), RightOfFlat(path.DirectionAt(place.s)));
     PlaceOnLane(car, Vec3(0));
   } else {
     car.wrecked = true;  // stays where it came to rest, and leaves once out of sight

@@ -151,8 +151,11 @@ void TrafficManager::SeePlayer() {
 bool TrafficManager::InSight(const Vec3& p, float radius) const {
   if (!player_.object) return false;
   if (FlatDistance(p, player_.position) < radius + player_.halfLength + 10) return true;  // beside the player
-  if (!haveSight_) return false;
-  if (glm::length(p - eye_) > tuning_.sightDistance) return false;
+  return OnScreen(p, radius);
+}
+
+bool TrafficManager::OnScreen(const Vec3& p, float radius) const {
+  if (!haveSight_ || glm::length(p - eye_) > tuning_.sightDistance) return false;
   return sight_.MayContain(p + Vec3(0, 1, 0), radius);
 }
 
@@ -215,7 +218,10 @@ void TrafficManager::KeepNumbers() {
   for (size_t i = cars_.size(); i-- > 0;) {
     TrafficCar& car = *cars_[i].car;
     const Vec3 p = car.gameObject()->position();
-    const bool seen = InSight(p, car.halfLength);
+    // A wreck goes once the player has passed it or it is off the screen, even right beside the
+    // player: left standing there, it could block the player's way for good.
+    const bool passed = player_.object && glm::dot(FlatOf(p) - player_.position, player_.forward) < -(car.halfLength + player_.halfLength);
+    const bool seen = car.wrecked ? !passed && OnScreen(p, car.halfLength) : InSight(p, car.halfLength);
     const bool standing = car.speed < 0.3f && !(car.body && car.body->free());
     car.stuckUnseen = standing && !seen ? car.stuckUnseen + engine().time().fixedDeltaTime : 0;
     if (seen) continue;

@@ -132,6 +132,8 @@ class TrafficManager : public Component {
   bool InTrigger(const Vec3& p, float margin) const;
   void SeePlayer();
   bool InSight(const Vec3& p, float radius) const;
+  // In the camera's picture (and nearer than the fog), the player's own surroundings aside.
+  bool OnScreen(const Vec3& p, float radius) const;
   void KeepNumbers();
   bool TrySpawnCar();
   bool TrySpawnPedestrian();
