@@ -33,6 +33,9 @@ constexpr unsigned kMaxDepth = 12000;    // past the loader's bound, far enough 
 constexpr unsigned kMaxWidth = 60000;    // past its bound on objects
 constexpr unsigned kMaxNodes = 60000;    // what one input may make in all (past the bound), so runs stay short
 constexpr unsigned kMaxListDepth = 5000;
+// What one input's document may come to: a little past the loader's 8 MiB bound on a file, so that
+// bound is tried too, while siblings that share a long field cannot make gigabytes of text.
+constexpr size_t kMaxDocumentBytes = 9u << 20;
 
 // Files the includes may name: each kind of file the loader must refuse, and a real fragment.
 const std::string kIncludes[] = {"pipe.json", "folder.json", "link.json", "frag.json", "common/materials.json"};
@@ -62,17 +65,18 @@ std::string Features(Choices& c) {
   return text;
 }
 
-// A chain `depth` deep whose every level has `width` siblings beside it (`kMaxNodes` at most).
+// A chain `depth` deep whose every level has `width` siblings beside it (`kMaxNodes` objects and
+// about `kMaxDocumentBytes` of text at most).
 std::string Objects(Choices& c, unsigned depth, unsigned width) {
   std::string text = "[";
-  unsigned made = 0;
-  for (unsigned level = 0; level < depth; ++level) {
+  unsigned made = 0, opened = 0;
+  for (unsigned level = 0; level < depth && text.size() < kMaxDocumentBytes; ++level, ++opened) {
     const std::string siblings = width > 0 ? Features(c) : "";  // one choice for a level's siblings
-    for (unsigned i = 0; i < width && made < kMaxNodes; ++i, ++made)
+    for (unsigned i = 0; i < width && made < kMaxNodes && text.size() < kMaxDocumentBytes; ++i, ++made)
       text += "{\"name\": \"W" + std::to_string(level) + "_" + std::to_string(i) + "\"" + siblings + "},";
     text += "{\"name\": \"D" + std::to_string(level) + "\"" + Features(c) + ", \"children\": [";
   }
-  for (unsigned level = 0; level < depth; ++level) text += "]}";
+  for (unsigned level = 0; level < opened; ++level) text += "]}";
   return text + "]";
 }
 
