@@ -51,6 +51,9 @@ void TrafficManager::Start() {
 void TrafficManager::BuildNetworks() {
   RoadGraph graph = BuildRoadGraph(scene());
   net_ = LaneNetwork(graph);
+  roadLanes_.clear();
+  for (size_t i = 0; i < net_.lanes().size(); ++i)
+    if (!net_.lanes()[i].isMovement()) roadLanes_.push_back(int(i));
   FindTriggerVolumes();
   walk_ = WalkingNetwork(net_, [this](const Vec3& p) { return InTrigger(p, tuning_.stepBack + tuning_.pedestrianRadius); });
   kerbRoom_.assign(net_.lanes().size(), {});
@@ -232,12 +235,9 @@ void TrafficManager::KeepNumbers() {
 }
 
 bool TrafficManager::TrySpawnCar() {
-  std::vector<int> roads;
-  for (size_t i = 0; i < net_.lanes().size(); ++i)
-    if (!net_.lanes()[i].isMovement()) roads.push_back(int(i));
-  if (roads.empty()) return false;
+  if (roadLanes_.empty()) return false;
   for (int attempt = 0; attempt < kSpawnTries; ++attempt) {
-    int lane = roads[std::uniform_int_distribution<size_t>(0, roads.size() - 1)(random_)];
+    int lane = roadLanes_[std::uniform_int_distribution<size_t>(0, roadLanes_.size() - 1)(random_)];
     const LanePath& path = net_.lane(lane).path;
     if (path.length() < 2 * kLaneEndMargin) continue;
     float along = std::uniform_real_distribution<float>(kLaneEndMargin, path.length() - kLaneEndMargin)(random_);

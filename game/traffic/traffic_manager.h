@@ -182,6 +182,7 @@ class TrafficManager : public Component {
 
   TrafficTuning tuning_;
   LaneNetwork net_;
+  std::vector<int> roadLanes_;  // the lanes along roads (not through junctions): where cars appear
   WalkingNetwork walk_;
   struct Volume {
     Vec3 centre, halfSize;
