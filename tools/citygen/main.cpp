@@ -1,14 +1,22 @@
 // citygen: makes the city's scene files from its description.
-//   citygen DESCRIPTION SCENE_DIR          writes SCENE_DIR/city_*.json and the zebra texture
+//   citygen DESCRIPTION SCENE_DIR          writes SCENE_DIR/city_*.json and the zebra texture,
+//                                          all or none of them (exit 2 and nothing changed)
 //   citygen --check DESCRIPTION SCENE_DIR  exits 1, naming the first differing line, unless
 //                                          the files on disk are what the description makes
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "platform/core/scene_limits.h"
 #include "tools/citygen/city_files.h"
 
 namespace {
@@ -29,12 +37,74 @@ constexpr CityFile kFiles[] = {
     {"city_traffic.json", SceneText<citygen::CityTraffic>},
     {"../textures/zebra.png", [](const citygen::CityDescription&) { return citygen::ZebraTexture(); }}};
 
+// The most a made file may hold: what the game loads of one scene file (the city's largest is
+// 0.3 MB).
+constexpr size_t kMaxFileBytes = ll::kMaxSceneFileBytes;
+
+// A file's text, read only when it is a regular file of at most kMaxFileBytes ("" otherwise: a
+// pipe in the scene folder must not hang the check).
 std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return "";
+  struct stat st;
+  std::string text;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) <= kMaxFileBytes) {
+    char buffer[65536];
+    for (ssize_t n; text.size() <= kMaxFileBytes && (n = read(fd, buffer, sizeof buffer)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      text.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  close(fd);
+  return text;
 }
+
+// Files written beside their targets and put in place together: nothing in the scene folder
+// changes until every file is written whole, and nothing at all when one cannot be.
+class Outputs {
+ public:
+  ~Outputs() {
+    for (const Output& o : outputs_)
+      if (!o.temporary.empty()) unlink(o.temporary.c_str());
+  }
+  // Writes `text` to a fresh temporary file in the target's folder; throws naming the file.
+  void Write(const std::string& target, const std::string& text) {
+    struct stat st;
+    if (lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+      throw std::runtime_error(target + ": is not a regular file, and is left as it is");
+    std::string temporary = target + ".citygen-XXXXXX";
+    int fd = mkstemp(temporary.data());
+    if (fd < 0) throw std::runtime_error(target + ": cannot be written (" + std::strerror(errno) + ")");
+    outputs_.push_back({target, temporary});
+    size_t done = 0;
+    while (done < text.size()) {
+      ssize_t n = write(fd, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    const int error = done < text.size() ? errno : 0;
+    const bool closed = fchmod(fd, 0644) == 0 && close(fd) == 0;
+    if (error || !closed)
+      throw std::runtime_error(target + ": cannot be written (" + std::strerror(error ? error : errno) + ")");
+  }
+  // Puts every written file in place.
+  void Commit() {
+    for (Output& o : outputs_) {
+      if (rename(o.temporary.c_str(), o.target.c_str()) != 0)
+        throw std::runtime_error(o.target + ": cannot be put in place (" + std::strerror(errno) + ")");
+      o.temporary.clear();
+    }
+  }
+
+ private:
+  struct Output {
+    std::string target;
+    std::string temporary;  // empty once in place
+  };
+  std::vector<Output> outputs_;
+};
 
 // The first line where the two texts differ, as "line N: 'made' but the file has 'found'".
 std::string FirstDifference(const std::string& made, const std::string& found) {
@@ -61,13 +131,15 @@ int main(int argc, char** argv) {
   try {
     citygen::CityDescription city = citygen::ReadCityDescription(description);
     int stale = 0;
+    Outputs outputs;
     for (const CityFile& file : kFiles) {
       std::string text = file.make(city);
       std::string path = dir + "/" + file.name;
+      if (text.size() > kMaxFileBytes)
+        throw std::runtime_error(path + ": would hold " + std::to_string(text.size() >> 20) + " MiB, more than the " +
+                                 std::to_string(kMaxFileBytes >> 20) + " MiB the game loads of a scene file");
       if (!check) {
-        std::ofstream out(path, std::ios::binary);
-        out << text;
-        if (!out.flush()) throw std::runtime_error(path + ": cannot be written");
+        outputs.Write(path, text);
         continue;
       }
       std::string found = ReadAll(path);
@@ -78,6 +150,7 @@ int main(int argc, char** argv) {
         ++stale;
       }
     }
+    if (!check) outputs.Commit();
     return stale == 0 ? 0 : 1;
   } catch (const std::exception& e) {
     std::cerr << "citygen: " << e.what() << "\n";
