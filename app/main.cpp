@@ -138,11 +138,13 @@ int main(int argc, char** argv) {
   options.headless = !windowed && !scriptInWindow;
   try {
     ll::Engine engine(options, ll::RegisterAllTypes);
-    // One game per store: without a window nobody would see that this run keeps nothing, so it
-    // stops; a window plays on a store in memory and says so on the screen.
-    if (engine.store().inUseElsewhere() && options.headless) {
-      std::cerr << "lifeline: " << options.storePath
-                << " is in use by another game: close that one, or give another file with --store\n";
+    // One game per store, and no store written without its lock: without a window nobody would
+    // see that this run keeps nothing, so it stops; a window plays on a store in memory and says
+    // so on the screen.
+    if (const std::string& why = engine.store().unlockedReason(); !why.empty() && options.headless) {
+      std::cerr << "lifeline: " << options.storePath << " " << why
+                << (engine.store().inUseElsewhere() ? ": close that one, or" : ":")
+                << " give another file with --store\n";
       return 2;
     }
     if (!windowed) {

@@ -12,6 +12,8 @@ namespace ll {
 namespace {
 
 constexpr const char* kTableName = "jobs";
+// The most a balance holds: a reward is never negative and never more.
+constexpr long long kMaxReward = 2147483647;
 
 std::string ReadJobRow(const Json& data, Job& job) {
   static const std::set<std::string> kKeys = {"number", "site", "place", "reward", "label", "startCondition",
@@ -20,9 +22,15 @@ std::string ReadJobRow(const Json& data, Job& job) {
     if (!kKeys.count(key)) return "unknown key \"" + key + "\"";
   for (const char* key : {"number", "site", "place", "reward", "label"})
     if (!data.contains(key)) return "every job gives its \"" + std::string(key) + "\"";
-  auto integer = [&](const char* key, int& into) -> std::string {
-    if (!data[key].is_number_integer()) return "\"" + std::string(key) + "\": expected a whole number";
-    into = data[key].get<int>();
+  // A whole number from low to high, read whole: 4294967396 is no 100.
+  auto integer = [&](const char* key, int& into, long long low, long long high) -> std::string {
+    const Json& v = data[key];
+    // Past the top of a signed 64-bit number, the value is only readable unsigned.
+    const bool huge = v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(high);
+    if (!v.is_number_integer() || huge || v.get<long long>() < low || v.get<long long>() > high)
+      return "\"" + std::string(key) + "\": expected a whole number from " + std::to_string(low) + " to " +
+             std::to_string(high);
+    into = static_cast<int>(v.get<long long>());
     return "";
   };
   auto text = [&](const char* key, std::string& into) -> std::string {
@@ -40,12 +48,10 @@ std::string ReadJobRow(const Json& data, Job& job) {
     return "";
   };
   for (const std::string& error :
-       {integer("number", job.number), text("site", job.site), text("place", job.place), integer("reward", job.reward),
-        text("label", job.label), number("startCondition", job.startCondition, 0, 100),
-        number("lossPerMinute", job.lossPerMinute, 0, 100)})
+       {integer("number", job.number, 1, kJobCount), text("site", job.site), text("place", job.place),
+        integer("reward", job.reward, 0, kMaxReward), text("label", job.label),
+        number("startCondition", job.startCondition, 0, 100), number("lossPerMinute", job.lossPerMinute, 0, 100)})
     if (!error.empty()) return error;
-  if (job.number < 1 || job.number > kJobCount) return "\"number\": expected 1 to " + std::to_string(kJobCount);
-  if (job.reward < 0) return "\"reward\": a reward is never negative";
   return "";
 }
 

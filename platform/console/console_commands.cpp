@@ -21,8 +21,24 @@ namespace {
 constexpr double kMaxFrameSeconds = 3600;
 constexpr double kMaxWaitSeconds = 86400;
 constexpr double kMaxAdSeconds = 3600;
+// A day of frames at the scripts' 60 a second, as the longest `wait`: 2^31 frames ran 60 hours.
+constexpr long long kMaxFrames = 86400 * 60;
+// Faster than this, a step of the physics outruns everything in it (`timescale inf` left a job
+// with a rating ruined and saved).
+constexpr double kMaxTimeScale = 100;
+// Places and angles a script may give: far beyond the town's walls and many turns, but finite,
+// so no position or angle of NaN or infinity reaches the game.
+constexpr double kMaxCoordinate = 10000;
+constexpr double kMaxDegrees = 3600;
 // S * 60 may land a hair above a whole number (3.1 * 60 = 186.00000000000003).
 constexpr double kWaitSlack = 1e-6;
+
+// The words from `from` to the end: numbers from -bound to bound.
+bool Coordinates(const VerbArgs& a, size_t from, double bound) {
+  for (size_t i = from; i < a.size(); ++i)
+    if (!InRange(a[i], -bound, bound)) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -39,9 +55,9 @@ std::vector<VerbRow> Console::Verbs::Commands() {
                     k.Check(c, ok, "scene " + n + " to load", ok ? "" : (log.total() > before ? log.lines().back().text : "an error"));
                     if (ok) k.RunFrames(1, kFrame);
                   }});
-  rows.push_back({"frames", {}, {"frames N [DT]"}, "DT from 0 to 3600 seconds",
+  rows.push_back({"frames", {}, {"frames N [DT]"}, "N from 0 to 5184000, DT from 0 to 3600 seconds",
                   [](const VerbArgs& a) {
-                    return (a.size() == 1 || a.size() == 2) && IsInt(a[0]) && std::stoi(a[0]) >= 0 &&
+                    return (a.size() == 1 || a.size() == 2) && IntInRange(a[0], 0, kMaxFrames) &&
                            (a.size() == 1 || InRange(a[1], 0, kMaxFrameSeconds));
                   },
                   [](Console& k, const ScriptCommand& c) {
@@ -74,9 +90,9 @@ std::vector<VerbRow> Console::Verbs::Commands() {
                     if (!k.engine_.CallOperation(*o, a[1], a.size() > 2 ? std::stoi(a[2]) : 0))
                       throw ScriptError{"no component of " + o->Path() + " has an operation \"" + a[1] + "\""};
                   }});
-  rows.push_back({"move", {}, {"move REF to REF2", "move REF X Y Z"}, "",
+  rows.push_back({"move", {}, {"move REF to REF2", "move REF X Y Z"}, "X Y Z from -10000 to 10000",
                   [](const VerbArgs& a) {
-                    return (a.size() == 3 && a[1] == "to") || (a.size() == 4 && IsNumber(a[1]) && IsNumber(a[2]) && IsNumber(a[3]));
+                    return (a.size() == 3 && a[1] == "to") || (a.size() == 4 && Coordinates(a, 1, kMaxCoordinate));
                   },
                   [](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;
@@ -85,18 +101,18 @@ std::vector<VerbRow> Console::Verbs::Commands() {
                     o->SetPosition(p);
                     o->teleported = true;
                   }});
-  rows.push_back({"turn", {}, {"turn REF PITCH HEADING ROLL"}, "",
-                  [](const VerbArgs& a) { return a.size() == 4 && IsNumber(a[1]) && IsNumber(a[2]) && IsNumber(a[3]); },
+  rows.push_back({"turn", {}, {"turn REF PITCH HEADING ROLL"}, "angles from -3600 to 3600 degrees",
+                  [](const VerbArgs& a) { return a.size() == 4 && Coordinates(a, 1, kMaxDegrees); },
                   [](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;
                     GameObject* o = k.Ref(c, a[0]);
                     o->SetEuler({std::stof(a[1]), std::stof(a[2]), std::stof(a[3])});
                     o->teleported = true;
                   }});
-  rows.push_back({"drive", {}, {"drive REF to REF2 [SECONDS]"}, "",
+  rows.push_back({"drive", {}, {"drive REF to REF2 [SECONDS]"}, "SECONDS above 0, at most 86400",
                   [](const VerbArgs& a) {
                     return (a.size() == 3 || a.size() == 4) && a[1] == "to" &&
-                           (a.size() == 3 || (IsNumber(a[3]) && std::atof(a[3].c_str()) > 0));
+                           (a.size() == 3 || (InRange(a[3], 0, kMaxWaitSeconds) && std::atof(a[3].c_str()) > 0));
                   },
                   [](Console& k, const ScriptCommand& c) { k.Drive(c); }});
   rows.push_back({"traffic", {"off", "on"}, {"traffic off", "traffic on"}, "",
@@ -129,8 +145,8 @@ std::vector<VerbRow> Console::Verbs::Commands() {
                   [](Console& k, const ScriptCommand& c) { k.engine_.store().SetFloat(c.args[1], std::stof(c.args[2])); }});
   rows.push_back({"set", {}, {"set REF FIELD V"}, "", [](const VerbArgs& a) { return a.size() >= 3; },
                   [](Console& k, const ScriptCommand& c) { k.SetField(c); }});
-  rows.push_back({"timescale", {}, {"timescale V"}, "",
-                  [](const VerbArgs& a) { return a.size() == 1 && IsNumber(a[0]) && std::atof(a[0].c_str()) >= 0; },
+  rows.push_back({"timescale", {}, {"timescale V"}, "V from 0 to 100",
+                  [](const VerbArgs& a) { return a.size() == 1 && InRange(a[0], 0, kMaxTimeScale); },
                   [](Console& k, const ScriptCommand& c) { k.engine_.SetTimeScale(std::stof(c.args[0])); }});
   rows.push_back({"ads", {"ready"}, {"ads ready PLACEMENT yes|no"}, "",
                   [](const VerbArgs& a) { return a.size() == 3 && OneOf(a[2], {"yes", "no"}); },

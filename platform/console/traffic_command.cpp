@@ -8,6 +8,9 @@ namespace ll {
 
 namespace {
 constexpr const char* kTrafficType = "TrafficManager";
+// Traffic cars watch each other by the pair, so hundreds of them slow every step past playing
+// (the town's own traffic keeps to at most 40).
+constexpr int kMaxTrafficCars = 100;
 }  // namespace
 
 std::string CheckTrafficArgs(const std::vector<std::string>& a) {
@@ -26,6 +29,9 @@ void Console::Traffic(const ScriptCommand& c) {
     return;
   }
   GameObject* at = Ref(c, a[3]);
+  if (int live = type.FindField("cars")->get(*traffic).get<int>(); live >= kMaxTrafficCars)
+    throw ScriptError{"traffic car: the scene already has " + std::to_string(live) +
+                      " traffic cars, the most it takes is " + std::to_string(kMaxTrafficCars)};
   if (engine_.scene()->FindByName(a[1])) throw ScriptError{"there is already an object named \"" + a[1] + "\""};
   FieldContext ctx;
   ctx.assets = &engine_.assets();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace ll {
 
@@ -11,8 +12,9 @@ namespace ll {
 bool IsNumber(const std::string& s) {
   if (s.empty()) return false;
   char* end = nullptr;
-  std::strtod(s.c_str(), &end);
-  return end != s.c_str() && end == s.c_str() + s.size();
+  const double v = std::strtod(s.c_str(), &end);
+  return end != s.c_str() && end == s.c_str() + s.size() && std::isfinite(v) &&
+         std::fabs(v) <= double(std::numeric_limits<float>::max());
 }
 
 bool IsInt(const std::string& s) {
@@ -25,7 +27,13 @@ bool IsInt(const std::string& s) {
 bool InRange(const std::string& s, double lo, double hi) {
   if (!IsNumber(s)) return false;
   double v = std::strtod(s.c_str(), nullptr);
-  return std::isfinite(v) && v >= lo && v <= hi;
+  return v >= lo && v <= hi;
+}
+
+bool IntInRange(const std::string& s, long long lo, long long hi) {
+  if (!IsInt(s)) return false;
+  const long long v = std::strtoll(s.c_str(), nullptr, 10);
+  return v >= lo && v <= hi;
 }
 
 bool OneOf(const std::string& s, std::initializer_list<const char*> words) {

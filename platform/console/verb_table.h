@@ -34,11 +34,14 @@ const VerbRow* FindVerb(const std::string& verb, const VerbArgs& args);
 std::string CheckCommand(const std::string& verb, const VerbArgs& args);
 
 // --- The argument checks the rows share
+// A finite number that fits a float (no "nan", "inf" or 1e39).
 bool IsNumber(const std::string& s);
 // A whole number that fits a 32-bit int.
 bool IsInt(const std::string& s);
 // A finite number from lo to hi.
 bool InRange(const std::string& s, double lo, double hi);
+// A whole number from lo to hi.
+bool IntInRange(const std::string& s, long long lo, long long hi);
 bool OneOf(const std::string& s, std::initializer_list<const char*> words);
 
 }  // namespace ll

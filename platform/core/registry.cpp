@@ -94,7 +94,11 @@ std::string FieldTraits<int>::Set(int& v, const Json& j, const FieldContext&) {
 
 std::string FieldTraits<float>::Set(float& v, const Json& j, const FieldContext&) {
   if (!j.is_number()) return "expected a number";
-  v = j.get<float>();
+  // 1e39 in scene data or a script would be an infinity here, and spread NaN through the game.
+  const double number = j.get<double>();
+  if (!std::isfinite(number) || std::fabs(number) > double(std::numeric_limits<float>::max()))
+    return "expected a finite number";
+  v = float(number);
   return "";
 }
 
@@ -159,7 +163,8 @@ Json FieldTraits<Color>::Get(const Color& v) { return ColorJson(v); }
 std::string FieldTraits<Color>::Set(Color& v, const Json& j, const FieldContext&) {
   if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return "expected a colour [r, g, b, a]";
   for (auto& x : j)
-    if (!x.is_number()) return "expected a colour [r, g, b, a]";
+    if (!x.is_number() || !std::isfinite(x.get<double>()) || std::fabs(x.get<double>()) > 1e6)
+      return "expected a colour [r, g, b, a]";
   v = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f);
   return "";
 }

@@ -19,5 +19,8 @@ inline constexpr int kMaxObjectDepth = 200;
 inline constexpr size_t kMaxLoadedObjects = 50000;
 inline constexpr size_t kMaxDataBodies = 256;
 inline constexpr size_t kMaxDataColliders = 4096;
+// The bytes of text (and numbers, 8 bytes each) all "repeat" copies of one scene load may hold: the
+// game's own scenes make about 10 KB (the job board's buttons and the finish panels).
+inline constexpr size_t kMaxRepeatBytes = 16u << 20;  // 16 MiB
 
 }  // namespace ll

@@ -8,10 +8,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <vector>
@@ -53,7 +56,10 @@ void CheckKeys(const Json& j, const std::set<std::string>& allowed, const Place&
 
 float Number(const Json& j, const Place& at, const std::string& field) {
   if (!j.is_number()) Fail(at, field, "expected a number");
-  return j.get<float>();
+  const double v = j.get<double>();  // 1e39 would be an infinity as a float
+  if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max()))
+    Fail(at, field, "expected a finite number");
+  return float(v);
 }
 
 bool Flag(const Json& j, const Place& at, const std::string& field) {
@@ -294,22 +300,46 @@ class Loader {
     }
   }
 
-  static Json Substitute(const Json& j, const Json& row, const Place& at) {
+  // The copy of `j` for one row. Every copy's bytes count towards the scene's bound, so that a
+  // long value filled into many places (7.9 GB from 240 KB once) stops the load instead.
+  Json Substitute(const Json& j, const Json& row, const Place& at, const std::string& field = "") {
     if (j.is_object()) {
       Json out = Json::object();
-      for (auto& [k, v] : j.items()) out[FillText(k, row, at)] = Substitute(v, row, at);
+      for (auto& [k, v] : j.items()) {
+        const std::string inner = field.empty() ? k : field + "." + k;
+        std::string key = FillText(k, row, at);
+        Count(key.size(), at, inner);
+        out[std::move(key)] = Substitute(v, row, at, inner);
+      }
       return out;
     }
     if (j.is_array()) {
       Json out = Json::array();
-      for (auto& v : j) out.push_back(Substitute(v, row, at));
+      for (size_t i = 0; i < j.size(); ++i)
+        out.push_back(Substitute(j[i], row, at, field + "[" + std::to_string(i) + "]"));
       return out;
     }
-    if (!j.is_string()) return j;
+    if (!j.is_string()) {
+      Count(sizeof(double), at, field);
+      return j;
+    }
     const std::string& s = j.get_ref<const std::string&>();
-    if (s.size() > 2 && s.front() == '{' && s.back() == '}' && s.find('{', 1) == std::string::npos)
-      return RowValue(s.substr(1, s.size() - 2), row, at);
-    return FillText(s, row, at);
+    if (s.size() > 2 && s.front() == '{' && s.back() == '}' && s.find('{', 1) == std::string::npos) {
+      Json v = RowValue(s.substr(1, s.size() - 2), row, at);
+      Count(v.is_string() ? v.get_ref<const std::string&>().size() : v.dump().size(), at, field);
+      return v;
+    }
+    std::string text = FillText(s, row, at);
+    Count(text.size(), at, field);
+    return text;
+  }
+
+  void Count(size_t bytes, const Place& at, const std::string& field) {
+    copied_ += bytes;
+    if (copied_ > kMaxRepeatBytes)
+      Fail(at, field,
+           "the repeats' copies come to more than " + std::to_string(kMaxRepeatBytes >> 20) +
+               " MiB, the most one scene's repeats may make");
   }
 
   static Json RowValue(const std::string& key, const Json& row, const Place& at) {
@@ -642,6 +672,7 @@ class Loader {
   size_t objects_ = 0;          // objects (and templates) this load has made
   size_t bodies_ = 0;           // rigid bodies among them
   size_t colliders_ = 0;        // colliders among them
+  size_t copied_ = 0;           // bytes the repeats' copies hold so far
   std::unique_ptr<Scene> scene_;
   std::vector<std::function<void()>> wiring_;
 };

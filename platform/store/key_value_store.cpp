@@ -499,14 +499,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, Log&
   std::string folderError;
   const std::string folder = store_files::ParentDirectory(path);
   store_files::MakeDirectories(folder, 0700, &folderError);
-  store->lock_ = std::make_unique<store_files::StoreLock>(path);
-  if (store->lock_->state() == store_files::StoreLock::State::InUse) {
-    log.Error("store: " + path + " is in use by another game (it holds " + store->lock_->path() +
-              "); this run starts on an empty store in memory and keeps nothing");
-    store->inUseElsewhere_ = true;
-    store->trouble_ = "Progress is not saved: another game is using " + path;
-    return store;
-  }
+  if (!store->TakeLock()) return store;
 
   auto db = std::make_unique<Db>();
   Attempt attempt;
@@ -550,6 +543,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, Log&
     }
     log.Error("store: " + path + " " + attempt.reason + "; moved it aside to " + aside +
               " and started a fresh store at " + path);
+    if (!store->TakeLock()) return store;  // the lock went aside with the old file
     attempt = TryOpen(path, *db);
     if (attempt.outcome == Outcome::Corrupt) attempt.outcome = Outcome::Unavailable;
   }
@@ -559,6 +553,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, Log&
   if (attempt.outcome == Outcome::Ok && attempt.loose) {
     std::string moveError;
     migratedFrom = store_files::MoveAside(path, "loose", static_cast<int64_t>(std::time(nullptr)), &moveError);
+    if (!migratedFrom.empty() && !store->TakeLock()) return store;
     Attempt fresh = migratedFrom.empty() ? Attempt{} : TryOpen(path, *db);
     if (migratedFrom.empty() || fresh.outcome != Outcome::Ok) {
       attempt.outcome = Outcome::ReadOnly;
@@ -727,7 +722,34 @@ bool KeyValueStore::Flush(bool quiet) {
   return false;
 }
 
+bool KeyValueStore::TakeLock() {
+  using State = store_files::StoreLock::State;
+  lock_ = std::make_unique<store_files::StoreLock>(path_);
+  const State state = lock_->state();
+  if (state == State::Held || state == State::NoFile) return true;  // NoFile: nothing can be written there
+  const std::string keepsNothing = "; this run starts on an empty store in memory and keeps nothing";
+  values_.clear();
+  pending_.clear();
+  if (state == State::InUse) {
+    unlockedReason_ = "is in use by another game";
+    log_.Error("store: " + path_ + " " + unlockedReason_ + " (it holds the file's lock)" + keepsNothing);
+    inUseElsewhere_ = true;
+    trouble_ = "Progress is not saved: another game is using " + path_;
+  } else {
+    unlockedReason_ = "cannot be locked (" + lock_->reason() + ")";
+    log_.Error("store: " + path_ + " " + unlockedReason_ + ", so another game could write it too" + keepsNothing);
+    trouble_ = "Progress is not saved: " + path_ + " cannot be locked";
+  }
+  return false;
+}
+
 bool KeyValueStore::Reopen() {
+  // A file that was not there to lock at launch is locked before anything is written to it.
+  if (lock_->state() != store_files::StoreLock::State::Held) {
+    auto lock = std::make_unique<store_files::StoreLock>(path_);
+    if (lock->state() != store_files::StoreLock::State::Held) return false;
+    lock_ = std::move(lock);
+  }
   auto db = std::make_unique<Db>();
   Attempt attempt = TryOpen(path_, *db);
   if (attempt.outcome != Outcome::Ok || attempt.loose) return false;

@@ -3,7 +3,8 @@
 // before it returns. Failures never throw: they are logged and the store keeps going in memory.
 // A write that fails waits and goes to the file with the next write that works (or a retry), in
 // one transaction, so the file never holds a newer value without the older ones. One game at a
-// time uses a store file: it holds an exclusive lock on "<path>.lock" while it is open.
+// time uses a store file: it holds an exclusive lock on the file itself (whatever link it was
+// reached by) while it is open, and never writes a file it could not lock.
 // Not thread-safe: use one store from one thread (the game's main thread).
 #pragma once
 
@@ -34,8 +35,9 @@ class KeyValueStore {
   // write-ahead log, and left untouched; after a full disk the store takes up the file again
   // once a retry finds room. A file of the store's own kind whose table is looser than today's
   // is read exactly and migrated to a fresh file (the original kept as "<path>.loose-<seconds>").
-  // A store another game holds open is not touched: the store runs empty in memory and
-  // inUseElsewhere() is true. `log` must outlive the store.
+  // A store another game holds open, or one whose file cannot be locked, is not touched: the
+  // store runs empty in memory and unlockedReason() says why (inUseElsewhere() for the first). `log`
+  // must outlive the store.
   static std::unique_ptr<KeyValueStore> Open(const std::string& path, Log& log);
   // A store that keeps nothing on disk (tests, fallback); its path() is empty.
   static std::unique_ptr<KeyValueStore> InMemory(Log& log);
@@ -81,6 +83,9 @@ class KeyValueStore {
   const std::string& trouble() const { return trouble_; }
   // Whether another game holds this store file open (this store then runs empty in memory).
   bool inUseElsewhere() const { return inUseElsewhere_; }
+  // Why the store could not lock the file it was given ("is in use by another game", "cannot be
+  // locked (...)"), or "": without the lock it runs empty in memory and never writes the file.
+  const std::string& unlockedReason() const { return unlockedReason_; }
 
   struct Entry {
     std::string key;
@@ -122,6 +127,9 @@ class KeyValueStore {
   bool Flush(bool quiet);
   // Opens the file again after a full disk at launch; true once the store writes to it.
   bool Reopen();
+  // Locks the store file; false, with the error logged and the player's line set, when another
+  // game holds it or it cannot be locked (the store then keeps to memory).
+  bool TakeLock();
   Entry EntryOf(const std::string& key, const Value& v) const;
 
   std::string path_;
@@ -132,6 +140,7 @@ class KeyValueStore {
   int together_ = 0;
   bool reopenable_ = false;  // the file could not be opened for a reason that may pass (a full disk)
   bool inUseElsewhere_ = false;
+  std::string unlockedReason_;
   std::string trouble_;
   std::unique_ptr<store_files::StoreLock> lock_;
   std::unique_ptr<Db> db_;

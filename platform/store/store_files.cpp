@@ -131,24 +131,40 @@ void RemoveIfNew(const std::string& path, bool existedBefore) {
   if (!existedBefore && Exists(path)) unlink(path.c_str());
 }
 
-StoreLock::StoreLock(const std::string& storePath) : path_(storePath + ".lock") {
-  fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd_ < 0) fd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // a read-only folder
-  if (fd_ < 0) return;
-  int rc;
-  while ((rc = flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-  }
-  if (rc == 0) {
-    state_ = State::Held;
+StoreLock::StoreLock(const std::string& storePath) {
+  // O_NONBLOCK: a pipe at the store's path must not hang the game here. 0644 as SQLite makes its
+  // files, so that what a game of one user saved stays readable as before.
+  const int flags = O_CLOEXEC | O_NONBLOCK;
+  fd_ = open(storePath.c_str(), O_RDWR | O_CREAT | flags, 0644);
+  if (fd_ < 0 && errno != ENOENT) fd_ = open(storePath.c_str(), O_RDONLY | flags);  // a read-only file or folder
+  if (fd_ < 0) {
+    // Missing and not to be made, or closed to this game: it cannot write there either.
+    state_ = errno == ENOENT || errno == EACCES || errno == EPERM ? State::NoFile : State::Unavailable;
+    reason_ = std::strerror(errno);
     return;
   }
-  state_ = errno == EWOULDBLOCK ? State::InUse : State::Unavailable;
+  struct stat st;
+  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    reason_ = "is not a regular file";
+  } else {
+    int rc;
+    while ((rc = flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (rc == 0) {
+      state_ = State::Held;
+      return;
+    }
+    if (errno == EWOULDBLOCK) state_ = State::InUse;
+    reason_ = std::strerror(errno);
+  }
   close(fd_);
   fd_ = -1;
 }
 
 StoreLock::~StoreLock() {
-  if (fd_ >= 0) close(fd_);  // closing drops the lock; the file stays for the next game
+  // Closing drops the lock. SQLite's own connection to the file is closed by then: closing any
+  // descriptor of a file drops the process's fcntl locks on it, SQLite's included.
+  if (fd_ >= 0) close(fd_);
 }
 
 }  // namespace ll::store_files

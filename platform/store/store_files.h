@@ -40,24 +40,30 @@ void RemoveIfNew(const std::string& path, bool existedBefore);
 // Whether anything exists at `path` (a file that cannot be looked at counts as existing).
 bool Exists(const std::string& path);
 
-// An exclusive lock on "<path>.lock", held while the object lives (flock: it goes with the
-// process, so a killed game never leaves a store locked).
+// An exclusive lock on the store file itself (flock), held while the object lives. The lock
+// belongs to the file, not to the name it was opened by: a second game reaching the same file
+// through a symbolic or a hard link finds it taken. It goes with the process, so a killed game
+// never leaves a store locked. A missing store file is created (empty) to be locked.
 class StoreLock {
  public:
-  enum class State { Held, InUse, Unavailable };
+  // Held: this process has it; InUse: another game holds it; Unavailable: the file is there (or
+  // could be) but cannot be locked (it is no regular file, or the file system refuses), so the
+  // store must not be written; NoFile: there is no file this game can open (none, and none can be
+  // made there, or one closed to it), so it cannot write one either: a fresh file that takes its
+  // place (a damaged one set aside) is locked then.
+  enum class State { Held, InUse, Unavailable, NoFile };
   explicit StoreLock(const std::string& storePath);
   ~StoreLock();
   StoreLock(const StoreLock&) = delete;
   StoreLock& operator=(const StoreLock&) = delete;
-  // Held: this process has it; InUse: another process holds it; Unavailable: no lock file can be
-  // made or opened there (a read-only folder), so nobody can write the store either.
   State state() const { return state_; }
-  const std::string& path() const { return path_; }
+  // Why the lock is Unavailable or NoFile ("is not a regular file", "No locks available").
+  const std::string& reason() const { return reason_; }
 
  private:
-  std::string path_;
   int fd_ = -1;
   State state_ = State::Unavailable;
+  std::string reason_;
 };
 
 }  // namespace ll::store_files

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iterator>
 #include <set>
+#include <sstream>
 
 #include "platform/core/scene.h"
 
@@ -15,8 +16,25 @@ namespace ll {
 
 namespace {
 
-// What a number field may hold.
-enum class Range { Any, NonNegative, Positive, Share, Lock };
+// What a number field may hold: from `low` to `high`, `low` itself too unless `above`. The bounds
+// are those of a road vehicle, well around the fleet's own, so that no row can hand the physics a
+// mass of 3e38 or a wheel of 1e-30 m, which sent the vehicle and everything it touched to NaN.
+struct Range {
+  float low;
+  float high;
+  bool above;                  // low itself is out
+  bool below = false;          // high itself is out
+  const char* text = nullptr;  // how the message says it, when not by its numbers
+};
+constexpr Range Above(float low, float high) { return {low, high, true}; }
+constexpr Range From(float low, float high) { return {low, high, false}; }
+constexpr Range kShare = From(0, 1);
+constexpr Range kLock = {0, 90, true, true, "an angle above 0 and below 90"};
+constexpr Range kRpm = Above(0, 20000);
+constexpr Range kForce = Above(0, 1e6f);  // newtons
+constexpr Range kPlace = From(-20, 20);   // metres off the body's centre
+constexpr Range kSize = Above(0, 20);     // metres
+constexpr Range kRatio = Above(0, 50);
 
 struct NumberField {
   const char* key;
@@ -25,36 +43,36 @@ struct NumberField {
 };
 
 constexpr NumberField kNumbers[] = {
-    {"mass", &VehicleTuning::mass, Range::Positive},
-    {"wheelRadius", &VehicleTuning::wheelRadius, Range::Positive},
-    {"wheelWidth", &VehicleTuning::wheelWidth, Range::Positive},
-    {"suspensionRestLength", &VehicleTuning::suspensionRestLength, Range::Positive},
-    {"suspensionStiffness", &VehicleTuning::suspensionStiffness, Range::Positive},
-    {"dampingCompression", &VehicleTuning::dampingCompression, Range::Positive},
-    {"dampingRelaxation", &VehicleTuning::dampingRelaxation, Range::Positive},
-    {"maxSuspensionTravel", &VehicleTuning::maxSuspensionTravel, Range::Positive},
-    {"frictionSlip", &VehicleTuning::frictionSlip, Range::Positive},
-    {"rollInfluence", &VehicleTuning::rollInfluence, Range::Share},
-    {"idleRpm", &VehicleTuning::idleRpm, Range::Positive},
-    {"maxRpm", &VehicleTuning::maxRpm, Range::Positive},
-    {"reverseRatio", &VehicleTuning::reverseRatio, Range::Positive},
-    {"maxReverseKmh", &VehicleTuning::maxReverseKmh, Range::Positive},
-    {"finalDrive", &VehicleTuning::finalDrive, Range::Positive},
-    {"shiftUpRpm", &VehicleTuning::shiftUpRpm, Range::Positive},
-    {"shiftDownRpm", &VehicleTuning::shiftDownRpm, Range::Positive},
-    {"brakeForce", &VehicleTuning::brakeForce, Range::Positive},
-    {"handbrakeForce", &VehicleTuning::handbrakeForce, Range::Positive},
-    {"rollingResistance", &VehicleTuning::rollingResistance, Range::NonNegative},
-    {"dragCoefficient", &VehicleTuning::dragCoefficient, Range::NonNegative},
-    {"downforce", &VehicleTuning::downforce, Range::NonNegative},
-    {"maxSteerDeg", &VehicleTuning::maxSteerDeg, Range::Lock},
-    {"highSpeedSteerScale", &VehicleTuning::highSpeedSteerScale, Range::Share},
-    {"steerFadeKmh", &VehicleTuning::steerFadeKmh, Range::Positive},
-    {"steerSpeedDeg", &VehicleTuning::steerSpeedDeg, Range::Positive},
-    {"fuelCapacity", &VehicleTuning::fuelCapacity, Range::Positive},
-    {"fuelConsumption", &VehicleTuning::fuelConsumption, Range::NonNegative},
-    {"idleFuelShare", &VehicleTuning::idleFuelShare, Range::Share},
-    {"startFuel", &VehicleTuning::startFuel, Range::NonNegative},
+    {"mass", &VehicleTuning::mass, Above(0, 100000)},
+    {"wheelRadius", &VehicleTuning::wheelRadius, From(0.05f, 3)},
+    {"wheelWidth", &VehicleTuning::wheelWidth, From(0.02f, 3)},
+    {"suspensionRestLength", &VehicleTuning::suspensionRestLength, Above(0, 3)},
+    {"suspensionStiffness", &VehicleTuning::suspensionStiffness, Above(0, 1000)},
+    {"dampingCompression", &VehicleTuning::dampingCompression, Above(0, 1000)},
+    {"dampingRelaxation", &VehicleTuning::dampingRelaxation, Above(0, 1000)},
+    {"maxSuspensionTravel", &VehicleTuning::maxSuspensionTravel, Above(0, 3)},
+    {"frictionSlip", &VehicleTuning::frictionSlip, Above(0, 100)},
+    {"rollInfluence", &VehicleTuning::rollInfluence, kShare},
+    {"idleRpm", &VehicleTuning::idleRpm, kRpm},
+    {"maxRpm", &VehicleTuning::maxRpm, kRpm},
+    {"reverseRatio", &VehicleTuning::reverseRatio, kRatio},
+    {"maxReverseKmh", &VehicleTuning::maxReverseKmh, Above(0, 500)},
+    {"finalDrive", &VehicleTuning::finalDrive, kRatio},
+    {"shiftUpRpm", &VehicleTuning::shiftUpRpm, kRpm},
+    {"shiftDownRpm", &VehicleTuning::shiftDownRpm, kRpm},
+    {"brakeForce", &VehicleTuning::brakeForce, kForce},
+    {"handbrakeForce", &VehicleTuning::handbrakeForce, kForce},
+    {"rollingResistance", &VehicleTuning::rollingResistance, From(0, 1e6f)},
+    {"dragCoefficient", &VehicleTuning::dragCoefficient, From(0, 1000)},
+    {"downforce", &VehicleTuning::downforce, From(0, 1000)},
+    {"maxSteerDeg", &VehicleTuning::maxSteerDeg, kLock},
+    {"highSpeedSteerScale", &VehicleTuning::highSpeedSteerScale, kShare},
+    {"steerFadeKmh", &VehicleTuning::steerFadeKmh, Above(0, 1000)},
+    {"steerSpeedDeg", &VehicleTuning::steerSpeedDeg, Above(0, 3600)},
+    {"fuelCapacity", &VehicleTuning::fuelCapacity, Above(0, 10000)},
+    {"fuelConsumption", &VehicleTuning::fuelConsumption, From(0, 100)},
+    {"idleFuelShare", &VehicleTuning::idleFuelShare, kShare},
+    {"startFuel", &VehicleTuning::startFuel, From(0, 10000)},
 };
 
 // The wheels' keys in the package's wheel order.
@@ -71,31 +89,29 @@ constexpr const char* kOtherKeys[] = {"name",  "halfExtents", "centerOfMassOffse
 
 std::string Quoted(const std::string& key) { return "\"" + key + "\""; }
 
+// "0.05 to 3", "a number above 0, at most 100000".
+std::string RangeText(const Range& r) {
+  if (r.text) return r.text;
+  auto text = [](float v) {
+    std::ostringstream o;
+    o << v;
+    return o.str();
+  };
+  return r.above ? "a number above " + text(r.low) + ", at most " + text(r.high) : text(r.low) + " to " + text(r.high);
+}
+
 // A number in `range`, or what is wrong with it.
-std::string ReadNumber(const Json& value, const std::string& key, Range range, float& into) {
+std::string ReadNumber(const Json& value, const std::string& key, const Range& range, float& into) {
   if (!value.is_number()) return Quoted(key) + ": expected a number";
-  const float v = value.get<float>();
-  if (!std::isfinite(v)) return Quoted(key) + ": the number is out of reach";
-  switch (range) {
-    case Range::Any: break;
-    case Range::NonNegative:
-      if (v < 0) return Quoted(key) + ": expected 0 or more";
-      break;
-    case Range::Positive:
-      if (!(v > 0)) return Quoted(key) + ": expected a number above 0";
-      break;
-    case Range::Share:
-      if (v < 0 || v > 1) return Quoted(key) + ": expected 0 to 1";
-      break;
-    case Range::Lock:
-      if (!(v > 0 && v < 90)) return Quoted(key) + ": expected an angle above 0 and below 90";
-      break;
-  }
-  into = v;
+  const double v = value.get<double>();
+  const bool low = range.above ? v > range.low : v >= range.low;
+  const bool high = range.below ? v < range.high : v <= range.high;
+  if (!low || !high) return Quoted(key) + ": expected " + RangeText(range);
+  into = float(v);
   return "";
 }
 
-std::string ReadVec3(const Json& value, const std::string& key, Range range, Vec3& into) {
+std::string ReadVec3(const Json& value, const std::string& key, const Range& range, Vec3& into) {
   if (!value.is_array() || value.size() != 3) return Quoted(key) + ": expected [x, y, z]";
   for (int i = 0; i < 3; ++i) {
     std::string error = ReadNumber(value[size_t(i)], key + "[" + std::to_string(i) + "]", range, into[i]);
@@ -125,7 +141,7 @@ std::string ReadMounts(const Json& value, std::array<Vec3, kWheelCount>& into) {
   for (int w = 0; w < kWheelCount; ++w) {
     const std::string key = std::string("wheelMounts.") + kWheelKeys[w];
     if (!value.contains(kWheelKeys[w])) return Quoted(key) + ": every wheel has a mount";
-    std::string error = ReadVec3(value[kWheelKeys[w]], key, Range::Any, into[size_t(w)]);
+    std::string error = ReadVec3(value[kWheelKeys[w]], key, kPlace, into[size_t(w)]);
     if (!error.empty()) return error;
   }
   return "";
@@ -140,8 +156,8 @@ std::string ReadTorqueCurve(const Json& value, std::vector<TorquePoint>& into) {
     const Json& point = value[i];
     if (!point.is_object() || point.size() != 2 || !point.contains("rpm") || !point.contains("torque"))
       return Quoted(at) + ": expected {\"rpm\", \"torque\"}";
-    for (std::string error : {ReadNumber(point["rpm"], at + ".rpm", Range::NonNegative, into[i].rpm),
-                              ReadNumber(point["torque"], at + ".torque", Range::NonNegative, into[i].torque)})
+    for (std::string error : {ReadNumber(point["rpm"], at + ".rpm", From(0, kRpm.high), into[i].rpm),
+                              ReadNumber(point["torque"], at + ".torque", From(0, 100000), into[i].torque)})
       if (!error.empty()) return error;
     if (i > 0 && !(into[i].rpm > into[i - 1].rpm))
       return Quoted(at + ".rpm") + ": the curve's rpm rises point by point";
@@ -153,7 +169,7 @@ std::string ReadGears(const Json& value, std::vector<float>& into) {
   if (!value.is_array() || value.empty()) return "\"gearRatios\": expected a list of ratios, first gear first";
   into.assign(value.size(), 0);
   for (size_t i = 0; i < value.size(); ++i) {
-    std::string error = ReadNumber(value[i], "gearRatios[" + std::to_string(i) + "]", Range::Positive, into[i]);
+    std::string error = ReadNumber(value[i], "gearRatios[" + std::to_string(i) + "]", kRatio, into[i]);
     if (!error.empty()) return error;
   }
   return "";
@@ -179,8 +195,8 @@ std::string ReadFleetRow(const Json& row, VehicleTuning& t) {
   for (const NumberField& f : kNumbers)
     if (std::string error = ReadNumber(row[f.key], f.key, f.range, t.*f.member); !error.empty()) return error;
   for (std::string error :
-       {ReadName(row["name"], t.name), ReadVec3(row["halfExtents"], "halfExtents", Range::Positive, t.halfExtents),
-        ReadVec3(row["centerOfMassOffset"], "centerOfMassOffset", Range::Any, t.centerOfMassOffset),
+       {ReadName(row["name"], t.name), ReadVec3(row["halfExtents"], "halfExtents", kSize, t.halfExtents),
+        ReadVec3(row["centerOfMassOffset"], "centerOfMassOffset", kPlace, t.centerOfMassOffset),
         ReadMounts(row["wheelMounts"], t.wheelMounts), ReadDrive(row["drive"], t.drive),
         ReadTorqueCurve(row["torqueCurve"], t.torqueCurve), ReadGears(row["gearRatios"], t.gearRatios)})
     if (!error.empty()) return error;

@@ -39,12 +39,8 @@ GameObject* VehicleSceneManager::ActivePlayerCamera() const {
 }
 
 GameObject* VehicleSceneManager::SelectableVehicle(int index) {
-  GameObject* source = index >= 0 && index < int(selectableVehicles.size()) ? selectableVehicles[index].get() : nullptr;
-  if (!source) {
-    engine().log().Warning("There is no selectable vehicle at index " + std::to_string(index) + " (the list holds " +
-                           std::to_string(selectableVehicles.size()) + "); nothing was spawned.");
-  }
-  return source;
+  // An index with no vehicle spawns nothing and says nothing: the options show what can be chosen.
+  return index >= 0 && index < int(selectableVehicles.size()) ? selectableVehicles[index].get() : nullptr;
 }
 
 GameObject* VehicleSceneManager::Spawn(const GameObject& source, const Vec3& position, const Quat& rotation,

@@ -45,15 +45,14 @@ class VehicleSceneManager : public Component {
   // The player's camera, or null.
   GameObject* ActivePlayerCamera() const;
 
-  // The selectable template at `index`, or null, with a warning naming the index, when the list
-  // has none there.
+  // The selectable template at `index`, or null when the list has none there (nothing is logged).
   GameObject* SelectableVehicle(int index);
   // A new vehicle copied from `source` at the pose, set up as `options` say; with
   // registerAsPlayer it is the active player vehicle when this returns.
   GameObject* Spawn(const GameObject& source, const Vec3& position, const Quat& rotation,
                     const SpawnOptions& options = {});
   // The same for a selectable template. An index outside the list changes nothing at all (no
-  // vehicle is made, the player's vehicle stays) and logs a warning; returns null then.
+  // vehicle is made, the player's vehicle stays, nothing is logged); returns null then.
   GameObject* SpawnSelectable(int index, const Vec3& position, const Quat& rotation, const SpawnOptions& options = {});
 
   static void Register(Registry& registry);

@@ -3,7 +3,9 @@
 // expected and found, and every run ends with "N passed, M failed" alone on a line.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -109,6 +111,20 @@ TEST_F(ConsoleTest, ErrorsAndFailuresAreReportedByLineWithTheirExitCode) {
       {"negative ad duration", "ads duration -1\n", 2, "0 passed, 0 failed", {"line 1", "S from 0 to 3600"}},
       {"dump that cannot be written", "scene 1\ndump /dev/full\n", 2, "1 passed, 0 failed",
        {"line 2", "cannot write /dev/full"}},
+      // Numbers a command takes are finite and in range, checked before anything runs.
+      {"time scale of no number", "scene 1\ntimescale inf\n", 2, "0 passed, 0 failed", {"line 2", "V from 0 to 100"}},
+      {"frames for 60 hours", "frames 2147483647\n", 2, "0 passed, 0 failed", {"line 1", "N from 0 to 5184000"}},
+      {"a move to no place", "scene 1\nspawn Player Player at SpawnPos\nmove #Player nan 0 0\n", 2, "0 passed, 0 failed",
+       {"line 3", "X Y Z from -10000 to 10000"}},
+      {"a turn by no angle", "scene 1\nturn SpawnPos 0 nan 0\n", 2, "0 passed, 0 failed", {"line 2", "angles from -3600 to 3600"}},
+      {"a field past a float", "scene 1\nset @RewardedVideo rewardWait 1e39\n", 2, "1 passed, 0 failed",
+       {"line 2", "rewardWait: expected a finite number"}},
+      {"a float past a float", "set float gyrosensivity 1e39\n", 2, "0 passed, 0 failed", {"line 1", "usage: set float KEY V"}},
+      {"traffic cars past the limit", "scene 1\ntraffic off\n" + [] {
+         std::string lines;
+         for (int i = 0; i < 101; ++i) lines += "traffic car Car" + std::to_string(i) + " at SpawnPos\n";
+         return lines;
+       }(), 2, "1 passed, 0 failed", {"line 103", "already has 100 traffic cars, the most it takes is 100"}},
       {"spawns past the scene's body limit", "scene 1\n" + [] {
          std::string lines;
          for (int i = 0; i < 300; ++i) lines += "spawn Box Box at SpawnPos\n";
@@ -143,6 +159,10 @@ TEST_F(ConsoleTest, UnusableCommandLinesExitWith2AndLeaveThePlayersStoreAlone) {
   Log log;
   log.SetEcho(false);
   auto other = KeyValueStore::Open(held, log);  // another game holding this store
+  const std::string heldSymlink = dir_ + "/symlink.db", heldHardlink = dir_ + "/hardlink.db", pipe = dir_ + "/pipe.db";
+  ASSERT_EQ(symlink(held.c_str(), heldSymlink.c_str()), 0);
+  ASSERT_EQ(link(held.c_str(), heldHardlink.c_str()), 0);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   const char* oldXdg = std::getenv("XDG_DATA_HOME");
   const std::string saved = oldXdg ? oldXdg : "";
   setenv("XDG_DATA_HOME", (dir_ + "/player").c_str(), 1);
@@ -156,6 +176,15 @@ TEST_F(ConsoleTest, UnusableCommandLinesExitWith2AndLeaveThePlayersStoreAlone) {
       {"a --store that is a folder", {"--store", dir_, "--script", script}, "not the folder"},
       {"a --script that is a folder", {"--store", dir_ + "/s.db", "--script", dir_}, "is a folder, not a script"},
       {"a store another game holds", {"--store", held, "--script", script}, held + " is in use by another game"},
+      {"that store through a symbolic link",
+       {"--store", heldSymlink, "--script", script},
+       heldSymlink + " is in use by another game"},
+      {"that store through a hard link",
+       {"--store", heldHardlink, "--script", script},
+       heldHardlink + " is in use by another game"},
+      {"a store that cannot be locked",
+       {"--store", pipe, "--script", script},
+       pipe + " cannot be locked (is not a regular file)"},
   };
   for (const Line& l : lines) {
     SCOPED_TRACE(l.what);

@@ -172,6 +172,18 @@ TEST_F(EngineTest, SceneDataThatWouldHangCrashOrExhaustMemoryIsRefusedByName) {
        {"scene1.json", "object 'O4096'", "field 'collider'", "more than 4096 colliders"}},
       {"50 001 objects", [](const std::string& d) { WriteText(d + "/scene1.json", ManyObjects(50001, "")); },
        {"scene1.json", "object 'O50000'", "more than 50000 objects"}},
+      {"a repeat that fills a long place into a text many times",
+       [](const std::string& d) {
+         std::string many;
+         for (int i = 0; i < 200; ++i) many += "{place} ";
+         Json rows = Json::array();
+         for (int i = 0; i < 10; ++i) rows.push_back({{"place", std::string(20000, 'x')}});
+         Json button = {{"name", "Go"}, {"ui", {{"kind", "button"}, {"text", many}}}};
+         WriteText(d + "/scene1.json", Json{{"tables", {{"stops", rows}}},
+                                            {"objects", {{{"repeat", {{"table", "stops"}}}, {"object", button}}}}}
+                                           .dump());
+       },
+       {"scene1.json", "object 'repeat of row 5'", "field 'ui.text'", "more than 16 MiB"}},
       {"a file past 8 MiB",
        [](const std::string& d) {
          WriteText(d + "/scene1.json", "{\"objects\": [" + std::string(9u << 20, ' ') + "]}");

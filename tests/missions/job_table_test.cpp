@@ -2,13 +2,16 @@
 // and the board's buttons and finish panels made from it under the names scripts rely on.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <array>
+#include <fstream>
 
 #include "game/driving/route_guide.h"
 #include "game/missions/job_board_status.h"
 #include "game/missions/job_button.h"
 #include "game/missions/job_table.h"
 #include "game/missions/pickjob.h"
+#include "platform/core/registry.h"
 #include "tests/missions/driving_scene.h"
 
 namespace ll {
@@ -39,6 +42,41 @@ TEST_F(JobTableTest, TenJobsEachWithItsSiteItsPlaceAndItsReward) {
   EXPECT_EQ(FindJob(scene, 4)->place, "School");
   EXPECT_EQ(FindJob(scene, 0), nullptr);
   EXPECT_EQ(FindJob(scene, kJobCount + 1), nullptr);
+}
+
+// A whole number is read whole: past the 32 bits of a balance it is refused by name, not cut
+// down to a reward that looks right (4294967396 read as 100 before).
+TEST(JobTableRows, NumbersOutOfRangeAreRefusedByName) {
+  Registry registry;
+  RegisterJobTable(registry);
+  const TableInfo* table = registry.FindTable("jobs");
+  ASSERT_NE(table, nullptr);
+  Json good = Json::parse(std::ifstream(std::string(LL_DATA_DIR) + "/common/jobs.json"))["tables"]["jobs"][0];
+  const struct {
+    const char* key;
+    Json value;
+    const char* error;  // empty: read
+  } cases[] = {
+      {"reward", 2147483647, ""},
+      {"reward", 0, ""},
+      {"reward", Json::parse("4294967396"), "row 1: \"reward\": expected a whole number from 0 to 2147483647"},
+      {"reward", Json::parse("-4294967196"), "row 1: \"reward\": expected a whole number from 0 to 2147483647"},
+      {"reward", Json::parse("18446744073709551615"),
+       "row 1: \"reward\": expected a whole number from 0 to 2147483647"},
+      {"reward", 2147483648LL, "row 1: \"reward\": expected a whole number from 0 to 2147483647"},
+      {"reward", -1, "row 1: \"reward\": expected a whole number from 0 to 2147483647"},
+      {"number", Json::parse("4294967297"), "row 1: \"number\": expected a whole number from 1 to 10"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.value.dump());
+    Json row = good;
+    row[c.key] = c.value;
+    std::any read;
+    EXPECT_EQ(table->read(Json::array({row}), read), c.error);
+    if (*c.error == '\0') {
+      EXPECT_EQ(std::any_cast<std::vector<Job>&>(read)[0].reward, row["reward"].get<int>());
+    }
+  }
 }
 
 TEST_F(JobTableTest, BoardButtonsAndFinishPanelsComeFromTheTableUnderTheirOwnNames) {

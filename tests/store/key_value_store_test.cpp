@@ -694,6 +694,67 @@ TEST_F(StoreTest, SecondStoreOnTheSameFileRunsEmptyInMemoryAndSaysWhichFile) {
   EXPECT_EQ(third->GetInt("Cash"), 230);
 }
 
+// The lock belongs to the file, whatever name reaches it: a second game through a symbolic or a
+// hard link, or beside a "<store>.lock" that is a link to nowhere, finds the file in use and
+// writes nothing, so the first game's acknowledged write is never lost.
+TEST_F(StoreTest, ASecondStoreThroughALinkFindsTheFileInUseAndCannotLoseTheFirstsWrites) {
+  const std::string path = dir_ / "s.db";
+  const struct {
+    const char* what;
+    std::function<std::string()> second;  // the name the second game is given
+  } cases[] = {
+      {"a symbolic link to the store",
+       [&] {
+         const std::string link = dir_ / "symlink.db";
+         EXPECT_EQ(symlink(path.c_str(), link.c_str()), 0);
+         return link;
+       }},
+      {"a hard link to the store",
+       [&] {
+         const std::string link = dir_ / "hardlink.db";
+         EXPECT_EQ(::link(path.c_str(), link.c_str()), 0);
+         return link;
+       }},
+      {"the store beside a lock file linked to nowhere",
+       [&] {
+         EXPECT_EQ(symlink((dir_ / "gone/x").c_str(), (path + ".lock").c_str()), 0);
+         return path;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"s.db", "s.db-wal", "s.db-shm", "s.db.lock", "symlink.db", "hardlink.db"})
+      unlink((dir_ / name).c_str());
+    auto first = Open(path);
+    ASSERT_TRUE(first->persistent()) << Dump(log_);
+    first->SetInt("Cash", 220);
+    const std::string name = c.second();
+    auto second = Open(name);
+    EXPECT_TRUE(second->inUseElsewhere());
+    EXPECT_EQ(second->unlockedReason(), "is in use by another game");
+    EXPECT_FALSE(second->persistent());
+    EXPECT_FALSE(second->Has("Cash"));
+    second->SetInt("Cash", 30);
+    second.reset();
+    first.reset();
+    EXPECT_EQ(Open(path)->GetInt("Cash"), 220) << "the first game's write was lost";
+  }
+}
+
+// Where no lock can be had, the store is never written: it runs empty in memory and says why.
+TEST_F(StoreTest, AStoreThatCannotBeLockedIsNeverWritten) {
+  const std::string pipe = dir_ / "pipe.db";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  auto store = Open(pipe);
+  EXPECT_FALSE(store->persistent());
+  EXPECT_FALSE(store->inUseElsewhere());
+  EXPECT_EQ(store->unlockedReason(), "cannot be locked (is not a regular file)");
+  EXPECT_NE(store->trouble().find(pipe + " cannot be locked"), std::string::npos) << store->trouble();
+  store->SetInt("Cash", 30);
+  store->RetryPending();
+  EXPECT_FALSE(store->persistent());
+}
+
 // --- Reading where SQLite cannot write --------------------------------------------------------
 
 // A game killed with its last writes in the log, then the folder made read-only and the log's

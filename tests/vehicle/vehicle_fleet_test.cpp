@@ -98,6 +98,17 @@ TEST_F(FleetSceneTest, BadRowStopsTheLoadNamingFileRowAndField) {
        "\"torqueCurve[1].rpm\": the curve's rpm rises"},
       {"idling at the limiter", [](Json& r) { r["idleRpm"] = r["maxRpm"]; }, "\"idleRpm\""},
       {"overfull tank", [](Json& r) { r["startFuel"] = 500; }, "\"startFuel\": more than the \"fuelCapacity\""},
+      // Finite and above zero is not enough: each of these sent the vehicle, and what it touched, to NaN.
+      {"mass of a star", [](Json& r) { r["mass"] = 3e38; }, "\"mass\": expected a number above 0, at most 100000"},
+      {"torque of a star", [](Json& r) { r["torqueCurve"][0]["torque"] = 3e38; },
+       "\"torqueCurve[0].torque\": expected 0 to 100000"},
+      {"wheel of a hair", [](Json& r) { r["wheelRadius"] = 1e-30; }, "\"wheelRadius\": expected 0.05 to 3"},
+      {"gear past all reason", [](Json& r) { r["gearRatios"][0] = 1e30; },
+       "\"gearRatios[0]\": expected a number above 0, at most 50"},
+      {"number past a float", [](Json& r) { r["brakeForce"] = 1e300; },
+       "\"brakeForce\": expected a number above 0, at most 1e+06"},
+      {"body past the town", [](Json& r) { r["wheelMounts"]["frontLeft"][2] = 1e9; },
+       "\"wheelMounts.frontLeft[2]\": expected -20 to 20"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
