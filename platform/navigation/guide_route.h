@@ -1,6 +1,9 @@
 // The way to a goal shown to a player: planned along the roads in the right-hand lane, cut to
 // start at the vehicle as it drives, and planned again when the goal moves or when the player
-// has left the way for a moment (a wobble across the lane does not count).
+// has left the way for a moment (a wobble across the lane does not count). A goal behind the
+// vehicle is reached by turning round where that is clearly shorter than driving on: in the road
+// at town speed, at the next junction when faster (and in the road again once the vehicle has
+// slowed to town speed).
 #pragma once
 
 #include <vector>
@@ -19,6 +22,7 @@ struct GuideRouteTuning {
   float goalMove = 3;            // the goal moved this far
   float lookBack = 15;           // metres behind the last known place searched for the vehicle
   float lookAhead = 60;          // and ahead of it
+  float spotTurnKmh = 30;        // at or below this speed the way may turn round in the road
 };
 
 class GuideRoute {
@@ -39,6 +43,8 @@ class GuideRoute {
   float length() const { return length_; }
   // How often it has planned since it was made.
   int plans() const { return plans_; }
+  // How the last plan was allowed to turn round (from the vehicle's speed then).
+  TurnRound turnRound() const { return turnRound_; }
 
  private:
   void Plan(const RoadGraph& graph, const Vec3& position, const Vec3& forward, const Vec3& goal);
@@ -57,6 +63,12 @@ class GuideRoute {
   std::vector<Vec3> points_;
   float length_ = 0;
   int plans_ = 0;
+  // The vehicle's speed over the ground (m/s), from its moves between calls.
+  bool seen_ = false;
+  Vec3 seenAt_{0, 0, 0};
+  float speed_ = 0;
+  TurnRound turnRound_ = TurnRound::OnTheSpot;
+  bool turnsBack_ = false;  // the plan turns round somewhere
 };
 
 }  // namespace ll

@@ -65,10 +65,16 @@ TEST_F(RouteGuideTest, FollowsTheTargetThroughAJobAlongTheRoads) {
   const int before = Metres(line);
   EXPECT_GT(before, 0);
 
-  // Driving the first stretch of the way: the distance shown comes down, with no new plan.
+  // Driving the first stretches of the way: the distance shown comes down, with no new plan.
   const int plans = scene().FindFirstOfType<RouteGuide>()->plans;
   nlohmann::json route = DumpState(*engine_)["route"];
-  Vec3 ahead(route["points"][1][0].get<float>(), 0, route["points"][1][2].get<float>());
+  Vec3 ahead(0);
+  float along = 0;
+  for (size_t i = 1; i < route["points"].size() && along < 15; ++i) {
+    Vec3 p(route["points"][i][0].get<float>(), 0, route["points"][i][2].get<float>());
+    along += i > 1 ? FlatDistance(ahead, p) : FlatDistance(vehicle_->position(), p);
+    ahead = p;
+  }
   vehicle_->SetPosition(ahead);
   Run(0.05f);
   EXPECT_LT(Metres(ExpectRouteTo("Mission4Obj/Pickup")), before);
