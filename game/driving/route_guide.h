@@ -26,7 +26,7 @@ class RouteGuide : public Component {
   static constexpr RibbonStyle kRoadLine{.halfWidth = 1.1f, .height = 0.08f, .length = 110};
   // The band on the maps: wide enough to read at the minimap's scale, above the tallest roofs.
   static constexpr RibbonStyle kMapLine{.halfWidth = 4, .height = 100};
-  static constexpr float kRedrawMove = 0.25f;  // metres the vehicle moves before the lines are rebuilt
+  static constexpr float kRedrawMove = 0.25f;    // metres the vehicle moves before the lines are rebuilt
   static constexpr float kGateShownWithin = 30;  // metres of route left when the bay's gate shows
 
   ObjectRef GuideText;  // the text element that names the target and its distance

@@ -104,7 +104,8 @@ bool GuideRoute::Update(const RoadGraph& graph, const Vec3& position, const Vec3
   seenAt_ = position;
   // Turning round at the junction ahead was the way at speed; slowed to town speed, the turn in
   // the road is shorter.
-  const bool slowedToTurn = turnsBack_ && turnRound_ == TurnRound::AtJunction && speed_ * kKmhPerMs <= tuning_.spotTurnKmh;
+  const bool slowedToTurn =
+      turnsBack_ && turnRound_ == TurnRound::AtJunction && speed_ * kKmhPerMs <= tuning_.spotTurnKmh;
   bool plan = path_.empty() || FlatDistance(goal, goal_) > tuning_.goalMove || slowedToTurn || !Track(position, dt);
   if (plan) Plan(graph, position, forward, goal);
   Cut(position);

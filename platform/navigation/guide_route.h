@@ -15,7 +15,7 @@ namespace ll {
 
 // When the way is planned again, in one table.
 struct GuideRouteTuning {
-  float offRouteDistance = 8;  // metres from the lane path that count as having left it
+  float offRouteDistance = 8;    // metres from the lane path that count as having left it
   float offRouteSeconds = 0.5f;  // for this long
   float againstSeconds = 0.7f;   // driving the way back along it this long: turned round
   float againstSpeed = 2;        // m/s; slower than this is manoeuvring, not driving back
@@ -53,10 +53,10 @@ class GuideRoute {
   void Cut(const Vec3& position);
 
   GuideRouteTuning tuning_;
-  std::vector<Vec3> path_;          // the planned lane path, from where the vehicle was then
-  std::vector<float> cumulative_;   // path length up to each point
-  size_t segment_ = 0;              // the vehicle is beside path_[segment_] .. path_[segment_ + 1]
-  float along_ = 0;                 // metres along the path to the vehicle's place on it
+  std::vector<Vec3> path_;         // the planned lane path, from where the vehicle was then
+  std::vector<float> cumulative_;  // path length up to each point
+  size_t segment_ = 0;             // the vehicle is beside path_[segment_] .. path_[segment_ + 1]
+  float along_ = 0;                // metres along the path to the vehicle's place on it
   Vec3 goal_{0, 0, 0};
   Vec3 lastPosition_{0, 0, 0};
   float offTime_ = 0, againstTime_ = 0;

@@ -91,7 +91,8 @@ std::vector<int> RoadGraph::ShortestPath(int from, int to) const {
   return path;
 }
 
-std::vector<RoutePoint> RoadGraph::Route(const Vec3& from, const Vec3& forward, const Vec3& to, TurnRound turnRound) const {
+std::vector<RoutePoint> RoadGraph::Route(const Vec3& from, const Vec3& forward, const Vec3& to,
+                                         TurnRound turnRound) const {
   const EdgePoint start = NearestOnEdge(from);
   const EdgePoint goal = NearestOnEdge(to);
   if (start.a < 0) return {};
@@ -104,8 +105,9 @@ std::vector<RoutePoint> RoadGraph::Route(const Vec3& from, const Vec3& forward, 
   const bool atJunction = turnRound == TurnRound::AtJunction && !eitherWay;
   // Where a turn on the spot swings round: a little way on, never past the junction ahead.
   const float toFirst = FlatDistance(start.point, node(first));
-  const Vec3 spot = toFirst > 1e-4f ? start.point + (node(first) - start.point) * (std::min(kSpotTurnAhead, toFirst) / toFirst)
-                                    : start.point;
+  const Vec3 spot = toFirst > 1e-4f
+                        ? start.point + (node(first) - start.point) * (std::min(kSpotTurnAhead, toFirst) / toFirst)
+                        : start.point;
 
   // The goal on the very road the vehicle is on, ahead of it: straight there.
   const bool sameRoad = std::minmax(start.a, start.b) == std::minmax(goal.a, goal.b);
@@ -128,7 +130,9 @@ std::vector<RoutePoint> RoadGraph::Route(const Vec3& from, const Vec3& forward, 
   };
   setOff(first, behind, toFirst);
   if (eitherWay) setOff(behind, first, FlatDistance(start.point, node(behind)));
-  if (onTheSpot) setOff(behind, first, 2 * FlatDistance(start.point, spot) + FlatDistance(start.point, node(behind)) + kTurnRoundCost);
+  if (onTheSpot)
+    setOff(behind, first,
+           2 * FlatDistance(start.point, spot) + FlatDistance(start.point, node(behind)) + kTurnRoundCost);
   const size_t turnAtJunction = atJunction ? key(first, behind) : SIZE_MAX;  // the one state that may turn back
   float bestTotal = kInf;
   size_t bestState = SIZE_MAX;
@@ -183,7 +187,7 @@ std::vector<RoutePoint> RoadGraph::Route(const Vec3& from, const Vec3& forward, 
 }
 
 std::vector<RoutePoint> RoadGraph::RouteForVehicle(const Vec3& from, const Vec3& forward, const Vec3& to,
-                                                    TurnRound turnRound) const {
+                                                   TurnRound turnRound) const {
   Vec3 setOff = forward;
   EdgePoint road = NearestOnEdge(from);
   Vec3 toRoad = road.point - from;

@@ -4,7 +4,6 @@
 #include "game/driving/route_guide.h"
 
 #include <cmath>
-
 #include <regex>
 
 #include "game/driving/city_map.h"
@@ -131,7 +130,8 @@ TEST_F(RouteGuideTest, TheMinimapPointsToATargetBeyondItsEdge) {
   const float halfUp = map.camera->orthoSize - MapMarks::kEdgeInset;
   const float halfAcross = map.camera->orthoSize * map.camera->aspect - MapMarks::kEdgeInset;
   Vec3 fromCentre = edge.position() - map.position();
-  float across = std::fabs(glm::dot(fromCentre, map.right())), up = std::fabs(glm::dot(fromCentre, map.rotation() * Vec3(0, 1, 0)));
+  float across = std::fabs(glm::dot(fromCentre, map.right())),
+        up = std::fabs(glm::dot(fromCentre, map.rotation() * Vec3(0, 1, 0)));
   EXPECT_LE(across, halfAcross + 0.01f);
   EXPECT_LE(up, halfUp + 0.01f);
   EXPECT_TRUE(std::fabs(across - halfAcross) < 0.01f || std::fabs(up - halfUp) < 0.01f) << across << ", " << up;

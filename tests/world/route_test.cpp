@@ -16,9 +16,9 @@
 namespace ll {
 namespace {
 
-constexpr float kSpacing = 60;   // between the city's intersections
-constexpr int kGrid = 5;         // five by five intersections from -120 to 120
-constexpr float kRoadHalf = 5;   // half the asphalt's width
+constexpr float kSpacing = 60;  // between the city's intersections
+constexpr int kGrid = 5;        // five by five intersections from -120 to 120
+constexpr float kRoadHalf = 5;  // half the asphalt's width
 constexpr float kStep = 1.0f / 50;
 constexpr float kPi = 3.14159265358979f;
 
@@ -95,7 +95,8 @@ TEST(RoadGraphTest, RoutesSetOffTheWayTheVehicleFacesAndTurnRoundOnlyWhereAllowe
       {"goal behind, turning on the spot", at, Vec3(13, 0, -40), TurnRound::OnTheSpot, 40, 50, Vec3(0, 0, -14)},
       {"goal behind, turning at the junction", at, Vec3(13, 0, -40), TurnRound::AtJunction, 68, 78, Vec3(0, 0, 0)},
       {"goal behind round a corner, on the spot", at, Vec3(20, 0, -73), TurnRound::OnTheSpot, 80, 90, Vec3(0, 0, -14)},
-      {"goal behind round a corner, at the junction", at, Vec3(20, 0, -73), TurnRound::AtJunction, 108, 118, Vec3(0, 0, 0)},
+      {"goal behind round a corner, at the junction", at, Vec3(20, 0, -73), TurnRound::AtJunction, 108, 118,
+       Vec3(0, 0, 0)},
       {"goal across town", at, Vec3(-73, 0, 90), TurnRound::Never, 170, 230, at},
       {"goal across town, turning allowed", at, Vec3(-73, 0, 90), TurnRound::OnTheSpot, 170, 230, at},
       {"goal a little behind on a crossing road", at, Vec3(-73, 0, -10), TurnRound::OnTheSpot, 98, 108, at},
@@ -133,8 +134,11 @@ TEST(RoadGraphTest, RoutesSetOffTheWayTheVehicleFacesAndTurnRoundOnlyWhereAllowe
 
 TEST(LanePathTest, KeepsRightSlowsForTurnsAndStopsAtTheGoal) {
   // North up the avenue x = 0, right at z = 60 into the street, then into a bay on its north side.
-  std::vector<RoutePoint> route{{Vec3(0, 0, -20), false}, {Vec3(0, 0, 0), true},  {Vec3(0, 0, 60), true},
-                                {Vec3(30, 0, 60), true},  {Vec3(30, 0, 73), false}};
+  std::vector<RoutePoint> route{{Vec3(0, 0, -20), false},
+                                {Vec3(0, 0, 0), true},
+                                {Vec3(0, 0, 60), true},
+                                {Vec3(30, 0, 60), true},
+                                {Vec3(30, 0, 73), false}};
   FollowerTuning t;
   std::vector<PathPoint> path = LanePath(route, t);
   ASSERT_EQ(path.size(), 5u);
@@ -227,7 +231,8 @@ Trip DriveTo(Drive& d, const RoadGraph& g, const Vec3& goal, float limitSeconds)
     trip.seconds += kStep;
     float kmh = d.vehicle->speedKmh();
     trip.topKmh = std::max(trip.topKmh, kmh);
-    if (FlatDistance(p, start) > 25 && FlatDistance(p, goal) > 25) trip.worstOffRoad = std::max(trip.worstOffRoad, OffRoad(p));
+    if (FlatDistance(p, start) > 25 && FlatDistance(p, goal) > 25)
+      trip.worstOffRoad = std::max(trip.worstOffRoad, OffRoad(p));
     for (Turn& t : turns)
       if (float dist = FlatDistance(p, t.at); dist < t.nearest) t.nearest = dist, t.kmh = kmh;
     if (follower.arrived() && kmh < 1) {
@@ -254,7 +259,8 @@ TEST_P(FleetDriveTest, DrivesTheRoadsToTheBayAndStopsThere) {
   for (const Leg& leg : legs) {
     Trip trip = DriveTo(d, g, leg.goal, leg.limit);
     SCOPED_TRACE(testing::Message() << "to (" << leg.goal.x << ", " << leg.goal.z << ")");
-    ASSERT_TRUE(trip.arrived) << "stopped at (" << trip.end.x << ", " << trip.end.z << ") after " << trip.seconds << " s";
+    ASSERT_TRUE(trip.arrived) << "stopped at (" << trip.end.x << ", " << trip.end.z << ") after " << trip.seconds
+                              << " s";
     EXPECT_LT(FlatDistance(trip.end, leg.goal), 3.0f);  // inside an 8 m trigger volume
     EXPECT_LT(trip.worstOffRoad, kRoadHalf);
     EXPECT_GT(trip.topKmh, 35);
@@ -299,8 +305,8 @@ TEST(GuideRouteTest, FollowsTheVehicleAndPlansAgainOnlyWhenItLeaves) {
 
   struct Case {
     const char* what;
-    Vec3 offset;      // from the lane, held
-    Vec3 motion;      // m/s, along the northbound lane of x = 0 from (2.5, 0, -40)
+    Vec3 offset;  // from the lane, held
+    Vec3 motion;  // m/s, along the northbound lane of x = 0 from (2.5, 0, -40)
     float seconds;
     bool plansAgain;
   } cases[] = {
