@@ -196,11 +196,9 @@ TEST_F(VehicleSceneTest, SpawnMakesThePlayersVehicleAndAnIndexOutsideTheListChan
   EXPECT_EQ(manager().ActivePlayerVehicle(), first);
   EXPECT_TRUE(first->GetComponent<VehicleController>()->engineRunning);
   const size_t objects = scene().objects().size();
-  for (int index : {6, -1, 100}) {
-    EXPECT_EQ(manager().SpawnSelectable(index, Vec3(0), Quat(1, 0, 0, 0)), nullptr);
-    EXPECT_EQ(engine_->log().lines().back().level, LogLevel::Warning);
-    EXPECT_NE(engine_->log().lines().back().text.find("index " + std::to_string(index)), std::string::npos);
-  }
+  const size_t lines = engine_->log().total();
+  for (int index : {6, -1, 100}) EXPECT_EQ(manager().SpawnSelectable(index, Vec3(0), Quat(1, 0, 0, 0)), nullptr);
+  EXPECT_EQ(engine_->log().total(), lines) << "a refused spawn says nothing";
   EXPECT_EQ(scene().objects().size(), objects);
   EXPECT_EQ(manager().ActivePlayerVehicle(), first);
   // A vehicle placed by copying a template becomes the player's once the registered one is gone.
