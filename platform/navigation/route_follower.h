@@ -67,7 +67,7 @@ struct FollowerTuning {
   float reverseOutMax = 14;     // metres backed out at most
   float facingDeg = 20;         // backed out once facing the road's way this closely
   float stuckSeconds = 2.5f;    // pushing without moving this long means something is in the way
-  float reverseSeconds = 2.0f;  // then back off this long, steering the other way
+  float reverseSeconds = 5.0f;  // then back off this long (reverse is gentle), steering the other way
 };
 
 // Driving with a loose load on board (cargo on the roof rack holds on by friction alone, about
