@@ -44,6 +44,8 @@ struct NumberField {
 
 constexpr NumberField kNumbers[] = {
     {"mass", &VehicleTuning::mass, Above(0, 100000)},
+    {"hullBevel", &VehicleTuning::hullBevel, From(0, 5)},
+    {"hullChamfer", &VehicleTuning::hullChamfer, From(0, 5)},
     {"wheelRadius", &VehicleTuning::wheelRadius, From(0.05f, 3)},
     {"wheelWidth", &VehicleTuning::wheelWidth, From(0.02f, 3)},
     {"suspensionRestLength", &VehicleTuning::suspensionRestLength, Above(0, 3)},
@@ -55,7 +57,10 @@ constexpr NumberField kNumbers[] = {
     {"rollInfluence", &VehicleTuning::rollInfluence, kShare},
     {"idleRpm", &VehicleTuning::idleRpm, kRpm},
     {"maxRpm", &VehicleTuning::maxRpm, kRpm},
+    {"launchRpm", &VehicleTuning::launchRpm, kRpm},
+    {"engineBrakeForce", &VehicleTuning::engineBrakeForce, From(0, 1e6f)},
     {"reverseRatio", &VehicleTuning::reverseRatio, kRatio},
+    {"reverseTorqueShare", &VehicleTuning::reverseTorqueShare, kShare},
     {"maxReverseKmh", &VehicleTuning::maxReverseKmh, Above(0, 500)},
     {"finalDrive", &VehicleTuning::finalDrive, kRatio},
     {"shiftUpRpm", &VehicleTuning::shiftUpRpm, kRpm},
@@ -178,8 +183,14 @@ std::string ReadGears(const Json& value, std::vector<float>& into) {
 // What the fields say together, once each is known to be well formed.
 std::string CheckTogether(const VehicleTuning& t) {
   if (!(t.idleRpm < t.maxRpm)) return "\"idleRpm\": the engine idles below its \"maxRpm\"";
+  if (!(t.launchRpm >= t.idleRpm && t.launchRpm < t.maxRpm))
+    return "\"launchRpm\": from the \"idleRpm\" up to below the \"maxRpm\"";
   if (!(t.shiftDownRpm < t.shiftUpRpm)) return "\"shiftDownRpm\": the gearbox shifts down below its \"shiftUpRpm\"";
   if (t.startFuel > t.fuelCapacity) return "\"startFuel\": more than the \"fuelCapacity\" holds";
+  if (!(t.hullBevel < t.halfExtents.x)) return "\"hullBevel\": less than half the body's width";
+  if (!(t.hullBevel + t.hullChamfer < t.halfExtents.z))
+    return "\"hullChamfer\": with the \"hullBevel\", less than half the body's length";
+  if (!(t.hullChamfer < t.halfExtents.y)) return "\"hullChamfer\": less than half the body's height";
   return "";
 }
 
