@@ -8,6 +8,7 @@
 #include "game/ads/rewarded_video.h"
 #include "game/ads/simple_ads.h"
 #include "game/driving/cabin_lights_script.h"
+#include "game/driving/day_clock.h"
 #include "game/driving/drive_demo.h"
 #include "game/cargo/activate_arrow.h"
 #include "game/cargo/arrow_look_at.h"
@@ -24,6 +25,7 @@
 #include "game/driving/interior.h"
 #include "game/driving/guide_marker.h"
 #include "game/driving/route_guide.h"
+#include "game/driving/back_on_road.h"
 #include "game/driving/map_marks.h"
 #include "game/driving/city_map.h"
 #include "game/driving/load_car_selected.h"
@@ -109,6 +111,7 @@ void RegisterGameTypes(Registry& registry) {
   Interior::Register(registry);
   GuideMarker::Register(registry);
   RouteGuide::Register(registry);
+  BackOnRoad::Register(registry);
   MapMarks::Register(registry);
   CityMap::Register(registry);
   // The living city: dirt and car wash, mirror and map cameras, the sun, markers, cargo.
@@ -118,6 +121,7 @@ void RegisterGameTypes(Registry& registry) {
   MirrorTheCam::Register(registry);
   FollowGPS::Register(registry);
   TimeController::Register(registry);
+  DayClock::Register(registry);
   Rotate::Register(registry);
   NightLights::Register(registry);
   RenderScaleOption::Register(registry);
