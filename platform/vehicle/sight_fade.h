@@ -41,11 +41,22 @@ class SightFade {
     ObjectRef object;
     Mat4 box;    // the unit cube its mesh fills, to the world
     Mat4 toBox;  // the inverse
+    Vec3 centre;
   };
   void Gather(Scene& scene);
+  // The props whose centre lies in the level rectangle from `low` to `high`, in gathering order.
+  void PropsNear(Vec3 low, Vec3 high, std::vector<size_t>& out) const;
 
   std::vector<Prop> props_;
-  std::vector<ObjectRef> faded_;
+  // The props by their centre's square of the ground (kCell metres a side), so that a frame tests
+  // the few props about the camera's line instead of every prop in the city.
+  static constexpr float kCell = 16;
+  Vec3 gridLow_{0};
+  float propReach_ = 0;
+  int gridColumns_ = 0, gridRows_ = 0;
+  std::vector<std::vector<size_t>> grid_;
+  std::vector<size_t> near_;
+  std::vector<ObjectRef> faded_, now_;
   float sinceGather_ = kRegatherSeconds;
   const Scene* gatheredFrom_ = nullptr;
 };
