@@ -74,6 +74,7 @@ void SightFade::Gather(Scene& scene) {
     grid_[size_t(row) * size_t(gridColumns_) + size_t(column)].push_back(i);
   }
   gatheredFrom_ = &scene;
+  gatheredAt_ = scene.structureVersion();
   sinceGather_ = 0;
 }
 
@@ -95,7 +96,8 @@ void SightFade::PropsNear(Vec3 low, Vec3 high, std::vector<size_t>& out) const {
 
 void SightFade::Update(Scene& scene, const GameObject& vehicle, Vec3 eye, Vec3 look, float dt) {
   sinceGather_ += dt;
-  if (gatheredFrom_ != &scene || sinceGather_ >= kRegatherSeconds) Gather(scene);
+  if (gatheredFrom_ != &scene || (sinceGather_ >= kRegatherSeconds && scene.structureVersion() != gatheredAt_))
+    Gather(scene);
   // A prop in the way has its centre within its reach of the line, or within that and kAtTheLens
   // of the eye: only the squares about the line can hold one.
   const Vec3 reach(propReach_ + kAtTheLens);

@@ -21,7 +21,8 @@ class SightFade {
   // Props are drawn things up to this bounding radius (metres), a canopy over a bay among them:
   // buildings and the ground are larger, and the camera's cast keeps it in front of those.
   static constexpr float kLargestProp = 8.5f;
-  // Seconds between two gatherings of the props (objects the scene builds later are found then).
+  // Seconds between two gatherings of the props (objects the scene builds later are found then),
+  // when the scene's objects have changed since the last (still scenery itself never moves).
   static constexpr float kRegatherSeconds = 2.0f;
   // A prop nearer the lens than this (metres) would fill the picture: it fades too, unless it
   // lies on the ground below (a bay's paving).
@@ -59,6 +60,7 @@ class SightFade {
   std::vector<ObjectRef> faded_, now_;
   float sinceGather_ = kRegatherSeconds;
   const Scene* gatheredFrom_ = nullptr;
+  unsigned long gatheredAt_ = 0;  // the scene's structure version then
 };
 
 }  // namespace ll
