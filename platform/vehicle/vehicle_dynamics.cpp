@@ -17,7 +17,7 @@ constexpr float kReverseEngageKmh = 1;  // below this the brake pedal selects re
 // A brake that stopped the vehicle must be held this long at the standstill (or pressed anew
 // there) before it selects reverse, so that stopping never turns into reversing by itself.
 constexpr float kReverseHoldSeconds = 0.5f;
-constexpr float kShiftDelay = 0.3f;     // seconds between gear changes, so the box never hunts
+constexpr float kShiftDelay = 0.3f;  // seconds between gear changes, so the box never hunts
 constexpr float kGravity = 9.81f;
 constexpr float kMaxStrutLoad = 2;        // one strut pushes at most twice the vehicle's weight
 constexpr float kMinMass = 1;             // the wheel model divides by the chassis mass
@@ -340,10 +340,7 @@ void VehicleDynamics::PreStep(float dt) {
     }
 
     // Steering: the lock narrows with speed, and the wheels swing toward it at a limited rate.
-    const float fade = tuning_.steerFadeKmh > 0 ? std::min(speed * kMsToKmh / tuning_.steerFadeKmh, 1.0f) : 1.0f;
-    const float lockDeg =
-        tuning_.maxSteerDeg * tuning_.handling.steerAngle * (1 + (tuning_.highSpeedSteerScale - 1) * fade);
-    const float wanted = input_.steer * lockDeg * kPi / 180;
+    const float wanted = input_.steer * SteerLockDeg(tuning_, speed * kMsToKmh) * kPi / 180;
     const float maxTurn = tuning_.steerSpeedDeg * tuning_.handling.steerSpeed * kPi / 180 * dt;
     steerAngle_ += std::clamp(wanted - steerAngle_, -maxTurn, maxTurn);
     vehicle_->setSteeringValue(steerAngle_, kFrontLeft);
