@@ -24,6 +24,7 @@
 #include "game/driving/interior.h"
 #include "game/driving/guide_marker.h"
 #include "game/driving/route_guide.h"
+#include "game/driving/back_on_road.h"
 #include "game/driving/map_marks.h"
 #include "game/driving/city_map.h"
 #include "game/driving/load_car_selected.h"
@@ -109,6 +110,7 @@ void RegisterGameTypes(Registry& registry) {
   Interior::Register(registry);
   GuideMarker::Register(registry);
   RouteGuide::Register(registry);
+  BackOnRoad::Register(registry);
   MapMarks::Register(registry);
   CityMap::Register(registry);
   // The living city: dirt and car wash, mirror and map cameras, the sun, markers, cargo.
