@@ -2,9 +2,9 @@
 // through the console's `key` verbs, as a script or a player would, and the tests only watch where
 // the vehicle goes.
 // - Corners a person can take: up the right lane of the middle avenue toward the junction at the
-//   city's centre, holding 20 or 30 km/h with taps of the throttle key, the throttle let go at the
-//   turn-in point and the steering key held. For every hold in the window docs/how-to-play.md
-//   gives (sampled every 0.05 s) no wheel goes over a kerb, and the vehicle leaves the junction
+//   city's centre, holding 20 or 30 km/h with taps of the throttle key, and round the corner with
+//   the steering key held from the turn-in point, the speed still held with the throttle. For every hold in the window
+//   docs/how-to-play.md gives (sampled every 0.05 s) no wheel goes over a kerb, and the vehicle leaves the junction
 //   wholly inside the crossing street's lanes, pointing along the street.
 // - A lane change at 50 km/h from a short tap.
 #include <BulletDynamics/Dynamics/btRigidBody.h>
@@ -45,10 +45,10 @@ struct Corner {
   float holdFrom, holdTo;
 };
 constexpr Corner kCorners[] = {
-    {20, true, -9.5f, 1.8f, 2.7f},
-    {20, false, -9.5f, 1.8f, 2.7f},
-    {30, true, -13, 2.2f, 3.1f},
-    {30, false, -13.5f, 2.2f, 3.1f},
+    {20, true, -9, 1.6f, 2.4f},
+    {20, false, -9, 1.6f, 2.4f},
+    {30, true, -12.5f, 1.9f, 2.8f},
+    {30, false, -13.5f, 1.9f, 2.8f},
 };
 class KeySteeringTest : public DrivingSceneTest, public ::testing::WithParamInterface<int> {
  protected:
@@ -122,15 +122,21 @@ class KeySteeringTest : public DrivingSceneTest, public ::testing::WithParamInte
     const float rearAxle = tuning().wheelMounts[kRearLeft].z;
     Cruise(
         c.kmh, [&] { return vehicle_->position().z + rearAxle >= c.turnInRearZ; }, throttle);
-    if (throttle) Do("key up W");
 
+    // Round the corner at the same speed, the throttle still tapped, watching the wheels.
     const std::string key = c.right ? "D" : "A";
     bool kerb = false;
+    const auto watchFor = [&](int frames, const std::function<bool()>& done) {
+      Cruise(
+          c.kmh,
+          [&] {
+            kerb = kerb || AnyWheelOnASidewalk();
+            return done() || frames-- <= 0;
+          },
+          throttle);
+    };
     Do("key down " + key);
-    for (int i = 0; i < int(std::ceil(hold * Console::kFramesPerSecond - 1e-4)); ++i) {
-      Frame();
-      kerb = kerb || AnyWheelOnASidewalk();
-    }
+    watchFor(int(std::ceil(hold * Console::kFramesPerSecond - 1e-4)), [] { return false; });
     Do("key up " + key);
     const float side = c.right ? 1 : -1;
     const auto pastTheJunction = [&] {
@@ -139,15 +145,10 @@ class KeySteeringTest : public DrivingSceneTest, public ::testing::WithParamInte
           if (!(side * BodyCorner(dx, dz).x > kRoadHalf)) return false;
       return true;
     };
-    for (int i = 0; i < int(kLeaveSeconds * Console::kFramesPerSecond) && !pastTheJunction(); ++i) {
-      Frame();
-      kerb = kerb || AnyWheelOnASidewalk();
-    }
+    watchFor(int(kLeaveSeconds * Console::kFramesPerSecond), pastTheJunction);
     const bool left = pastTheJunction();
-    for (int i = 0; i < int(kWatchAfterSeconds * Console::kFramesPerSecond); ++i) {
-      Frame();
-      kerb = kerb || AnyWheelOnASidewalk();
-    }
+    watchFor(int(kWatchAfterSeconds * Console::kFramesPerSecond), [] { return false; });
+    if (throttle) Do("key up W");
 
     const Vec3 p = vehicle_->position();
     const float heading = HeadingDeg();
