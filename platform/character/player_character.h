@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
@@ -75,6 +76,8 @@ class PlayerCharacter : public Component, public ExternalBody {
 
  private:
   void FollowForeignMove();
+  // The walk cycle of the figure drawn for the character follows the ground it covers.
+  void StepFigure();
   void WritePose();
   Vec3 BodyCentre() const;
 
@@ -84,6 +87,7 @@ class PlayerCharacter : public Component, public ExternalBody {
   bool inWorld_ = false;
   bool keysHeld_ = false;
   unsigned syncedPose_ = 0;
+  std::optional<Vec3> walkedFrom_;  // where the figure's walk was last measured from
 };
 
 }  // namespace ll

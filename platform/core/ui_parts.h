@@ -41,15 +41,20 @@ struct UiElement {
   // Button: run on press, in order. Slider: run on every value change.
   std::vector<UiBinding> actions;
   float value = 0, minValue = 0, maxValue = 1;  // slider
-  int order = 0;  // higher draws above and takes input first among siblings
+  int order = 0;                                // higher draws above and takes input first among siblings
   // A choice's button marked as the value in force (a row of choices shows which one holds).
   bool selected = false;
+  // A button drawn subdued: what it offers cannot be had now (too little cash). Style only: the
+  // button keeps its actions and still takes presses.
+  bool muted = false;
 };
 
 // The kinds by the names the scene data and the state dump spell them.
-inline constexpr std::pair<UiKind, const char*> kUiKindNames[] = {
-    {UiKind::Panel, "panel"}, {UiKind::Text, "text"}, {UiKind::Button, "button"},
-    {UiKind::Slider, "slider"}, {UiKind::Image, "image"}};
+inline constexpr std::pair<UiKind, const char*> kUiKindNames[] = {{UiKind::Panel, "panel"},
+                                                                  {UiKind::Text, "text"},
+                                                                  {UiKind::Button, "button"},
+                                                                  {UiKind::Slider, "slider"},
+                                                                  {UiKind::Image, "image"}};
 
 inline const char* UiKindName(UiKind kind) {
   for (const auto& [k, name] : kUiKindNames)
