@@ -3,6 +3,7 @@
 #include "platform/console/console.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/console/verb_table.h"
 #include "platform/engine/engine.h"
@@ -50,6 +51,12 @@ GameObject* Console::Ref(const ScriptCommand& c, const std::string& ref, bool re
 
 void Console::RunFrames(int count, float dt) {
   for (int i = 0; i < count && !engine_.quitRequested(); ++i) frameRunner_ ? frameRunner_(dt) : engine_.Frame(dt);
+}
+
+void Console::Wait(double seconds) {
+  // S * 60 may land a hair above a whole number (3.1 * 60 = 186.00000000000003).
+  constexpr double kSlack = 1e-6;
+  RunFrames(int(std::ceil(seconds * kFramesPerSecond - kSlack)), kFrame);
 }
 
 void Console::Check(const ScriptCommand& c, bool ok, const std::string& expected, const std::string& found) {
@@ -114,11 +121,8 @@ void Console::SetField(const ScriptCommand& c) {
       for (size_t i = 2; i < a.size(); ++i) value.push_back(Ref(c, a[i])->Path());
       break;
     }
-    case FieldKind::Object:
-      value = text == "null" ? Json(nullptr) : Json(Ref(c, text)->Path());
-      break;
-    default:
-      value = text == "null" && f->kind != FieldKind::String ? Json(nullptr) : Json(text);
+    case FieldKind::Object: value = text == "null" ? Json(nullptr) : Json(Ref(c, text)->Path()); break;
+    default: value = text == "null" && f->kind != FieldKind::String ? Json(nullptr) : Json(text);
   }
   FieldContext ctx;
   ctx.assets = &engine_.assets();

@@ -38,10 +38,13 @@ class Console {
     static std::vector<VerbRow> Commands();
     static std::vector<VerbRow> Expectations();
     static std::vector<VerbRow> WorldExpectations();
+    static std::vector<VerbRow> Keys();  // key_commands.cpp
   };
 
   static constexpr double kFramesPerSecond = 60;
   static constexpr float kFrame = float(1 / kFramesPerSecond);  // a frame of the scripts' clock
+  // The longest `wait` (and `hold`): a day, so no count of frames overflows.
+  static constexpr double kMaxWaitSeconds = 86400;
 
  private:
   struct ScriptError {
@@ -53,6 +56,8 @@ class Console {
   void Check(const ScriptCommand& c, bool ok, const std::string& expected, const std::string& found);
   GameObject* Ref(const ScriptCommand& c, const std::string& ref, bool required = true);
   void RunFrames(int count, float dt);
+  // Frames of the scripts' clock until `seconds` have passed (a part of a frame counts as one).
+  void Wait(double seconds);
   // The first component of REF's object with the field, or a script error naming the object.
   struct FieldRef {
     Component* component = nullptr;

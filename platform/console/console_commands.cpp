@@ -16,19 +16,21 @@ namespace ll {
 
 namespace {
 
-// Seconds and durations: finite, from 0 up to a bound (a frame of an hour, a wait of a day), so
-// that no count of frames overflows and no clock runs backwards or to infinity.
+// Seconds and durations: finite, from 0 up to a bound (a frame of an hour, a wait of a day:
+// Console::kMaxWaitSeconds), so that no count of frames overflows and no clock runs backwards or
+// to infinity.
 constexpr double kMaxFrameSeconds = 3600;
-constexpr double kMaxWaitSeconds = 86400;
 constexpr double kMaxAdSeconds = 3600;
-// S * 60 may land a hair above a whole number (3.1 * 60 = 186.00000000000003).
-constexpr double kWaitSlack = 1e-6;
 
 }  // namespace
 
 std::vector<VerbRow> Console::Verbs::Commands() {
   std::vector<VerbRow> rows;
-  rows.push_back({"scene", {}, {"scene N"}, "", [](const VerbArgs& a) { return a.size() == 1 && IsInt(a[0]); },
+  rows.push_back({"scene",
+                  {},
+                  {"scene N"},
+                  "",
+                  [](const VerbArgs& a) { return a.size() == 1 && IsInt(a[0]); },
                   [](Console& k, const ScriptCommand& c) {
                     const std::string& n = c.args[0];
                     int index = std::stoi(n);
@@ -36,10 +38,14 @@ std::vector<VerbRow> Console::Verbs::Commands() {
                     Log& log = k.engine_.log();
                     size_t before = log.total();
                     bool ok = k.engine_.LoadSceneNow(index);
-                    k.Check(c, ok, "scene " + n + " to load", ok ? "" : (log.total() > before ? log.lines().back().text : "an error"));
+                    k.Check(c, ok, "scene " + n + " to load",
+                            ok ? "" : (log.total() > before ? log.lines().back().text : "an error"));
                     if (ok) k.RunFrames(1, kFrame);
                   }});
-  rows.push_back({"frames", {}, {"frames N [DT]"}, "DT from 0 to 3600 seconds",
+  rows.push_back({"frames",
+                  {},
+                  {"frames N [DT]"},
+                  "DT from 0 to 3600 seconds",
                   [](const VerbArgs& a) {
                     return (a.size() == 1 || a.size() == 2) && IsInt(a[0]) && std::stoi(a[0]) >= 0 &&
                            (a.size() == 1 || InRange(a[1], 0, kMaxFrameSeconds));
@@ -47,26 +53,38 @@ std::vector<VerbRow> Console::Verbs::Commands() {
                   [](Console& k, const ScriptCommand& c) {
                     k.RunFrames(std::stoi(c.args[0]), c.args.size() > 1 ? std::stof(c.args[1]) : kFrame);
                   }});
-  rows.push_back({"wait", {}, {"wait S"}, "S from 0 to 86400 seconds",
+  rows.push_back({"wait",
+                  {},
+                  {"wait S"},
+                  "S from 0 to 86400 seconds",
                   [](const VerbArgs& a) { return a.size() == 1 && InRange(a[0], 0, kMaxWaitSeconds); },
-                  [](Console& k, const ScriptCommand& c) {
-                    // Enough whole frames for S seconds to have passed (a part of a frame counts as one).
-                    k.RunFrames(int(std::ceil(std::stod(c.args[0]) * kFramesPerSecond - kWaitSlack)), kFrame);
-                  }});
-  rows.push_back({"press", {}, {"press REF"}, "", [](const VerbArgs& a) { return a.size() == 1; },
+                  [](Console& k, const ScriptCommand& c) { k.Wait(std::stod(c.args[0])); }});
+  rows.push_back({"press",
+                  {},
+                  {"press REF"},
+                  "",
+                  [](const VerbArgs& a) { return a.size() == 1; },
                   [](Console& k, const ScriptCommand& c) {
                     GameObject* o = k.Ref(c, c.args[0], false);
                     bool ok = o && k.engine_.PressButton(*o);
                     k.Check(c, ok, "a shown button on " + c.args[0],
                             !o ? "no such object" : (o->activeInHierarchy() ? "no button" : "it hidden"));
                   }});
-  rows.push_back({"slide", {}, {"slide REF V"}, "", [](const VerbArgs& a) { return a.size() == 2 && IsNumber(a[1]); },
+  rows.push_back({"slide",
+                  {},
+                  {"slide REF V"},
+                  "",
+                  [](const VerbArgs& a) { return a.size() == 2 && IsNumber(a[1]); },
                   [](Console& k, const ScriptCommand& c) {
                     GameObject* o = k.Ref(c, c.args[0]);
                     bool ok = k.engine_.SetSlider(*o, std::stof(c.args[1]));
-                    k.Check(c, ok, "a shown slider on " + c.args[0], o->activeInHierarchy() ? "no slider" : "it hidden");
+                    k.Check(c, ok, "a shown slider on " + c.args[0],
+                            o->activeInHierarchy() ? "no slider" : "it hidden");
                   }});
-  rows.push_back({"call", {}, {"call REF OP [INT]"}, "",
+  rows.push_back({"call",
+                  {},
+                  {"call REF OP [INT]"},
+                  "",
                   [](const VerbArgs& a) { return (a.size() == 2 || a.size() == 3) && (a.size() == 2 || IsInt(a[2])); },
                   [](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;
@@ -74,18 +92,26 @@ std::vector<VerbRow> Console::Verbs::Commands() {
                     if (!k.engine_.CallOperation(*o, a[1], a.size() > 2 ? std::stoi(a[2]) : 0))
                       throw ScriptError{"no component of " + o->Path() + " has an operation \"" + a[1] + "\""};
                   }});
-  rows.push_back({"move", {}, {"move REF to REF2", "move REF X Y Z"}, "",
+  rows.push_back({"move",
+                  {},
+                  {"move REF to REF2", "move REF X Y Z"},
+                  "",
                   [](const VerbArgs& a) {
-                    return (a.size() == 3 && a[1] == "to") || (a.size() == 4 && IsNumber(a[1]) && IsNumber(a[2]) && IsNumber(a[3]));
+                    return (a.size() == 3 && a[1] == "to") ||
+                           (a.size() == 4 && IsNumber(a[1]) && IsNumber(a[2]) && IsNumber(a[3]));
                   },
                   [](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;
                     GameObject* o = k.Ref(c, a[0]);
-                    Vec3 p = a[1] == "to" ? k.Ref(c, a[2])->position() : Vec3(std::stof(a[1]), std::stof(a[2]), std::stof(a[3]));
+                    Vec3 p = a[1] == "to" ? k.Ref(c, a[2])->position()
+                                          : Vec3(std::stof(a[1]), std::stof(a[2]), std::stof(a[3]));
                     o->SetPosition(p);
                     o->teleported = true;
                   }});
-  rows.push_back({"turn", {}, {"turn REF PITCH HEADING ROLL"}, "",
+  rows.push_back({"turn",
+                  {},
+                  {"turn REF PITCH HEADING ROLL"},
+                  "",
                   [](const VerbArgs& a) { return a.size() == 4 && IsNumber(a[1]) && IsNumber(a[2]) && IsNumber(a[3]); },
                   [](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;
@@ -93,18 +119,32 @@ std::vector<VerbRow> Console::Verbs::Commands() {
                     o->SetEuler({std::stof(a[1]), std::stof(a[2]), std::stof(a[3])});
                     o->teleported = true;
                   }});
-  rows.push_back({"drive", {}, {"drive REF to REF2 [SECONDS]"}, "",
+  rows.push_back({"drive",
+                  {},
+                  {"drive REF to REF2 [SECONDS]"},
+                  "",
                   [](const VerbArgs& a) {
                     return (a.size() == 3 || a.size() == 4) && a[1] == "to" &&
                            (a.size() == 3 || (IsNumber(a[3]) && std::atof(a[3].c_str()) > 0));
                   },
                   [](Console& k, const ScriptCommand& c) { k.Drive(c); }});
-  rows.push_back({"traffic", {"off", "on"}, {"traffic off", "traffic on"}, "",
-                  [](const VerbArgs& a) { return a.size() == 1; }, [](Console& k, const ScriptCommand& c) { k.Traffic(c); }});
-  rows.push_back({"traffic", {"car"}, {"traffic car NAME at REF"}, "",
+  rows.push_back({"traffic",
+                  {"off", "on"},
+                  {"traffic off", "traffic on"},
+                  "",
+                  [](const VerbArgs& a) { return a.size() == 1; },
+                  [](Console& k, const ScriptCommand& c) { k.Traffic(c); }});
+  rows.push_back({"traffic",
+                  {"car"},
+                  {"traffic car NAME at REF"},
+                  "",
                   [](const VerbArgs& a) { return CheckTrafficArgs(a).empty(); },
                   [](Console& k, const ScriptCommand& c) { k.Traffic(c); }});
-  rows.push_back({"spawn", {}, {"spawn NAME TAG at REF"}, "", [](const VerbArgs& a) { return a.size() == 4 && a[2] == "at"; },
+  rows.push_back({"spawn",
+                  {},
+                  {"spawn NAME TAG at REF"},
+                  "",
+                  [](const VerbArgs& a) { return a.size() == 4 && a[2] == "at"; },
                   [](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;
                     GameObject* at = k.Ref(c, a[3]);
@@ -123,33 +163,70 @@ std::vector<VerbRow> Console::Verbs::Commands() {
                     r.material = k.engine_.assets().GetOrAddMaterial("SpawnedBox");
                     o->renderer = r;
                   }});
-  rows.push_back({"set", {"int"}, {"set int KEY V"}, "", [](const VerbArgs& a) { return a.size() == 3 && IsInt(a[2]); },
-                  [](Console& k, const ScriptCommand& c) { k.engine_.store().SetInt(c.args[1], std::stoi(c.args[2])); }});
-  rows.push_back({"set", {"float"}, {"set float KEY V"}, "", [](const VerbArgs& a) { return a.size() == 3 && IsNumber(a[2]); },
-                  [](Console& k, const ScriptCommand& c) { k.engine_.store().SetFloat(c.args[1], std::stof(c.args[2])); }});
-  rows.push_back({"set", {}, {"set REF FIELD V"}, "", [](const VerbArgs& a) { return a.size() >= 3; },
+  rows.push_back(
+      {"set",
+       {"int"},
+       {"set int KEY V"},
+       "",
+       [](const VerbArgs& a) { return a.size() == 3 && IsInt(a[2]); },
+       [](Console& k, const ScriptCommand& c) { k.engine_.store().SetInt(c.args[1], std::stoi(c.args[2])); }});
+  rows.push_back(
+      {"set",
+       {"float"},
+       {"set float KEY V"},
+       "",
+       [](const VerbArgs& a) { return a.size() == 3 && IsNumber(a[2]); },
+       [](Console& k, const ScriptCommand& c) { k.engine_.store().SetFloat(c.args[1], std::stof(c.args[2])); }});
+  rows.push_back({"set",
+                  {},
+                  {"set REF FIELD V"},
+                  "",
+                  [](const VerbArgs& a) { return a.size() >= 3; },
                   [](Console& k, const ScriptCommand& c) { k.SetField(c); }});
-  rows.push_back({"timescale", {}, {"timescale V"}, "",
+  rows.push_back({"timescale",
+                  {},
+                  {"timescale V"},
+                  "",
                   [](const VerbArgs& a) { return a.size() == 1 && IsNumber(a[0]) && std::atof(a[0].c_str()) >= 0; },
                   [](Console& k, const ScriptCommand& c) { k.engine_.SetTimeScale(std::stof(c.args[0])); }});
-  rows.push_back({"ads", {"ready"}, {"ads ready PLACEMENT yes|no"}, "",
-                  [](const VerbArgs& a) { return a.size() == 3 && OneOf(a[2], {"yes", "no"}); },
+  rows.push_back({"ads",
+                  {"ready"},
+                  {"ads ready PLACEMENT yes|no"},
+                  "",
+                  [](const VerbArgs& a) {
+                    return a.size() == 3 && OneOf(a[2], {"yes", "no"});
+                  },
                   [](Console& k, const ScriptCommand& c) { k.Simulation().SetReady(c.args[1], c.args[2] == "yes"); }});
-  rows.push_back({"ads", {"result"}, {"ads result finished|skipped|failed"}, "",
-                  [](const VerbArgs& a) { return a.size() == 2 && OneOf(a[1], {"finished", "skipped", "failed"}); },
+  rows.push_back({"ads",
+                  {"result"},
+                  {"ads result finished|skipped|failed"},
+                  "",
+                  [](const VerbArgs& a) {
+                    return a.size() == 2 && OneOf(a[1], {"finished", "skipped", "failed"});
+                  },
                   [](Console& k, const ScriptCommand& c) {
                     const std::string& r = c.args[1];
-                    k.Simulation().SetResult(r == "finished" ? ShowResult::Finished
-                                              : r == "skipped" ? ShowResult::Skipped
-                                                               : ShowResult::Failed);
+                    k.Simulation().SetResult(r == "finished"  ? ShowResult::Finished
+                                             : r == "skipped" ? ShowResult::Skipped
+                                                              : ShowResult::Failed);
                   }});
-  rows.push_back({"ads", {"init-delay"}, {"ads init-delay S"}, "S from 0 to 3600 seconds",
+  rows.push_back({"ads",
+                  {"init-delay"},
+                  {"ads init-delay S"},
+                  "S from 0 to 3600 seconds",
                   [](const VerbArgs& a) { return a.size() == 2 && InRange(a[1], 0, kMaxAdSeconds); },
                   [](Console& k, const ScriptCommand& c) { k.Simulation().SetInitDelay(std::stod(c.args[1])); }});
-  rows.push_back({"ads", {"duration"}, {"ads duration S"}, "S from 0 to 3600 seconds",
+  rows.push_back({"ads",
+                  {"duration"},
+                  {"ads duration S"},
+                  "S from 0 to 3600 seconds",
                   [](const VerbArgs& a) { return a.size() == 2 && InRange(a[1], 0, kMaxAdSeconds); },
                   [](Console& k, const ScriptCommand& c) { k.Simulation().SetDuration(std::stod(c.args[1])); }});
-  rows.push_back({"dump", {}, {"dump [FILE]"}, "", [](const VerbArgs& a) { return a.size() <= 1; },
+  rows.push_back({"dump",
+                  {},
+                  {"dump [FILE]"},
+                  "",
+                  [](const VerbArgs& a) { return a.size() <= 1; },
                   [](Console& k, const ScriptCommand& c) {
                     std::string text = JsonText(DumpState(k.engine_), 2);
                     if (c.args.empty()) {
@@ -164,21 +241,37 @@ std::vector<VerbRow> Console::Verbs::Commands() {
                     f.close();  // a full disk shows when the last of it goes out
                     if (!f) throw ScriptError{"cannot write " + file + " (" + std::strerror(errno) + ")"};
                   }});
-  rows.push_back({"echo", {}, {"echo WORDS"}, "", [](const VerbArgs&) { return true; },
+  rows.push_back({"echo",
+                  {},
+                  {"echo WORDS"},
+                  "",
+                  [](const VerbArgs&) { return true; },
                   [](Console& k, const ScriptCommand& c) {
                     std::string line;
                     for (auto& w : c.args) line += (line.empty() ? "" : " ") + w;
                     k.out_ << line << "\n";
                   }});
-  rows.push_back({"print", {"int"}, {"print int KEY"}, "", [](const VerbArgs& a) { return a.size() >= 2; },
+  rows.push_back({"print",
+                  {"int"},
+                  {"print int KEY"},
+                  "",
+                  [](const VerbArgs& a) { return a.size() >= 2; },
                   [](Console& k, const ScriptCommand& c) {
                     k.out_ << c.args[1] << " = " << k.engine_.store().GetInt(c.args[1]) << "\n";
                   }});
-  rows.push_back({"print", {"float"}, {"print float KEY"}, "", [](const VerbArgs& a) { return a.size() >= 2; },
+  rows.push_back({"print",
+                  {"float"},
+                  {"print float KEY"},
+                  "",
+                  [](const VerbArgs& a) { return a.size() >= 2; },
                   [](Console& k, const ScriptCommand& c) {
                     k.out_ << c.args[1] << " = " << k.engine_.store().GetFloat(c.args[1]) << "\n";
                   }});
-  rows.push_back({"print", {"field"}, {"print field REF FIELD"}, "", [](const VerbArgs& a) { return a.size() == 3; },
+  rows.push_back({"print",
+                  {"field"},
+                  {"print field REF FIELD"},
+                  "",
+                  [](const VerbArgs& a) { return a.size() == 3; },
                   [](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;
                     auto [comp, f] = k.Field(c, a[1], a[2]);

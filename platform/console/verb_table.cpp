@@ -35,7 +35,7 @@ bool OneOf(const std::string& s, std::initializer_list<const char*> words) {
 const std::vector<VerbRow>& VerbTable() {
   static const std::vector<VerbRow> rows = [] {
     std::vector<VerbRow> all = Console::Verbs::Commands();
-    for (auto* part : {&Console::Verbs::Expectations, &Console::Verbs::WorldExpectations}) {
+    for (auto* part : {&Console::Verbs::Keys, &Console::Verbs::Expectations, &Console::Verbs::WorldExpectations}) {
       std::vector<VerbRow> more = part();
       all.insert(all.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
@@ -89,7 +89,9 @@ std::string CheckCommand(const std::string& verb, const VerbArgs& args) {
     if (verb == "expect" && !args.empty()) return "unknown expectation \"" + args[0] + "\"";
     return FamilyUsage(verb);
   }
-  return row->fits(args) ? "" : Usage(*row);
+  if (row->fits(args)) return "";
+  const std::string wrong = row->whatIsWrong ? row->whatIsWrong(args) : "";
+  return wrong.empty() ? Usage(*row) : wrong;
 }
 
 }  // namespace ll

@@ -23,6 +23,9 @@ struct VerbRow {
   // Whether the words after the verb fit (a family's second word is args[0]).
   std::function<bool(const VerbArgs& args)> fits;
   std::function<void(Console& console, const ScriptCommand& command)> run;
+  // For words that do not fit: what is wrong with them ("unknown key \"w\" ..."), said in place
+  // of the usage text; unset, or empty for words it has no more to say about, the usage text.
+  std::function<std::string(const VerbArgs& args)> whatIsWrong = nullptr;
 };
 
 // Every row, in the order of the documentation.

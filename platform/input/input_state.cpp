@@ -35,7 +35,8 @@ const std::vector<std::string>& InputState::KeyNames() {
     std::vector<std::string> n;
     for (char c = 'A'; c <= 'Z'; ++c) n.emplace_back(1, c);
     for (char c = '0'; c <= '9'; ++c) n.emplace_back(1, c);
-    for (const char* k : {"Up", "Down", "Left", "Right", "Space", "Return", "Escape", "LeftShift", "Tab"}) n.emplace_back(k);
+    for (const char* k : {"Up", "Down", "Left", "Right", "Space", "Return", "Escape", "LeftShift", "Tab"})
+      n.emplace_back(k);
     for (int f = 1; f <= 12; ++f) n.push_back("F" + std::to_string(f));
     for (const char* k : {"PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack", "PadLB", "PadRB"}) n.emplace_back(k);
     return n;
@@ -65,6 +66,8 @@ void InputState::SetAxis(const std::string& axis, float value) {
 
 void InputState::BeginFrame() {
   for (auto& [key, pressed] : pressed_) pressed = false;
+  for (const auto& [key, down] : queued_) SetKey(key, down);
+  queued_.clear();
   choosing_ = std::exchange(choosingNext_, false);
   pointerDelta = {0, 0};
   uiCaptured = false;
@@ -74,6 +77,7 @@ void InputState::Clear() {
   held_.clear();
   pressed_.clear();
   axes_.clear();
+  queued_.clear();
   choosingNext_ = choosing_ = false;
   pointerDown = false;
   pointerDelta = {0, 0};

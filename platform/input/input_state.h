@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -20,6 +21,9 @@ class InputState {
   bool Pressed(const std::string& key) const;
   // Called by a backend as keys go down and up.
   void SetKey(const std::string& key, bool down);
+  // A key going down or up between frames (a console script's): taken in when the next frame
+  // begins, in order, as a backend's keys would be, so a press counts in that frame.
+  void QueueKey(const std::string& key, bool down) { queued_.push_back({key, down}); }
   // The first key of KeyNames() that went down this frame, or "" (a key being chosen for a task).
   std::string FirstPressed() const;
   // A key is being chosen: the next frame's presses go to FirstPressed() alone, so the key chosen
@@ -61,7 +65,8 @@ class InputState {
   std::unordered_map<std::string, bool> held_;
   std::unordered_map<std::string, bool> pressed_;
   std::unordered_map<std::string, float> axes_;
-  bool choosingNext_ = false, choosing_ = false;  // a key is being chosen next frame / this frame
+  std::vector<std::pair<std::string, bool>> queued_;  // keys going down (true) or up since the last frame
+  bool choosingNext_ = false, choosing_ = false;      // a key is being chosen next frame / this frame
 };
 
 }  // namespace ll

@@ -60,6 +60,21 @@ TEST(VerbTable, CommandsAreCheckedByTheirRow) {
       {"expect", {"sparkle", "Board"}, "unknown expectation \"sparkle\""},
       {"ads", {"later"}, "usage: ads ready|result|init-delay|duration ..."},
       {"fly", {"Board"}, "unknown command \"fly\""},
+      {"key", {"down", "Left"}, ""},
+      {"key",
+       {"up", "w"},
+       "unknown key \"w\": keys are named as the key remap shows them (W, A, Left, Space, PadA, ...; docs/console.md "
+       "lists them)"},
+      {"key", {"down"}, "usage: key down NAME"},
+      {"key", {"press", "W"}, "usage: key down|up ..."},
+      {"hold", {"Space", "0.3"}, ""},
+      {"hold",
+       {"LeftArrow", "1"},
+       "unknown key \"LeftArrow\": keys are named as the key remap shows them (W, A, Left, Space, PadA, ...; "
+       "docs/console.md lists them)"},
+      {"hold", {"D", "-1"}, "hold D: SECONDS \"-1\" is not a number from 0 to 86400"},
+      {"hold", {"D", "inf"}, "hold D: SECONDS \"inf\" is not a number from 0 to 86400"},
+      {"hold", {"D"}, "usage: hold NAME SECONDS, SECONDS from 0 to 86400"},
   };
   for (const Case& c : cases) EXPECT_EQ(CheckCommand(c.verb, c.args), c.error) << c.verb;
 }
