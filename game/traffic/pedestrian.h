@@ -37,4 +37,9 @@ class Pedestrian : public Component {
   static void Register(Registry& registry);
 };
 
+// How far down a person knocked over `downFor` seconds ago is, who stays down `downSeconds` in
+// all: 0 standing, 1 lying flat; they fall within half a second and spend the last second or so
+// getting up.
+float KnockedFall(float downFor, float downSeconds);
+
 }  // namespace ll

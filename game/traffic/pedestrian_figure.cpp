@@ -18,15 +18,13 @@ float Smooth(float t) {
   return t * t * (3 - 2 * t);
 }
 
-// How far down a person knocked over `downFor` seconds ago is (0 up, 1 lying), who stays down
-// `downSeconds` in all.
+}  // namespace
+
 float KnockedFall(float downFor, float downSeconds) {
   const float rising = downSeconds - downFor;
   if (rising < kGetUpSeconds) return Smooth(rising / kGetUpSeconds);
   return Smooth(downFor / kFallSeconds);
 }
-
-}  // namespace
 
 void TrafficManager::PosePedestrian(Pedestrian& person, float dt) {
   GameObject* drawn = person.figure.get();

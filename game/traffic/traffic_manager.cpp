@@ -27,6 +27,7 @@ namespace {
 
 constexpr const char* kTrafficTag = "Traffic";
 constexpr const char* kPedestrianTag = "Pedestrian";
+constexpr float kPlaceReach = 30;  // metres from a sidewalk a person may be placed at
 constexpr float kLightReach = 6;   // a light this near a junction's centre is that junction's
 constexpr int kSpawnTries = 12;    // candidate places looked at per new car or person
 constexpr int kSpawnsPerStep = 2;  // after the first step, a few at a time
@@ -318,21 +319,47 @@ bool TrafficManager::TrySpawnPedestrian() {
              (walk_.corners()[size_t(edge.b)] - walk_.corners()[size_t(edge.a)]) * (along / edge.length);
     if (player_.object && FlatDistance(p, player_.position) < tuning_.spawnDistance / 2) continue;
     if (InSight(p, 1)) continue;
-    GameObject* o = scene().CreateObject("Pedestrian" + std::to_string(++serial_));
-    o->tag = kPedestrianTag;
-    auto* person = static_cast<Pedestrian*>(o->AddComponent(engine().registry().Create("Pedestrian")));
-    person->figure = ObjectRef(DressPedestrian(scene(), engine().assets(), *o, random_)->shared_from_this());
-    const bool forward = random_() % 2 == 0;
-    person->edge = e;
-    person->from = forward ? edge.a : edge.b;
-    person->to = forward ? edge.b : edge.a;
-    person->along = forward ? along : edge.length - along;
-    person->speed = std::uniform_real_distribution<float>(1.1f, 1.6f)(random_);
-    PlacePedestrian(*person);
-    people_.push_back({o->shared_from_this(), person});
+    MakePedestrian("Pedestrian" + std::to_string(++serial_), e, along);
     return true;
   }
   return false;
+}
+
+Pedestrian* TrafficManager::MakePedestrian(const std::string& name, int edgeIndex, float along) {
+  const WalkEdge& edge = walk_.edges()[size_t(edgeIndex)];
+  GameObject* o = scene().CreateObject(name);
+  o->tag = kPedestrianTag;
+  auto* person = static_cast<Pedestrian*>(o->AddComponent(engine().registry().Create("Pedestrian")));
+  person->figure = ObjectRef(DressPedestrian(scene(), engine().assets(), *o, random_)->shared_from_this());
+  const bool forward = random_() % 2 == 0;
+  person->edge = edgeIndex;
+  person->from = forward ? edge.a : edge.b;
+  person->to = forward ? edge.b : edge.a;
+  person->along = forward ? along : edge.length - along;
+  person->speed = std::uniform_real_distribution<float>(1.1f, 1.6f)(random_);
+  PlacePedestrian(*person);
+  people_.push_back({o->shared_from_this(), person});
+  return person;
+}
+
+void TrafficManager::PlacePerson() {
+  GameObject* at = placeAt.get();
+  if (!at || placeName.empty() || !built_) return;
+  // The nearest point of a sidewalk (crossings left out) to the mark.
+  const Vec3 mark = at->position();
+  int best = -1;
+  float bestAlong = 0, bestDistance = 1e9f;
+  for (size_t e = 0; e < walk_.edges().size(); ++e) {
+    const WalkEdge& edge = walk_.edges()[e];
+    if (edge.crossing >= 0 || edge.length <= 0) continue;
+    const Vec3 a = walk_.corners()[size_t(edge.a)], b = walk_.corners()[size_t(edge.b)];
+    const float along = std::clamp(glm::dot(FlatOf(mark) - FlatOf(a), FlatOf(b - a)) / edge.length, 0.0f, edge.length);
+    const float distance = FlatDistance(a + (b - a) * (along / edge.length), mark);
+    if (distance < bestDistance) best = int(e), bestAlong = along, bestDistance = distance;
+  }
+  if (best < 0 || bestDistance > kPlaceReach) return;
+  MakePedestrian(placeName, best, bestAlong);
+  pedestrians = int(people_.size());
 }
 
 void TrafficManager::PostRoadUsers() {
@@ -398,7 +425,8 @@ void TrafficManager::Register(Registry& registry) {
       .Field("collisions", &TrafficManager::collisions)
       .Op("TrafficOff", &TrafficManager::TrafficOff)
       .Op("TrafficOn", &TrafficManager::TrafficOn)
-      .Op("PlaceCar", &TrafficManager::PlaceCar);
+      .Op("PlaceCar", &TrafficManager::PlaceCar)
+      .Op("PlacePerson", &TrafficManager::PlacePerson);
 }
 
 }  // namespace ll

@@ -87,7 +87,8 @@ class TrafficManager : public Component {
  public:
   // Off: no traffic car or pedestrian about, and none made.
   bool on = true;
-  // `PlaceCar` puts a car named `placeName` on the lane nearest `placeAt`.
+  // `PlaceCar` puts a car named `placeName` on the lane nearest `placeAt`, `PlacePerson` a person
+  // on the sidewalk nearest it (within 30 m), walking on from there.
   std::string placeName;
   ObjectRef placeAt;
   // Readouts: how many are about, and how often the player hit one of them.
@@ -105,6 +106,7 @@ class TrafficManager : public Component {
   void TrafficOff();
   void TrafficOn();
   void PlaceCar();
+  void PlacePerson();
 
   const LaneNetwork& network() const { return net_; }
   const WalkingNetwork& walking() const { return walk_; }
@@ -137,6 +139,8 @@ class TrafficManager : public Component {
   void KeepNumbers();
   bool TrySpawnCar();
   bool TrySpawnPedestrian();
+  // A person named `name` on that stretch of sidewalk, `along` metres from its first corner.
+  Pedestrian* MakePedestrian(const std::string& name, int edge, float along);
   TrafficCar* MakeCar(const std::string& name, int lane, float along);
   void RemoveCar(size_t index);
   void RemovePedestrian(size_t index);
