@@ -7,6 +7,9 @@
 #include "game/ads/banner_ad.h"
 #include "game/ads/rewarded_video.h"
 #include "game/ads/simple_ads.h"
+#include "game/driving/cabin_lights_script.h"
+#include "game/driving/day_clock.h"
+#include "game/driving/drive_demo.h"
 #include "game/cargo/activate_arrow.h"
 #include "game/cargo/arrow_look_at.h"
 #include "game/cargo/destroy_object.h"
@@ -14,29 +17,28 @@
 #include "game/cargo/load_in_truck.h"
 #include "game/cargo/load_west.h"
 #include "game/cargo/unload.h"
-#include "game/driving/cabin_lights_script.h"
 #include "game/driving/car_gets_dirty.h"
 #include "game/driving/car_wash.h"
 #include "game/driving/city_map.h"
 #include "game/driving/control_chooser.h"
-#include "game/driving/drive_demo.h"
 #include "game/driving/driving_only_controls.h"
 #include "game/driving/follow_gps.h"
 #include "game/driving/fuel_dashboard.h"
 #include "game/driving/fuel_station.h"
 #include "game/driving/guide_marker.h"
 #include "game/driving/interior.h"
-#include "game/driving/key_remap.h"
-#include "game/driving/load_car_selected.h"
+#include "game/driving/route_guide.h"
+#include "game/driving/back_on_road.h"
 #include "game/driving/map_marks.h"
+#include "game/driving/load_car_selected.h"
+#include "game/driving/siren_trigger.h"
 #include "game/driving/mirror_the_cam.h"
-#include "game/driving/night_lights.h"
 #include "game/driving/options_menu.h"
+#include "game/driving/sound_options.h"
+#include "game/driving/key_remap.h"
+#include "game/driving/night_lights.h"
 #include "game/driving/render_scale_option.h"
 #include "game/driving/rotate.h"
-#include "game/driving/route_guide.h"
-#include "game/driving/siren_trigger.h"
-#include "game/driving/sound_options.h"
 #include "game/driving/time_controller.h"
 #include "game/driving/water.h"
 #include "game/garage/afford_hints.h"
@@ -115,6 +117,7 @@ void RegisterGameTypes(Registry& registry) {
   Interior::Register(registry);
   GuideMarker::Register(registry);
   RouteGuide::Register(registry);
+  BackOnRoad::Register(registry);
   MapMarks::Register(registry);
   CityMap::Register(registry);
   // The living city: dirt and car wash, mirror and map cameras, the sun, markers, cargo.
@@ -124,6 +127,7 @@ void RegisterGameTypes(Registry& registry) {
   MirrorTheCam::Register(registry);
   FollowGPS::Register(registry);
   TimeController::Register(registry);
+  DayClock::Register(registry);
   Rotate::Register(registry);
   NightLights::Register(registry);
   RenderScaleOption::Register(registry);

@@ -1,6 +1,7 @@
 // The remapped keys, kept as numbers of key names.
 #include "game/driving/key_remap.h"
 
+#include "game/driving/back_on_road.h"
 #include "game/driving/city_map.h"
 #include "game/driving/siren_trigger.h"
 #include "game/state/keys.h"
@@ -39,6 +40,7 @@ constexpr FixedKey kFixedKeys[] = {
     {DashboardInput::kIgnitionKey, "the ignition"},
     {CityMap::kKey, "the map"},
     {SirenTrigger::kToneKey, "the siren's tone"},
+    {BackOnRoad::kKey, "back on the road"},
     {VehicleCamera::kViewKey, "the camera"},
     {VehicleCamera::kViewPadButton, "the camera"},
 };

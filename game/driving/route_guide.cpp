@@ -7,6 +7,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
+#include "platform/navigation/lane_network.h"
 #include "platform/navigation/road_node.h"
 
 namespace ll {
@@ -64,6 +65,21 @@ void RouteGuide::DrawLines() {
   if (map) map->Replace(BuildRibbon(route_.points(), kMapLine));
 }
 
+void RouteGuide::PlaceGate(const Vec3* goal) {
+  GameObject* gate = BayGate.get();
+  if (!gate) return;
+  const EdgePoint road = goal ? graph_.NearestOnEdge(*goal) : EdgePoint{};
+  const bool shown = goal && !route_.empty() && route_.length() <= kGateShownWithin && road.a >= 0 &&
+                     road.distance > RoadGraph::kInBay;
+  if (shown) {
+    // The bay lies square off the road beside the goal; its mouth is on the road's edge.
+    const Vec3 in = glm::normalize(Vec3(goal->x - road.point.x, 0, goal->z - road.point.z));
+    gate->SetPosition(road.point + in * LaneGeometry{}.boxHalf);
+    gate->SetRotation(LookRotation(in));
+  }
+  if (gate->activeSelf() != shown) gate->SetActive(shown);
+}
+
 void RouteGuide::LateUpdate() {
   GuidanceTarget goal = CurrentTarget(scene());
   GameObject* player = scene().FindWithTag(kPlayerTag);
@@ -73,6 +89,7 @@ void RouteGuide::LateUpdate() {
     distance = 0;
     ShowText("");
     DrawLines();
+    PlaceGate(nullptr);
     return;
   }
   if (target.get() != goal.object) {
@@ -84,6 +101,8 @@ void RouteGuide::LateUpdate() {
   plans = route_.plans();
   ShowText(GuideLine(TargetLabel(scene(), goal), distance));
   DrawLines();
+  const Vec3 goalAt = goal.object->position();
+  PlaceGate(&goalAt);
 }
 
 void RouteGuide::Register(Registry& registry) {
@@ -91,6 +110,7 @@ void RouteGuide::Register(Registry& registry) {
       .Field("GuideText", &RouteGuide::GuideText)
       .Field("RoadLine", &RouteGuide::RoadLine)
       .Field("MapLine", &RouteGuide::MapLine)
+      .Field("BayGate", &RouteGuide::BayGate)
       .Field("target", &RouteGuide::target)
       .Field("distance", &RouteGuide::distance)
       .Field("plans", &RouteGuide::plans);

@@ -3,7 +3,9 @@
 // player leaves it. It is drawn twice: as a line on the road ahead of the vehicle that fades
 // with distance, and as a broad band in the map layer for the minimap and the city map; a line
 // of text names the target and the distance along the route ("Patient waiting at the School,
-// 420 m"). The dump's "route" section reads it.
+// 420 m"). Over the last metres of a way into a bay beside the road, a gate of light stands at
+// the bay's mouth on the road's edge, so the player sees where to turn in. The dump's "route"
+// section reads it.
 #pragma once
 
 #include <string>
@@ -24,11 +26,13 @@ class RouteGuide : public Component {
   static constexpr RibbonStyle kRoadLine{.halfWidth = 1.1f, .height = 0.08f, .length = 110};
   // The band on the maps: wide enough to read at the minimap's scale, above the tallest roofs.
   static constexpr RibbonStyle kMapLine{.halfWidth = 4, .height = 100};
-  static constexpr float kRedrawMove = 0.25f;  // metres the vehicle moves before the lines are rebuilt
+  static constexpr float kRedrawMove = 0.25f;    // metres the vehicle moves before the lines are rebuilt
+  static constexpr float kGateShownWithin = 30;  // metres of route left when the bay's gate shows
 
   ObjectRef GuideText;  // the text element that names the target and its distance
   ObjectRef RoadLine;   // the object that draws the line on the road (its renderer's material)
   ObjectRef MapLine;    // the object that draws the band on the maps (in the map layer)
+  ObjectRef BayGate;    // the gate of light at a bay's mouth: its origin on the road's edge, facing into the bay
   // Readouts: what the route leads to, metres along it, how often it has been planned.
   ObjectRef target;
   float distance = 0;
@@ -46,6 +50,8 @@ class RouteGuide : public Component {
   void ShowText(const std::string& text);
   // Rebuilds both lines when the route changed or the vehicle moved on; hides them with no route.
   void DrawLines();
+  // Stands the gate at the mouth of the bay the route ends in, once it is near; hides it otherwise.
+  void PlaceGate(const Vec3* goal);
 
   RoadGraph graph_;
   GuideRoute route_;

@@ -27,22 +27,25 @@ class TrafficCar : public Component {
 
   // Where it drives (the manager's state).
   int lane = -1;
-  float along = 0;      // metres along the lane
-  float speed = 0;      // m/s
-  int nextLane = -1;    // the movement chosen through the coming junction
-  bool admitted = false;  // may enter the coming junction
-  float blockedFor = 0;   // seconds standing with nowhere to go
-  float stuckUnseen = 0;  // seconds standing out of the player's sight
-  float heldUpFor = 0;    // seconds standing for the player, backing off or letting it by included
-  float settledFor = 0;   // free after a knock: seconds at rest
-  float yieldStop = -1;   // metres along where it stops for a siren (-1: not stopping)
-  float lettingBy = 0;   // seconds still making room for a player that held it up
-  float backing = 0;      // metres still to back off from a player nose to nose with it
-  bool oncoming = false;  // making way for a siren coming the other way
-  bool wrecked = false;   // knocked off its lane: leaves when out of sight
+  float along = 0;              // metres along the lane
+  float speed = 0;              // m/s
+  int nextLane = -1;            // the movement chosen through the coming junction
+  bool admitted = false;        // may enter the coming junction
+  float blockedFor = 0;         // seconds standing with nowhere to go
+  float stuckUnseen = 0;        // seconds standing out of the player's sight
+  float heldUpFor = 0;          // seconds standing for the player, backing off or letting it by included
+  float settledFor = 0;         // free after a knock: seconds at rest
+  float yieldStop = -1;         // metres along where it stops for a siren (-1: not stopping)
+  float lettingBy = 0;          // seconds still making room for a player that held it up
+  float backing = 0;            // metres still to back off from a player nose to nose with it
+  bool oncoming = false;        // making way for a siren coming the other way
+  bool wrecked = false;         // knocked off its lane: leaves when out of sight
   bool touchingPlayer = false;  // in contact with the player's vehicle at the last step
   float halfLength = 2.2f;
   float halfWidth = 1.0f;
+  // The traffic's count when the car was made: its own pace comes from it, so that a run of a
+  // seed does not change with how many other objects the scene holds.
+  int number = 0;
 
   // The body and the parts that light up.
   std::unique_ptr<HiddenBody> body;

@@ -66,8 +66,8 @@ void TrafficManager::SortLanes() {
 
 float TrafficManager::WantedKmh(const TrafficCar& car) const {
   const Lane& lane = net_.lane(car.lane);
-  // Each car its own pace, from its name's serial: some keep a little under, some over.
-  float own = tuning_.roadKmh * (0.9f + 0.2f * float(car.gameObject()->serial % 7) / 6.0f);
+  // Each car its own pace, from its number: some keep a little under, some over.
+  float own = tuning_.roadKmh * (0.9f + 0.2f * float(car.number % 7) / 6.0f);
   if (lane.isMovement()) own = lane.turn == Turn::Straight ? tuning_.straightKmh : tuning_.turnKmh;
   if (car.yielding && car.oncoming) own = std::min(own, tuning_.oncomingKmh);
   if (car.yielding && !car.oncoming && lane.isMovement()) own = std::min(own, tuning_.creepKmh);

@@ -280,6 +280,7 @@ TrafficCar* TrafficManager::MakeCar(const std::string& name, int lane, float alo
   car->hum = static_cast<SoundSource*>(o->AddComponent(engine().registry().Create("SoundSource")));
   car->hum->sound = SoundSource::kEngineHum;
   car->hum->volume = 0;
+  car->number = serial_;
   car->lane = lane;
   car->along = along;
   car->speed = 0;

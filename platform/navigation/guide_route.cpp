@@ -20,6 +20,8 @@ float ProjectFlat(const Vec3& a, const Vec3& b, const Vec3& p) {
 }
 
 constexpr float kMinGap = 0.5f;  // metres: corners closer than this to the one before are dropped
+constexpr float kKmhPerMs = 3.6f;
+constexpr float kAcrossRoad = 6;  // metres: from one lane over to the other, and a little more
 
 }  // namespace
 
@@ -35,13 +37,22 @@ void GuideRoute::Clear() {
 
 void GuideRoute::Plan(const RoadGraph& graph, const Vec3& position, const Vec3& forward, const Vec3& goal) {
   Clear();
+  turnRound_ = speed_ * kKmhPerMs <= tuning_.spotTurnKmh ? TurnRound::OnTheSpot : TurnRound::AtJunction;
   // From the vehicle itself: the lane path joins the road some way ahead of it.
   path_.push_back(position);
-  for (const PathPoint& p : LanePath(graph.RouteForVehicle(position, forward, goal), FollowerTuning{}))
+  for (const PathPoint& p : LanePath(graph.RouteForVehicle(position, forward, goal, turnRound_), FollowerTuning{}))
     if (FlatDistance(path_.back(), p.position) > kMinGap) path_.push_back(p.position);
   if (path_.size() < 2) path_.push_back(goal);
   cumulative_.assign(path_.size(), 0);
   for (size_t i = 1; i < path_.size(); ++i) cumulative_[i] = cumulative_[i - 1] + FlatDistance(path_[i - 1], path_[i]);
+  // A turn round shows as a short stretch across the road between two running opposite ways.
+  turnsBack_ = false;
+  for (size_t i = 0; i + 3 < path_.size() && !turnsBack_; ++i) {
+    Vec3 before = path_[i + 1] - path_[i], after = path_[i + 3] - path_[i + 2];
+    before.y = after.y = 0;
+    turnsBack_ = FlatDistance(path_[i + 1], path_[i + 2]) < kAcrossRoad &&
+                 glm::dot(before, after) < -0.9f * glm::length(before) * glm::length(after);
+  }
   goal_ = goal;
   lastPosition_ = position;
   ++plans_;
@@ -88,7 +99,14 @@ void GuideRoute::Cut(const Vec3& position) {
 }
 
 bool GuideRoute::Update(const RoadGraph& graph, const Vec3& position, const Vec3& forward, const Vec3& goal, float dt) {
-  bool plan = path_.empty() || FlatDistance(goal, goal_) > tuning_.goalMove || !Track(position, dt);
+  if (seen_ && dt > 0) speed_ = FlatDistance(position, seenAt_) / dt;
+  seen_ = true;
+  seenAt_ = position;
+  // Turning round at the junction ahead was the way at speed; slowed to town speed, the turn in
+  // the road is shorter.
+  const bool slowedToTurn =
+      turnsBack_ && turnRound_ == TurnRound::AtJunction && speed_ * kKmhPerMs <= tuning_.spotTurnKmh;
+  bool plan = path_.empty() || FlatDistance(goal, goal_) > tuning_.goalMove || slowedToTurn || !Track(position, dt);
   if (plan) Plan(graph, position, forward, goal);
   Cut(position);
   return plan;

@@ -91,7 +91,8 @@ std::vector<int> RoadGraph::ShortestPath(int from, int to) const {
   return path;
 }
 
-std::vector<RoutePoint> RoadGraph::Route(const Vec3& from, const Vec3& forward, const Vec3& to) const {
+std::vector<RoutePoint> RoadGraph::Route(const Vec3& from, const Vec3& forward, const Vec3& to,
+                                         TurnRound turnRound) const {
   const EdgePoint start = NearestOnEdge(from);
   const EdgePoint goal = NearestOnEdge(to);
   if (start.a < 0) return {};
@@ -99,6 +100,14 @@ std::vector<RoutePoint> RoadGraph::Route(const Vec3& from, const Vec3& forward, 
   const bool towardB = glm::dot(Flat(forward), Flat(node(start.b) - node(start.a))) >= 0;
   const int first = towardB ? start.b : start.a;
   const int behind = towardB ? start.a : start.b;
+  // A vehicle free to set off either way has nothing to turn round from.
+  const bool onTheSpot = turnRound == TurnRound::OnTheSpot && !eitherWay;
+  const bool atJunction = turnRound == TurnRound::AtJunction && !eitherWay;
+  // Where a turn on the spot swings round: a little way on, never past the junction ahead.
+  const float toFirst = FlatDistance(start.point, node(first));
+  const Vec3 spot = toFirst > 1e-4f
+                        ? start.point + (node(first) - start.point) * (std::min(kSpotTurnAhead, toFirst) / toFirst)
+                        : start.point;
 
   // The goal on the very road the vehicle is on, ahead of it: straight there.
   const bool sameRoad = std::minmax(start.a, start.b) == std::minmax(goal.a, goal.b);
@@ -115,12 +124,16 @@ std::vector<RoutePoint> RoadGraph::Route(const Vec3& from, const Vec3& forward, 
   std::vector<size_t> parent(n * n, SIZE_MAX);
   using Item = std::tuple<float, int, int>;
   std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-  cost[key(first, behind)] = FlatDistance(start.point, node(first));
-  open.push({cost[key(first, behind)], first, behind});
-  if (eitherWay) {
-    cost[key(behind, first)] = FlatDistance(start.point, node(behind));
-    open.push({cost[key(behind, first)], behind, first});
-  }
+  auto setOff = [&](int v, int prev, float c) {
+    cost[key(v, prev)] = c;
+    open.push({c, v, prev});
+  };
+  setOff(first, behind, toFirst);
+  if (eitherWay) setOff(behind, first, FlatDistance(start.point, node(behind)));
+  if (onTheSpot)
+    setOff(behind, first,
+           2 * FlatDistance(start.point, spot) + FlatDistance(start.point, node(behind)) + kTurnRoundCost);
+  const size_t turnAtJunction = atJunction ? key(first, behind) : SIZE_MAX;  // the one state that may turn back
   float bestTotal = kInf;
   size_t bestState = SIZE_MAX;
   while (!open.empty()) {
@@ -141,8 +154,9 @@ std::vector<RoutePoint> RoadGraph::Route(const Vec3& from, const Vec3& forward, 
     }
     const bool deadEnd = neighbours(v).size() == 1;
     for (int w : neighbours(v)) {
-      if (w == prev && !deadEnd) continue;
-      float cw = c + FlatDistance(node(v), node(w));
+      const bool turnsBack = w == prev && !deadEnd;
+      if (turnsBack && key(v, prev) != turnAtJunction) continue;
+      float cw = c + FlatDistance(node(v), node(w)) + (turnsBack ? kTurnRoundCost : 0);
       if (cw < cost[key(w, v)]) {
         cost[key(w, v)] = cw;
         parent[key(w, v)] = key(v, prev);
@@ -150,11 +164,21 @@ std::vector<RoutePoint> RoadGraph::Route(const Vec3& from, const Vec3& forward, 
       }
     }
   }
+
+  // The goal behind on the vehicle's own road: turning round may beat any way round the block.
+  if (sameRoad && (onTheSpot || atJunction)) {
+    const Vec3 turnAt = onTheSpot ? spot : node(first);
+    float turned = FlatDistance(start.point, turnAt) + FlatDistance(turnAt, goal.point) + kTurnRoundCost;
+    if (turned < bestTotal) return {{start.point, false}, {turnAt, true}, {goal.point, true}, {to, false}};
+  }
+
   std::vector<RoutePoint> route{{start.point, false}};
   if (bestState != SIZE_MAX) {
     std::vector<int> nodes;
-    for (size_t s = bestState; s != SIZE_MAX; s = parent[s]) nodes.push_back(int(s / n));
+    size_t root = bestState;
+    for (size_t s = bestState; s != SIZE_MAX; s = parent[s]) nodes.push_back(int(s / n)), root = s;
     std::reverse(nodes.begin(), nodes.end());
+    if (onTheSpot && root == key(behind, first)) route.push_back({spot, true});
     for (int v : nodes) route.push_back({node(v), true});
     route.push_back({goal.point, true});
   }
@@ -162,12 +186,16 @@ std::vector<RoutePoint> RoadGraph::Route(const Vec3& from, const Vec3& forward, 
   return route;
 }
 
-std::vector<RoutePoint> RoadGraph::RouteForVehicle(const Vec3& from, const Vec3& forward, const Vec3& to) const {
+std::vector<RoutePoint> RoadGraph::RouteForVehicle(const Vec3& from, const Vec3& forward, const Vec3& to,
+                                                   TurnRound turnRound) const {
   Vec3 setOff = forward;
   EdgePoint road = NearestOnEdge(from);
   Vec3 toRoad = road.point - from;
-  if (road.distance > kInBay && glm::dot(Flat(toRoad), Flat(forward)) < 0) setOff = Vec3(0);
-  std::vector<RoutePoint> route = Route(from, setOff, to);
+  // Nose in, it backs out and may go either way; free to turn round, it may turn out of the bay
+  // either way however it stands there.
+  const bool noseIn = glm::dot(Flat(toRoad), Flat(forward)) < 0;
+  if (road.distance > kInBay && (noseIn || turnRound == TurnRound::OnTheSpot)) setOff = Vec3(0);
+  std::vector<RoutePoint> route = Route(from, setOff, to, turnRound);
   if (route.empty()) route = {{from, false}, {to, false}};
   return route;
 }

@@ -17,6 +17,11 @@ struct RoutePoint {
   bool alongRoad = false;
 };
 
+// Whether a route may turn round when its goal lies behind the vehicle: never (it drives on and
+// round a block), at the first junction ahead, or on the spot, a few metres on from where the
+// vehicle is (a driver at town speed turns in the road).
+enum class TurnRound { Never, AtJunction, OnTheSpot };
+
 // The point of an edge nearest to some position.
 struct EdgePoint {
   int a = -1, b = -1;  // the edge's ends; -1 when the graph has no edge
@@ -46,17 +51,26 @@ class RoadGraph {
 
   // The route from `from` to `to` for a vehicle facing `forward`: it joins its nearest road and
   // sets off the way it faces (either way for a zero `forward`: a vehicle backing out of a bay),
-  // never turns back at an intersection (only at a dead end), follows the shortest such way to
-  // the road nearest `to`, and ends at `to`. The first point is where it joins the road, the last
-  // is `to`. Empty for a graph without roads.
-  std::vector<RoutePoint> Route(const Vec3& from, const Vec3& forward, const Vec3& to) const;
+  // never turns back at an intersection (only at a dead end, and where `turnRound` allows it),
+  // follows the shortest such way to the road nearest `to`, and ends at `to`. The first point is
+  // where it joins the road, the last is `to`. Empty for a graph without roads. A turn round
+  // shows as a stretch along the road and one straight back along it from the same point.
+  std::vector<RoutePoint> Route(const Vec3& from, const Vec3& forward, const Vec3& to,
+                                TurnRound turnRound = TurnRound::Never) const;
   // The route a vehicle at `from`, nose along `forward`, drives to `to`: as Route, except that a
-  // vehicle standing in a bay off the road, nose in, backs out and may then set off either way.
+  // vehicle standing in a bay off the road, nose in (or any way round, when it may turn on the
+  // spot), backs out and may then set off either way.
   // A graph without roads gives the straight way there.
-  std::vector<RoutePoint> RouteForVehicle(const Vec3& from, const Vec3& forward, const Vec3& to) const;
+  std::vector<RoutePoint> RouteForVehicle(const Vec3& from, const Vec3& forward, const Vec3& to,
+                                          TurnRound turnRound = TurnRound::Never) const;
 
   // Standing this far off the nearest road and facing away from it, a vehicle is nose in in a bay.
   static constexpr float kInBay = 6;
+  // Metres on from the vehicle where a turn on the spot swings round (at most to the junction).
+  static constexpr float kSpotTurnAhead = 6;
+  // Metres a turn round counts for beyond its length when routes are compared: it is chosen only
+  // where driving on would be clearly longer (round a block), not for a small saving.
+  static constexpr float kTurnRoundCost = 30;
 
  private:
   struct Node {

@@ -45,6 +45,9 @@ GameWindow::~GameWindow() {
 std::string GameWindow::Open(const WindowOptions& options) {
   options_ = options;
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  // The tap that brings the window back after the player was away (a long pause: the game on
+  // hold, another window in front) is a tap like any other, so Resume takes the first one.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
     return std::string("cannot start SDL video: ") + SDL_GetError();
   if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) input_.OpenDevices();

@@ -72,6 +72,7 @@ class GameWindow {
   SDL_Window* sdlWindow() const { return window_; }
   Engine& engine() { return engine_; }
   SdlInput& input() { return input_; }
+  const InterfacePainter& painter() const { return painter_; }
 
  private:
   void PollEvents();

@@ -3,10 +3,10 @@
 #include "game/driving/key_remap.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "game/register_game_types.h"
 #include "platform/engine/engine.h"
@@ -114,7 +114,7 @@ TEST(KeyRemapTest, AKeyInUseIsRefusedAndEscapeOnlyCancels) {
     const char* use;
   };
   for (const Case& c : {Case{0, "I", "the ignition"}, Case{0, "S", "the brake"}, Case{1, "Up", "the throttle"},
-                        Case{2, "F", "getting in and out"}, Case{3, "M", "the map"},
+                        Case{2, "F", "getting in and out"}, Case{3, "M", "the map"}, Case{4, "B", "back on the road"},
                         Case{KeyRemap::kPadAction, "PadBack", "the camera"}}) {
     remap->Listen(c.action);
     Tap(*engine, c.key);

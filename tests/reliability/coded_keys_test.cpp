@@ -130,6 +130,11 @@ Json Observable(Engine& engine, const Reader& r) {
       o.erase("components");
       o.erase("ui");
     }
+    if (path == "BayGate" || path.rfind("BayGate/", 0) == 0) {  // and the gate of its last metres
+      o.erase("active");
+      o.erase("activeInHierarchy");
+    }
+    if (path == "BackOnRoad") o.erase("components");  // whether the vehicle could be put back here
     for (Json& c : o["components"])
       for (const std::string& field : r.mirrors) c["fields"].erase(field);
   }

@@ -4,7 +4,6 @@
 #include "game/driving/route_guide.h"
 
 #include <cmath>
-
 #include <regex>
 
 #include "game/driving/city_map.h"
@@ -65,10 +64,16 @@ TEST_F(RouteGuideTest, FollowsTheTargetThroughAJobAlongTheRoads) {
   const int before = Metres(line);
   EXPECT_GT(before, 0);
 
-  // Driving the first stretch of the way: the distance shown comes down, with no new plan.
+  // Driving the first stretches of the way: the distance shown comes down, with no new plan.
   const int plans = scene().FindFirstOfType<RouteGuide>()->plans;
   nlohmann::json route = DumpState(*engine_)["route"];
-  Vec3 ahead(route["points"][1][0].get<float>(), 0, route["points"][1][2].get<float>());
+  Vec3 ahead(0);
+  float along = 0;
+  for (size_t i = 1; i < route["points"].size() && along < 15; ++i) {
+    Vec3 p(route["points"][i][0].get<float>(), 0, route["points"][i][2].get<float>());
+    along += i > 1 ? FlatDistance(ahead, p) : FlatDistance(vehicle_->position(), p);
+    ahead = p;
+  }
   vehicle_->SetPosition(ahead);
   Run(0.05f);
   EXPECT_LT(Metres(ExpectRouteTo("Mission4Obj/Pickup")), before);
@@ -125,7 +130,8 @@ TEST_F(RouteGuideTest, TheMinimapPointsToATargetBeyondItsEdge) {
   const float halfUp = map.camera->orthoSize - MapMarks::kEdgeInset;
   const float halfAcross = map.camera->orthoSize * map.camera->aspect - MapMarks::kEdgeInset;
   Vec3 fromCentre = edge.position() - map.position();
-  float across = std::fabs(glm::dot(fromCentre, map.right())), up = std::fabs(glm::dot(fromCentre, map.rotation() * Vec3(0, 1, 0)));
+  float across = std::fabs(glm::dot(fromCentre, map.right())),
+        up = std::fabs(glm::dot(fromCentre, map.rotation() * Vec3(0, 1, 0)));
   EXPECT_LE(across, halfAcross + 0.01f);
   EXPECT_LE(up, halfUp + 0.01f);
   EXPECT_TRUE(std::fabs(across - halfAcross) < 0.01f || std::fabs(up - halfUp) < 0.01f) << across << ", " << up;

@@ -16,9 +16,9 @@
 namespace ll {
 namespace {
 
-constexpr float kSpacing = 60;   // between the city's intersections
-constexpr int kGrid = 5;         // five by five intersections from -120 to 120
-constexpr float kRoadHalf = 5;   // half the asphalt's width
+constexpr float kSpacing = 60;  // between the city's intersections
+constexpr int kGrid = 5;        // five by five intersections from -120 to 120
+constexpr float kRoadHalf = 5;  // half the asphalt's width
 constexpr float kStep = 1.0f / 50;
 constexpr float kPi = 3.14159265358979f;
 
@@ -77,22 +77,33 @@ TEST(RoadGraphTest, ShortestPathAndNearestRoad) {
   EXPECT_TRUE(lonely.Route(Vec3(0), Vec3(0, 0, 1), Vec3(50, 0, 0)).empty());
 }
 
-// Routes never turn back: a goal behind the vehicle on its own road is reached by driving on
-// and round a block; a goal ahead on the same road is driven to directly.
-TEST(RoadGraphTest, RoutesSetOffTheWayTheVehicleFaces) {
+// Routes turn back only where they may: never, they reach a goal behind the vehicle on its own
+// road by driving on and round a block; allowed to turn round (at the next junction, or on the
+// spot a few metres on), they do so once, and only when driving on is clearly longer.
+TEST(RoadGraphTest, RoutesSetOffTheWayTheVehicleFacesAndTurnRoundOnlyWhereAllowed) {
   RoadGraph g = Grid();
+  const Vec3 at(2, 0, -20), north(0, 0, 1);
   struct Case {
     const char* what;
-    Vec3 from, forward, to;
+    Vec3 from, to;
+    TurnRound turnRound;
     float minLength, maxLength;
+    Vec3 turnsAt;  // where the one turn back is; the start itself for none
   } cases[] = {
-      {"goal ahead on the same road", Vec3(2, 0, -50), Vec3(0, 0, 1), Vec3(13, 0, -30), 30, 40},
-      {"goal behind on the same road", Vec3(2, 0, -20), Vec3(0, 0, 1), Vec3(13, 0, -40), 200, 280},
-      {"goal across town", Vec3(2, 0, -20), Vec3(0, 0, 1), Vec3(-73, 0, 90), 170, 230},
+      {"goal ahead on the same road", Vec3(2, 0, -50), Vec3(13, 0, -30), TurnRound::OnTheSpot, 30, 40, Vec3(2, 0, -50)},
+      {"goal behind on the same road", at, Vec3(13, 0, -40), TurnRound::Never, 200, 280, at},
+      {"goal behind, turning on the spot", at, Vec3(13, 0, -40), TurnRound::OnTheSpot, 40, 50, Vec3(0, 0, -14)},
+      {"goal behind, turning at the junction", at, Vec3(13, 0, -40), TurnRound::AtJunction, 68, 78, Vec3(0, 0, 0)},
+      {"goal behind round a corner, on the spot", at, Vec3(20, 0, -73), TurnRound::OnTheSpot, 80, 90, Vec3(0, 0, -14)},
+      {"goal behind round a corner, at the junction", at, Vec3(20, 0, -73), TurnRound::AtJunction, 108, 118,
+       Vec3(0, 0, 0)},
+      {"goal across town", at, Vec3(-73, 0, 90), TurnRound::Never, 170, 230, at},
+      {"goal across town, turning allowed", at, Vec3(-73, 0, 90), TurnRound::OnTheSpot, 170, 230, at},
+      {"goal a little behind on a crossing road", at, Vec3(-73, 0, -10), TurnRound::OnTheSpot, 98, 108, at},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<RoutePoint> route = g.Route(c.from, c.forward, c.to);
+    std::vector<RoutePoint> route = g.Route(c.from, north, c.to, c.turnRound);
     ASSERT_GE(route.size(), 3u);
     EXPECT_FALSE(route.front().alongRoad);
     EXPECT_FALSE(route.back().alongRoad);
@@ -103,22 +114,31 @@ TEST(RoadGraphTest, RoutesSetOffTheWayTheVehicleFaces) {
     EXPECT_LE(length, c.maxLength);
     // The first stretch goes the way the vehicle faces.
     Vec3 firstLeg = route[1].position - route[0].position;
-    EXPECT_GT(glm::dot(firstLeg, c.forward), 0);
-    // No stretch along a road runs straight back along the one before.
-    for (size_t i = 2; i + 1 < route.size(); ++i) {
-      Vec3 a = glm::normalize(route[i].position - route[i - 1].position);
-      Vec3 b = route[i + 1].position - route[i].position;
-      if (glm::length(b) > 1e-3f) {
-        EXPECT_GT(glm::dot(a, glm::normalize(b)), -0.9f) << "turns back at " << i;
-      }
+    EXPECT_GT(glm::dot(firstLeg, north), 0);
+    // At most the one turn back that was asked for, where it was asked for.
+    std::vector<Vec3> turnsBack;
+    for (size_t i = 1; i + 1 < route.size(); ++i) {
+      Vec3 a = route[i].position - route[i - 1].position, b = route[i + 1].position - route[i].position;
+      if (route[i + 1].alongRoad && glm::length(a) > 1e-3f && glm::length(b) > 1e-3f &&
+          glm::dot(glm::normalize(a), glm::normalize(b)) < -0.9f)
+        turnsBack.push_back(route[i].position);
+    }
+    if (c.turnsAt == c.from) {
+      EXPECT_TRUE(turnsBack.empty()) << "turns back at (" << turnsBack[0].x << ", " << turnsBack[0].z << ")";
+    } else {
+      ASSERT_EQ(turnsBack.size(), 1u);
+      EXPECT_LT(FlatDistance(turnsBack[0], c.turnsAt), 0.01f);
     }
   }
 }
 
 TEST(LanePathTest, KeepsRightSlowsForTurnsAndStopsAtTheGoal) {
   // North up the avenue x = 0, right at z = 60 into the street, then into a bay on its north side.
-  std::vector<RoutePoint> route{{Vec3(0, 0, -20), false}, {Vec3(0, 0, 0), true},  {Vec3(0, 0, 60), true},
-                                {Vec3(30, 0, 60), true},  {Vec3(30, 0, 73), false}};
+  std::vector<RoutePoint> route{{Vec3(0, 0, -20), false},
+                                {Vec3(0, 0, 0), true},
+                                {Vec3(0, 0, 60), true},
+                                {Vec3(30, 0, 60), true},
+                                {Vec3(30, 0, 73), false}};
   FollowerTuning t;
   std::vector<PathPoint> path = LanePath(route, t);
   ASSERT_EQ(path.size(), 5u);
@@ -211,7 +231,8 @@ Trip DriveTo(Drive& d, const RoadGraph& g, const Vec3& goal, float limitSeconds)
     trip.seconds += kStep;
     float kmh = d.vehicle->speedKmh();
     trip.topKmh = std::max(trip.topKmh, kmh);
-    if (FlatDistance(p, start) > 25 && FlatDistance(p, goal) > 25) trip.worstOffRoad = std::max(trip.worstOffRoad, OffRoad(p));
+    if (FlatDistance(p, start) > 25 && FlatDistance(p, goal) > 25)
+      trip.worstOffRoad = std::max(trip.worstOffRoad, OffRoad(p));
     for (Turn& t : turns)
       if (float dist = FlatDistance(p, t.at); dist < t.nearest) t.nearest = dist, t.kmh = kmh;
     if (follower.arrived() && kmh < 1) {
@@ -238,7 +259,8 @@ TEST_P(FleetDriveTest, DrivesTheRoadsToTheBayAndStopsThere) {
   for (const Leg& leg : legs) {
     Trip trip = DriveTo(d, g, leg.goal, leg.limit);
     SCOPED_TRACE(testing::Message() << "to (" << leg.goal.x << ", " << leg.goal.z << ")");
-    ASSERT_TRUE(trip.arrived) << "stopped at (" << trip.end.x << ", " << trip.end.z << ") after " << trip.seconds << " s";
+    ASSERT_TRUE(trip.arrived) << "stopped at (" << trip.end.x << ", " << trip.end.z << ") after " << trip.seconds
+                              << " s";
     EXPECT_LT(FlatDistance(trip.end, leg.goal), 3.0f);  // inside an 8 m trigger volume
     EXPECT_LT(trip.worstOffRoad, kRoadHalf);
     EXPECT_GT(trip.topKmh, 35);
@@ -283,8 +305,8 @@ TEST(GuideRouteTest, FollowsTheVehicleAndPlansAgainOnlyWhenItLeaves) {
 
   struct Case {
     const char* what;
-    Vec3 offset;      // from the lane, held
-    Vec3 motion;      // m/s, along the northbound lane of x = 0 from (2.5, 0, -40)
+    Vec3 offset;  // from the lane, held
+    Vec3 motion;  // m/s, along the northbound lane of x = 0 from (2.5, 0, -40)
     float seconds;
     bool plansAgain;
   } cases[] = {
@@ -312,6 +334,29 @@ TEST(GuideRouteTest, FollowsTheVehicleAndPlansAgainOnlyWhenItLeaves) {
   EXPECT_EQ(way.points().back(), Vec3(13, 0, -30));
   way.Clear();
   EXPECT_TRUE(way.empty());
+}
+
+// A goal behind the vehicle: at town speed the shown way turns round in the road; faster, it
+// turns at the next junction. Either way it is about as long as the road there, not a block.
+TEST(GuideRouteTest, TurnsRoundInTheRoadAtTownSpeedAndAtTheJunctionWhenFaster) {
+  const RoadGraph g = Grid();
+  const Vec3 north(0, 0, 1), ahead(13, 0, 30), behind(13, 0, -40);
+  constexpr float kFrame = 1.0f / 60;
+  struct Case {
+    float metresPerSecond;
+    TurnRound turnRound;
+    float minLength, maxLength;
+  } cases[] = {{5, TurnRound::OnTheSpot, 33, 48}, {12, TurnRound::AtJunction, 70, 85}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.metresPerSecond);
+    GuideRoute way;
+    Vec3 p(2.5f, 0, -30);
+    for (int i = 0; i < 30; ++i) way.Update(g, p += north * (c.metresPerSecond * kFrame), north, ahead, kFrame);
+    ASSERT_TRUE(way.Update(g, p += north * (c.metresPerSecond * kFrame), north, behind, kFrame));
+    EXPECT_EQ(way.turnRound(), c.turnRound);
+    EXPECT_GE(way.length(), c.minLength);
+    EXPECT_LE(way.length(), c.maxLength);
+  }
 }
 
 // Nosed into a wall it cannot pass, the follower backs off and tries again instead of pushing
