@@ -34,6 +34,9 @@ class Pedestrian : public Component {
   ObjectRef figure;
   std::optional<Vec3> posedAt;
 
+  // Off the sidewalk, where cars may meet them: crossing, knocked down, or stepping back or aside.
+  bool OnRoad() const { return crossing || knockedDown || returning || dodge != Vec3(0); }
+
   static void Register(Registry& registry);
 };
 

@@ -173,6 +173,12 @@ void TrafficManager::FixedUpdate() {
   SortLanes();
   MarkYielding();
   hornDistance = 0;
+  engine().physics().MovingBodyCentres(movingBodies_);
+  peopleOnRoad_.clear();
+  for (const auto& h : people_)
+    if (h.person->OnRoad()) peopleOnRoad_.push_back(h.person);
+  offLanesOrInBox_.resize(cars_.size());
+  for (size_t i = 0; i < cars_.size(); ++i) offLanesOrInBox_[i] = OffLanesOrInBox(*cars_[i].car, net_);
   for (size_t i = 0; i < cars_.size(); ++i) {
     TrafficCar& car = *cars_[i].car;
     if (car.body && car.body->free())
@@ -180,6 +186,8 @@ void TrafficManager::FixedUpdate() {
     else if (!car.wrecked)
       StepCar(car, dt);
     CheckContact(car);
+    ParkBody(car);
+    offLanesOrInBox_[i] = OffLanesOrInBox(car, net_);
   }
   for (auto& h : people_) {
     StepPedestrian(*h.person, dt);
@@ -191,6 +199,18 @@ void TrafficManager::FixedUpdate() {
   pedestrians = int(people_.size());
   PostRoadUsers();
   SetSounds();
+}
+
+bool TrafficManager::OffLanesOrInBox(const TrafficCar& car, const LaneNetwork& net) {
+  return car.wrecked || (car.body && car.body->free()) || (car.lane >= 0 && net.lane(car.lane).isMovement());
+}
+
+void TrafficManager::ParkBody(TrafficCar& car) const {
+  if (!car.body || car.body->free()) return;
+  const Vec3 p = car.gameObject()->position();
+  bool near = false;
+  for (const Vec3& m : movingBodies_) near = near || glm::length(m - p) < tuning_.bodyReach;
+  car.body->SetParked(!near);
 }
 
 void TrafficManager::SetSounds() {

@@ -510,6 +510,14 @@ bool PhysicsWorld::InContact(const GameObject* a, const GameObject* b) const {
   return false;
 }
 
+void PhysicsWorld::MovingBodyCentres(std::vector<Vec3>& out) const {
+  out.clear();
+  const btCollisionObjectArray& all = impl_->world.getCollisionObjectArray();
+  for (int i = 0; i < all.size(); ++i)
+    if (btRigidBody::upcast(all[i]) && !all[i]->isStaticOrKinematicObject())
+      out.push_back(FromBt(all[i]->getWorldTransform().getOrigin()));
+}
+
 size_t PhysicsWorld::bodyCount() const { return impl_->entries.size(); }
 
 }  // namespace ll

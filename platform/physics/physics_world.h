@@ -66,6 +66,8 @@ class PhysicsWorld {
   void AttachExternalBody(GameObject* object, btCollisionObject* body, ExternalBody* owner = nullptr);
   void DetachExternalBody(btCollisionObject* body);
   btDiscreteDynamicsWorld& bullet();
+  // The centres of the bodies Bullet moves (dynamic ones, neither static nor held), into `out`.
+  void MovingBodyCentres(std::vector<Vec3>& out) const;
   // Whether the bodies standing for the two objects touched at the last step.
   bool InContact(const GameObject* a, const GameObject* b) const;
 

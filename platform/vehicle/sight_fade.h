@@ -25,7 +25,7 @@ class SightFade {
   static constexpr float kRegatherSeconds = 2.0f;
   // A prop nearer the lens than this (metres) would fill the picture: it fades too, unless it
   // lies on the ground below (a bay's paving).
-  static constexpr float kAtTheLens = 2.0f;
+  static constexpr float kAtTheLens = 4.0f;
   static constexpr float kGroundBelowLens = 1.0f;
 
   // Fades what stands on the line from `eye` to `look` this frame, and restores what no longer

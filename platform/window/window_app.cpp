@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -159,7 +160,15 @@ bool GameWindow::Step(float seconds) {
   if (options_.vsync) glFinish();  // the work is done here; the swap may wait for the display
   auto worked = std::chrono::steady_clock::now();
   SDL_GL_SwapWindow(window_);
-  if (!options_.vsync) worked = std::chrono::steady_clock::now();
+  auto presented = std::chrono::steady_clock::now();
+  if (!options_.vsync) worked = presented;
+  if (options_.onPresented) {
+    auto since = presented_ ? lastPresented_ : start;
+    options_.onPresented(std::chrono::duration<double, std::milli>(presented - since).count(),
+                         int(std::lround(renderer_->renderScale() * 100)));
+  }
+  lastPresented_ = presented;
+  presented_ = true;
   governor_.AddFrame(std::chrono::duration<float, std::milli>(worked - start).count());
   if (sound_) sound_->Update(engine_);
   return !quit_ && !engine_.quitRequested();
