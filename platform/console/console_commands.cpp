@@ -21,6 +21,33 @@ namespace {
 // to infinity.
 constexpr double kMaxFrameSeconds = 3600;
 constexpr double kMaxAdSeconds = 3600;
+// A fixed obstacle's sizes, in metres: from a paving stone to a city block.
+constexpr double kMinObstacleSize = 0.01;
+constexpr double kMaxObstacleSize = 500;
+
+bool ObstacleSizes(const VerbArgs& a, size_t first) {
+  for (size_t i = first; i < a.size(); ++i)
+    if (!InRange(a[i], kMinObstacleSize, kMaxObstacleSize)) return false;
+  return true;
+}
+
+// A fixed obstacle that `block` or `post` makes: a lone collider (the world holds it still) with
+// its picture, the bottom of both standing at X Y Z. What is wrong, or "" once it stands.
+std::string PlaceObstacle(Engine& engine, const ScriptCommand& c, Collider collider, MeshRenderer picture) {
+  Scene& s = *engine.scene();
+  size_t colliders = 0;
+  for (auto& o : s.objects()) colliders += o->collider && !o->destroyed();
+  if (colliders >= kMaxDataColliders)
+    return c.verb + ": the scene already holds " + std::to_string(colliders) +
+           " colliders, the most it takes from scene data and the console";
+  const auto& a = c.args;
+  GameObject* o = s.CreateObject(a[0]);
+  o->SetPosition(Vec3(std::stof(a[1]), std::stof(a[2]), std::stof(a[3])));
+  picture.material = engine.assets().GetOrAddMaterial("SpawnedBox");
+  o->collider = collider;
+  o->renderer = picture;
+  return "";
+}
 
 }  // namespace
 
@@ -163,6 +190,40 @@ std::vector<VerbRow> Console::Verbs::Commands() {
                     r.material = k.engine_.assets().GetOrAddMaterial("SpawnedBox");
                     o->renderer = r;
                   }});
+  rows.push_back({"block",
+                  {},
+                  {"block NAME X Y Z WIDTH HEIGHT DEPTH"},
+                  "sizes from 0.01 to 500 metres",
+                  [](const VerbArgs& a) {
+                    return a.size() == 7 && IsNumber(a[1]) && IsNumber(a[2]) && IsNumber(a[3]) && ObstacleSizes(a, 4);
+                  },
+                  [](Console& k, const ScriptCommand& c) {
+                    const auto& a = c.args;
+                    const Vec3 size(std::stof(a[4]), std::stof(a[5]), std::stof(a[6]));
+                    const Vec3 middle(0, size.y / 2, 0);
+                    const std::string error =
+                        PlaceObstacle(k.engine_, c, Collider{.size = size, .center = middle},
+                                      MeshRenderer{.mesh = "box", .size = size, .offset = middle});
+                    if (!error.empty()) throw ScriptError{error};
+                  }});
+  rows.push_back(
+      {"post",
+       {},
+       {"post NAME X Y Z RADIUS HEIGHT"},
+       "sizes from 0.01 to 500 metres",
+       [](const VerbArgs& a) {
+         return a.size() == 6 && IsNumber(a[1]) && IsNumber(a[2]) && IsNumber(a[3]) && ObstacleSizes(a, 4) &&
+                std::stod(a[5]) >= 2 * std::stod(a[4]);
+       },
+       [](Console& k, const ScriptCommand& c) {
+         const float radius = std::stof(c.args[4]), height = std::stof(c.args[5]);
+         const Vec3 middle(0, height / 2, 0);
+         const std::string error = PlaceObstacle(
+             k.engine_, c,
+             Collider{.shape = ColliderShape::Capsule, .radius = radius, .height = height, .center = middle},
+             MeshRenderer{.mesh = "cylinder", .size = Vec3(2 * radius, height, 2 * radius), .offset = middle});
+         if (!error.empty()) throw ScriptError{error};
+       }});
   rows.push_back(
       {"set",
        {"int"},

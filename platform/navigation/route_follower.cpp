@@ -13,13 +13,13 @@ namespace {
 
 constexpr float kKmhPerMs = 3.6f;
 constexpr float kDegPerRad = 57.2957795f;
-constexpr float kMinPointGap = 0.5f;      // path corners closer than this are merged
-constexpr float kSpeedHorizon = 120;      // metres of path ahead that can slow the vehicle
-constexpr float kUTurnCos = -0.5f;        // stretches meeting sharper than this turn back
-constexpr float kAccelSmoothing = 0.3f;   // share of a new acceleration reading taken each step
-constexpr float kCornerExit = 6;          // metres past a corner still driven at its speed
-constexpr float kCapSlack = 1;          // m/s over a cap for something ahead before the brake is forced
-constexpr float kCapBrakePerMs = 0.2f;  // brake pedal per m/s over that cap
+constexpr float kMinPointGap = 0.5f;     // path corners closer than this are merged
+constexpr float kSpeedHorizon = 120;     // metres of path ahead that can slow the vehicle
+constexpr float kUTurnCos = -0.5f;       // stretches meeting sharper than this turn back
+constexpr float kAccelSmoothing = 0.3f;  // share of a new acceleration reading taken each step
+constexpr float kCornerExit = 6;         // metres past a corner still driven at its speed
+constexpr float kCapSlack = 1;           // m/s over a cap for something ahead before the brake is forced
+constexpr float kCapBrakePerMs = 0.2f;   // brake pedal per m/s over that cap
 
 Vec3 FlatDir(const Vec3& from, const Vec3& to) {
   Vec3 offset(to.x - from.x, 0, to.z - from.z);
@@ -116,8 +116,10 @@ std::vector<PathPoint> LanePath(const std::vector<RoutePoint>& routeIn, const Fo
   }
   std::vector<PathPoint> path;
   for (const Vec3& p : keptRight)
-    if (path.empty() || FlatDistance(path.back().position, p) >= kMinPointGap) path.push_back({p, 0});
-    else path.back().position = p;  // the later point wins: the goal stays exact
+    if (path.empty() || FlatDistance(path.back().position, p) >= kMinPointGap)
+      path.push_back({p, 0});
+    else
+      path.back().position = p;  // the later point wins: the goal stays exact
 
   const float cruise = tuning.cruiseKmh / kKmhPerMs;
   for (size_t i = 0; i < path.size(); ++i) {
@@ -182,7 +184,8 @@ bool RouteFollower::ReverseOut(const Vec3& position, const Vec3& forward, float 
   const Vec3 roadWay = FlatDir(path_[0].position, path_[1].position);
   const Vec3 side = RightOf(roadWay);
   const Vec3 nose = FlatDir(Vec3(0), forward);
-  float err = std::atan2(glm::dot(roadWay, RightOf(nose)), glm::dot(roadWay, nose));  // >0: the road's way is to the right
+  float err =
+      std::atan2(glm::dot(roadWay, RightOf(nose)), glm::dot(roadWay, nose));  // >0: the road's way is to the right
   float fromLane = std::fabs(glm::dot(position - path_[0].position, side));
   if (std::fabs(err) * kDegPerRad < tuning_.facingDeg || fromLane < tuning_.laneOffset + 1.5f ||
       FlatDistance(position, reverseFrom_) > tuning_.reverseOutMax)
@@ -200,7 +203,7 @@ bool RouteFollower::ReverseOut(const Vec3& position, const Vec3& forward, float 
   else if (-speed * kKmhPerMs > tuning_.reverseOutKmh)
     cmd.throttle = 0.3f;  // throttle while reversing brakes
   else
-    cmd.brake = 1;  // held at a standstill, the brake pedal drives backwards
+    BackOff(cmd);
   return true;
 }
 
@@ -222,7 +225,29 @@ float RouteFollower::SpeedTarget(float along, float speed) const {
   return std::max(v, tuning_.crawl);
 }
 
-DriveCommand RouteFollower::Step(const Vec3& position, const Vec3& forward, const Vec3& right, float forwardSpeedKmh, float dt) {
+void RouteFollower::BackOff(DriveCommand& cmd) {
+  cmd.brake = 1;
+  backingOff_ = true;
+}
+
+DriveCommand RouteFollower::Step(const Vec3& position, const Vec3& forward, const Vec3& right, float forwardSpeedKmh,
+                                 float dt) {
+  DriveCommand cmd = Decide(position, forward, right, forwardSpeedKmh, dt);
+  // The brake pedal drives backwards only when pressed anew at a standstill; held on from
+  // stopping the vehicle it only holds it. So a press to back off that follows a stopping brake
+  // waits one step with the pedal up and the handbrake on.
+  if (backingOff_ && lastBrake_ > 0 && !reversePressed_) {
+    cmd.brake = 0;
+    cmd.handbrake = true;
+  }
+  reversePressed_ = backingOff_ && cmd.brake > 0;
+  backingOff_ = false;
+  lastBrake_ = cmd.brake;
+  return cmd;
+}
+
+DriveCommand RouteFollower::Decide(const Vec3& position, const Vec3& forward, const Vec3& right, float forwardSpeedKmh,
+                                   float dt) {
   DriveCommand cmd;
   const float speed = forwardSpeedKmh / kKmhPerMs;
   if (path_.empty()) return cmd;
@@ -247,8 +272,10 @@ DriveCommand RouteFollower::Step(const Vec3& position, const Vec3& forward, cons
   };
   while (segment_ + 1 < last) {
     float t = ProjectOpen(path_[segment_].position, path_[segment_ + 1].position, position);
-    if (t >= 1 || (t > 0.5f && distTo(segment_ + 1) < distTo(segment_))) ++segment_;
-    else break;
+    if (t >= 1 || (t > 0.5f && distTo(segment_ + 1) < distTo(segment_)))
+      ++segment_;
+    else
+      break;
   }
   float along = 0;
   if (path_.size() >= 2) {
@@ -262,7 +289,7 @@ DriveCommand RouteFollower::Step(const Vec3& position, const Vec3& forward, cons
     // Overshot the goal on the last stretch: close enough counts once past it.
     if (segment_ + 1 == last && t >= 1 && FlatDistance(position, goal) <= 2 * tuning_.arriveRadius) {
       arrived_ = true;
-      return Step(position, forward, right, forwardSpeedKmh, 0);
+      return Decide(position, forward, right, forwardSpeedKmh, 0);
     }
   }
   remaining_ = std::max(0.0f, cumulative_.back() - along);
@@ -319,7 +346,7 @@ DriveCommand RouteFollower::Step(const Vec3& position, const Vec3& forward, cons
   // Something in the way: pushing without moving, so back off a little, steering the other way.
   if (reverseTime_ > 0) {
     reverseTime_ -= dt;
-    cmd.brake = 1;  // held at a standstill, the brake pedal drives backwards
+    BackOff(cmd);
     cmd.steer = -steer;
     return cmd;
   }

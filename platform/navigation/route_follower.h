@@ -23,8 +23,8 @@ struct DriveCommand {
 
 // What the follower needs to know of the vehicle's steering.
 struct SteeringGeometry {
-  float wheelbase = 3.35f;           // metres between the axles
-  float maxSteerDeg = 35;            // lock at rest
+  float wheelbase = 3.35f;            // metres between the axles
+  float maxSteerDeg = 35;             // lock at rest
   float highSpeedSteerScale = 0.35f;  // share of the lock left at steerFadeKmh
   float steerFadeKmh = 100;
 };
@@ -38,36 +38,36 @@ struct PathPoint {
 
 // The tunables of the follower, in one table.
 struct FollowerTuning {
-  float cruiseKmh = 45;        // on straight roads
-  float cornerKmh = 17;        // through a right-angle turn
-  float turnBackKmh = 8;       // round a dead end
-  float laneOffset = 2.5f;     // from the road's centre line to the middle of the right lane
-  float departLength = 10;     // joining the road: aim this far along it, not square onto it
-  float approachLength = 12;   // leaving the road: turn off this far before the goal
-  float decel = 2.5f;          // m/s^2 planned for braking before corners and the goal
-  float maxAccel = 2.5f;       // m/s^2 at most when speeding up
-  float brakeDecel = 4;        // m/s^2 at most when slowing down
-  float speedGain = 2.0f;      // m/s^2 asked for per m/s off the wanted speed
-  float coastDecel = 0.4f;     // m/s^2 the vehicle loses rolling: less than this needs no brake
-  float throttleRate = 0.8f;   // pedal travel per second per m/s^2 short of the wanted acceleration
-  float brakeRate = 1.5f;      // the same for the brake
+  float cruiseKmh = 45;       // on straight roads
+  float cornerKmh = 17;       // through a right-angle turn
+  float turnBackKmh = 8;      // round a dead end
+  float laneOffset = 2.5f;    // from the road's centre line to the middle of the right lane
+  float departLength = 10;    // joining the road: aim this far along it, not square onto it
+  float approachLength = 12;  // leaving the road: turn off this far before the goal
+  float decel = 2.5f;         // m/s^2 planned for braking before corners and the goal
+  float maxAccel = 2.5f;      // m/s^2 at most when speeding up
+  float brakeDecel = 4;       // m/s^2 at most when slowing down
+  float speedGain = 2.0f;     // m/s^2 asked for per m/s off the wanted speed
+  float coastDecel = 0.4f;    // m/s^2 the vehicle loses rolling: less than this needs no brake
+  float throttleRate = 0.8f;  // pedal travel per second per m/s^2 short of the wanted acceleration
+  float brakeRate = 1.5f;     // the same for the brake
   float maxBrake = 0.7f;
-  float crawl = 1.2f;          // m/s kept up until the goal is reached
-  float finalKmh = 5;          // the last metres into a bay at walking pace: a load dropped on the
-  float finalLength = 9;       // back then lands on the vehicle, not behind it
-  float lookaheadMin = 4.5f;   // metres ahead the steering aims at, at a standstill
+  float crawl = 1.2f;            // m/s kept up until the goal is reached
+  float finalKmh = 5;            // the last metres into a bay at walking pace: a load dropped on the
+  float finalLength = 9;         // back then lands on the vehicle, not behind it
+  float lookaheadMin = 4.5f;     // metres ahead the steering aims at, at a standstill
   float lookaheadPerMs = 0.55f;  // and this much more per m/s
   float lookaheadMax = 12;
-  float arriveRadius = 2.0f;   // close enough to the goal
-  float rejoinDistance = 3;    // this far off the path, drive at turning speed until back on it
-  float holdKmh = 3;           // below this, the handbrake holds the vehicle (the brake held on would reverse it)
-  float reaction = 0.4f;       // seconds between seeing a corner and the brakes biting
-  float reverseOutDeg = 60;    // setting off with the path this far round: back out first (a bay, nose in)
-  float reverseOutKmh = 7;     // top speed backing out
-  float reverseOutMax = 14;    // metres backed out at most
-  float facingDeg = 20;        // backed out once facing the road's way this closely
-  float stuckSeconds = 2.5f;   // pushing without moving this long means something is in the way
-  float reverseSeconds = 2.0f;  // then back off this long, steering the other way
+  float arriveRadius = 2.0f;    // close enough to the goal
+  float rejoinDistance = 3;     // this far off the path, drive at turning speed until back on it
+  float holdKmh = 3;            // below this, the handbrake holds the vehicle
+  float reaction = 0.4f;        // seconds between seeing a corner and the brakes biting
+  float reverseOutDeg = 60;     // setting off with the path this far round: back out first (a bay, nose in)
+  float reverseOutKmh = 7;      // top speed backing out
+  float reverseOutMax = 14;     // metres backed out at most
+  float facingDeg = 20;         // backed out once facing the road's way this closely
+  float stuckSeconds = 2.5f;    // pushing without moving this long means something is in the way
+  float reverseSeconds = 5.0f;  // then back off this long (reverse is gentle), steering the other way
 };
 
 // Driving with a loose load on board (cargo on the roof rack holds on by friction alone, about
@@ -110,7 +110,11 @@ class RouteFollower {
   const FollowerTuning& tuning() const { return tuning_; }
 
  private:
+  // Step's command before the brake pedal's rule for reversing is applied.
+  DriveCommand Decide(const Vec3& position, const Vec3& forward, const Vec3& right, float forwardSpeedKmh, float dt);
   float SpeedTarget(float along, float speed) const;
+  // The brake pedal down to drive backwards from a standstill.
+  void BackOff(DriveCommand& cmd);
   // Backing out of a bay: steering the nose round to the road's way; false once done.
   bool ReverseOut(const Vec3& position, const Vec3& forward, float speed, DriveCommand& cmd);
 
@@ -119,7 +123,7 @@ class RouteFollower {
   std::vector<RoutePoint> route_;
   std::vector<PathPoint> path_;
   std::vector<float> cumulative_;  // path length up to each point
-  size_t segment_ = 0;              // driving from path_[segment_] to path_[segment_ + 1]
+  size_t segment_ = 0;             // driving from path_[segment_] to path_[segment_ + 1]
   bool arrived_ = false;
   float remaining_ = 0;
   float offPath_ = 0;
@@ -128,13 +132,16 @@ class RouteFollower {
   float throttle_ = 0, brake_ = 0;  // the pedals, eased towards the wanted acceleration
   float accel_ = 0;                 // measured, smoothed
   float lastSpeed_ = 0;
-  bool setOff_ = false;       // the first Step of this route has looked at how to set off
+  bool setOff_ = false;  // the first Step of this route has looked at how to set off
   bool reversingOut_ = false;
-  bool joined_ = false;       // has been on its path (the start in a bay is off it)
+  bool joined_ = false;  // has been on its path (the start in a bay is off it)
   Vec3 reverseFrom_{0, 0, 0};
   float speedCap_ = std::numeric_limits<float>::infinity();
   float aimShift_ = 0;
   bool reverseBlocked_ = false;
+  bool backingOff_ = false;      // this step's brake is to drive backwards
+  bool reversePressed_ = false;  // the last step's brake was, pressed anew
+  float lastBrake_ = 0;
 };
 
 // The lane path of a route: joins and leaves the road on a slant, keeps to the right-hand lane

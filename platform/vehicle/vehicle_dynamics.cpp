@@ -14,15 +14,18 @@ namespace {
 // Tunables shared by every vehicle; the per-vehicle ones live in VehicleTuning.
 constexpr float kMsToKmh = 3.6f;
 constexpr float kReverseEngageKmh = 1;  // below this the brake pedal selects reverse and back
-// A brake that stopped the vehicle must be held this long at the standstill (or pressed anew
-// there) before it selects reverse, so that stopping never turns into reversing by itself.
-constexpr float kReverseHoldSeconds = 0.5f;
-constexpr float kShiftDelay = 0.3f;     // seconds between gear changes, so the box never hunts
+// Off the throttle, the clutch opens as the wheels slow the engine below idle, and is fully open
+// by this share of the idle speed: engine braking fades out between the two.
+constexpr float kClutchOpenShare = 0.5f;
+constexpr float kShiftDelay = 0.3f;  // seconds between gear changes, so the box never hunts
 constexpr float kGravity = 9.81f;
-constexpr float kMaxStrutLoad = 2;        // one strut pushes at most twice the vehicle's weight
-constexpr float kMinMass = 1;             // the wheel model divides by the chassis mass
-constexpr float kChassisFriction = 0.5f;  // when the body itself scrapes along something
-constexpr float kAngularDamping = 0.1f;   // settles wobbles after kerbs and landings
+constexpr float kMaxStrutLoad = 2;  // one strut pushes at most twice the vehicle's weight
+constexpr float kMinMass = 1;       // the wheel model divides by the chassis mass
+// When the body itself scrapes along something: low, so that it slides along a wall or off a post
+// rather than sticking to it.
+constexpr float kChassisFriction = 0.3f;
+constexpr float kHullMargin = 0.02f;     // Bullet's skin round the hull
+constexpr float kAngularDamping = 0.1f;  // settles wobbles after kerbs and landings
 constexpr float kPi = 3.14159265358979f;
 constexpr float kRadPerSecToRpm = 60 / (2 * kPi);
 // Bullet's wheel frame: struts point down the chassis y axis, and this axle makes a positive
@@ -41,6 +44,29 @@ float Clamp(float v, float lo, float hi) { return v >= lo ? std::min(v, hi) : lo
 float NonNegative(float v) { return v > 0 ? v : 0; }
 
 bool IsFront(int wheel) { return wheel == kFrontLeft || wheel == kFrontRight; }
+
+// The chassis hull: the box of half extents `half` with its upright corners bevelled and its lower
+// front and rear edges chamfered, as three rings of eight corners (roof, the top of the chamfer,
+// floor), pulled in by the shape's margin so that the margin's skin lands on the box's faces.
+std::unique_ptr<btConvexHullShape> ChassisHull(const VehicleTuning& t) {
+  auto hull = std::make_unique<btConvexHullShape>();
+  hull->setMargin(kHullMargin);
+  const Vec3 h = t.halfExtents - Vec3(kHullMargin);
+  const float bevel = std::min(t.hullBevel, h.x), chamfer = std::min(t.hullChamfer, h.y);
+  auto ring = [&](float y, float shorter) {
+    const float z = h.z - shorter;
+    for (const float sx : {-1.0f, 1.0f})
+      for (const float sz : {-1.0f, 1.0f}) {
+        hull->addPoint(btVector3(sx * h.x, y, sz * std::max(z - bevel, 0.0f)), false);
+        hull->addPoint(btVector3(sx * (h.x - bevel), y, sz * z), false);
+      }
+  };
+  ring(h.y, 0);
+  ring(-h.y + chamfer, 0);
+  ring(-h.y, chamfer);
+  hull->recalcLocalAabb();
+  return hull;
+}
 
 // The exact hit of the segment from..to on a box placed at boxToWorld, as a fraction of the
 // segment and the face normal; false on a miss or when the segment starts inside the box.
@@ -160,9 +186,9 @@ VehicleDynamics::VehicleDynamics(btDiscreteDynamicsWorld& world, const VehicleTu
 
   // The body's origin is its centre of mass; the box hangs around it, offset upward, which is what
   // puts the mass low in the box.
-  box_ = std::make_unique<btBoxShape>(ToBt(tuning_.halfExtents));
+  hull_ = ChassisHull(tuning_);
   shape_ = std::make_unique<btCompoundShape>();
-  shape_->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(-tuning_.centerOfMassOffset)), box_.get());
+  shape_->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(-tuning_.centerOfMassOffset)), hull_.get());
   btVector3 inertia(0, 0, 0);
   shape_->calculateLocalInertia(tuning_.mass, inertia);
   btRigidBody::btRigidBodyConstructionInfo info(tuning_.mass, nullptr, shape_.get(), inertia);
@@ -233,6 +259,15 @@ float VehicleDynamics::GearedRpm(int gear, float forwardSpeed) const {
 
 void VehicleDynamics::UpdateGear(bool powered, float forwardKmh, float dt) {
   shiftTimer_ = std::max(shiftTimer_ - dt, 0.0f);
+  const bool stopped = std::fabs(forwardKmh) < kReverseEngageKmh;
+  // A brake that went down while the vehicle rolled only stops it and holds it, however long it
+  // stays down; reverse needs the pedal let up and pressed anew at the standstill.
+  const bool brakeDown = input_.brake > 0;
+  if (!brakeDown)
+    brakeAskedReverse_ = false;
+  else if (!brakeWasDown_)
+    brakeAskedReverse_ = stopped;
+  brakeWasDown_ = brakeDown;
   if (!powered) {
     gear_ = 0;
     return;
@@ -251,19 +286,7 @@ void VehicleDynamics::UpdateGear(bool powered, float forwardKmh, float dt) {
     return;
   }
 
-  const bool stopped = std::fabs(forwardKmh) < kReverseEngageKmh;
-  const bool brakeAlone = input_.brake > 0 && input_.throttle == 0;
-  if (!brakeAlone) {
-    brakeAtStandstill_ = 0;
-    brakePressedAtStandstill_ = false;
-  } else if (!stopped) {
-    brakeAtStandstill_ = 0;
-  } else {
-    if (!brakeWasAlone_) brakePressedAtStandstill_ = true;
-    brakeAtStandstill_ += dt;
-  }
-  brakeWasAlone_ = brakeAlone;
-  if (stopped && gear_ > 0 && brakeAlone && (brakePressedAtStandstill_ || brakeAtStandstill_ >= kReverseHoldSeconds)) {
+  if (stopped && gear_ > 0 && brakeAskedReverse_ && input_.throttle == 0) {
     gear_ = -1;
     return;
   }
@@ -314,12 +337,23 @@ void VehicleDynamics::PreStep(float dt) {
     if (brakePedal > 0 || input_.handbrake) drivePedal = 0;
 
     float driveForce = 0;
+    float engineBrake = 0;  // newtons at the driven wheels, throttle off
     if (powered) {
-      const float engineRpm = std::max(GearedRpm(gear_, forwardSpeed), tuning_.idleRpm);
+      const float gearing = GearRatio(gear_) * tuning_.finalDrive / tuning_.wheelRadius;
+      const float geared = GearedRpm(gear_, forwardSpeed);
+      // Below the launch speed the clutch slips: the engine runs up as far as the pedal asks.
+      const float slipping = tuning_.idleRpm + (tuning_.launchRpm - tuning_.idleRpm) * drivePedal;
+      const float engineRpm = std::max(geared, slipping);
       rpm_ = std::min(engineRpm, tuning_.maxRpm);
       const float torque = EngineTorque(tuning_, engineRpm) * tuning_.handling.torque;
-      driveForce = torque * drivePedal * GearRatio(gear_) * tuning_.finalDrive / tuning_.wheelRadius;
-      if (gear_ < 0) driveForce = forwardSpeed * kMsToKmh > -tuning_.maxReverseKmh ? -driveForce : 0;
+      driveForce = torque * drivePedal * gearing;
+      if (gear_ < 0)
+        driveForce = forwardSpeed * kMsToKmh > -tuning_.maxReverseKmh ? -driveForce * tuning_.reverseTorqueShare : 0;
+      if (drivePedal == 0) {
+        const float open = tuning_.idleRpm * kClutchOpenShare;
+        const float engaged = std::clamp((geared - open) / (tuning_.idleRpm - open), 0.0f, 1.0f);
+        engineBrake = tuning_.engineBrakeForce * engaged;
+      }
     } else {
       rpm_ = 0;
     }
@@ -330,13 +364,15 @@ void VehicleDynamics::PreStep(float dt) {
     const float footBrake = brakePedal * tuning_.brakeForce / kWheelCount * dt;
     const float handBrake = input_.handbrake ? tuning_.handbrakeForce / 2 * dt : 0;
     const float rolling = tuning_.rollingResistance / kWheelCount * dt;
+    const float engineHold = engineBrake / drivenWheels * dt;
     for (int w = 0; w < kWheelCount; ++w) {
       const bool front = IsFront(w);
       const bool driven = tuning_.drive == DriveWheels::All || front == (tuning_.drive == DriveWheels::Front);
       const bool locked = input_.handbrake && !front;
       const float engineForce = driven && !locked ? driveForce / drivenWheels : 0;
       vehicle_->applyEngineForce(engineForce, w);
-      vehicle_->setBrake(engineForce != 0 ? 0 : footBrake + (front ? 0 : handBrake) + rolling, w);
+      const float held = footBrake + (front ? 0 : handBrake) + rolling + (driven ? engineHold : 0);
+      vehicle_->setBrake(engineForce != 0 ? 0 : held, w);
     }
 
     // Steering: the lock narrows with speed, and the wheels swing toward it at a limited rate.

@@ -2,9 +2,11 @@
 // with an engine, an automatic gearbox, brakes, speed-sensitive steering and a fuel tank.
 //
 // The owner calls PreStep(dt) before every fixed physics step and then steps the world by dt.
-// Controls follow the arcade convention: the brake pedal pressed at a standstill, or held there
-// for half a second after it stopped the vehicle, drives backwards; the throttle held while
-// rolling backwards brakes, then drives forward again; the handbrake stops the vehicle either way.
+// Controls follow the arcade convention: the brake pedal stops the vehicle and holds it for as long
+// as it stays down; let up and pressed anew at the standstill, it drives backwards, gently. The
+// throttle held while rolling backwards brakes, then drives forward again; the handbrake stops the
+// vehicle either way. With the throttle down the clutch slips at low wheel speed, so the engine
+// runs up above idle at a standstill; off the throttle in gear, the engine brakes.
 #pragma once
 
 #include <memory>
@@ -25,7 +27,7 @@ namespace ll {
 // counts as released.
 struct DriveInput {
   float throttle = 0;      // 0..1
-  float brake = 0;         // 0..1; near standstill it drives in reverse
+  float brake = 0;         // 0..1; pressed anew at a standstill it drives in reverse
   float steer = 0;         // -1..1; positive turns toward the vehicle's right (+x)
   bool handbrake = false;  // locks the rear wheels
 };
@@ -130,13 +132,12 @@ class VehicleDynamics {
   float rpm_ = 0;
   float steerAngle_ = 0;  // radians, positive toward +x
   float shiftTimer_ = 0;
-  // The brake alone (no throttle): held how long at a standstill, whether it went down there,
-  // and whether it was held alone in the last step.
-  float brakeAtStandstill_ = 0;
-  bool brakePressedAtStandstill_ = false;
-  bool brakeWasAlone_ = false;
+  // Whether the brake pedal was down in the last step, and whether it went down at a standstill
+  // (which asks for reverse) rather than while rolling (which only stops the vehicle).
+  bool brakeWasDown_ = false;
+  bool brakeAskedReverse_ = false;
 
-  std::unique_ptr<btCollisionShape> box_;
+  std::unique_ptr<btCollisionShape> hull_;
   std::unique_ptr<btCompoundShape> shape_;
   std::unique_ptr<btRigidBody> chassis_;
   std::unique_ptr<btVehicleRaycaster> raycaster_;

@@ -26,6 +26,8 @@ struct NumberField {
 
 constexpr NumberField kNumbers[] = {
     {"mass", &VehicleTuning::mass, Range::Positive},
+    {"hullBevel", &VehicleTuning::hullBevel, Range::NonNegative},
+    {"hullChamfer", &VehicleTuning::hullChamfer, Range::NonNegative},
     {"wheelRadius", &VehicleTuning::wheelRadius, Range::Positive},
     {"wheelWidth", &VehicleTuning::wheelWidth, Range::Positive},
     {"suspensionRestLength", &VehicleTuning::suspensionRestLength, Range::Positive},
@@ -37,7 +39,10 @@ constexpr NumberField kNumbers[] = {
     {"rollInfluence", &VehicleTuning::rollInfluence, Range::Share},
     {"idleRpm", &VehicleTuning::idleRpm, Range::Positive},
     {"maxRpm", &VehicleTuning::maxRpm, Range::Positive},
+    {"launchRpm", &VehicleTuning::launchRpm, Range::Positive},
+    {"engineBrakeForce", &VehicleTuning::engineBrakeForce, Range::NonNegative},
     {"reverseRatio", &VehicleTuning::reverseRatio, Range::Positive},
+    {"reverseTorqueShare", &VehicleTuning::reverseTorqueShare, Range::Share},
     {"maxReverseKmh", &VehicleTuning::maxReverseKmh, Range::Positive},
     {"finalDrive", &VehicleTuning::finalDrive, Range::Positive},
     {"shiftUpRpm", &VehicleTuning::shiftUpRpm, Range::Positive},
@@ -162,8 +167,14 @@ std::string ReadGears(const Json& value, std::vector<float>& into) {
 // What the fields say together, once each is known to be well formed.
 std::string CheckTogether(const VehicleTuning& t) {
   if (!(t.idleRpm < t.maxRpm)) return "\"idleRpm\": the engine idles below its \"maxRpm\"";
+  if (!(t.launchRpm >= t.idleRpm && t.launchRpm < t.maxRpm))
+    return "\"launchRpm\": from the \"idleRpm\" up to below the \"maxRpm\"";
   if (!(t.shiftDownRpm < t.shiftUpRpm)) return "\"shiftDownRpm\": the gearbox shifts down below its \"shiftUpRpm\"";
   if (t.startFuel > t.fuelCapacity) return "\"startFuel\": more than the \"fuelCapacity\" holds";
+  if (!(t.hullBevel < t.halfExtents.x)) return "\"hullBevel\": less than half the body's width";
+  if (!(t.hullBevel + t.hullChamfer < t.halfExtents.z))
+    return "\"hullChamfer\": with the \"hullBevel\", less than half the body's length";
+  if (!(t.hullChamfer < t.halfExtents.y)) return "\"hullChamfer\": less than half the body's height";
   return "";
 }
 

@@ -41,13 +41,13 @@ bool ApplyHandling(VehicleTuning& tuning, int preset) {
 namespace {
 
 // The drive force at the wheels at speed `ms` in the gear that pulls hardest there, held to what
-// the driven tyres grip.
+// the driven tyres grip. At full throttle the clutch slips below the launch speed.
 float BestPull(const VehicleTuning& t, float ms) {
   constexpr float kRadPerSecToRpm = 60.0f / (2 * 3.14159265f);
   const float wheelRpm = ms / t.wheelRadius * kRadPerSecToRpm;
   float best = 0;
   for (float ratio : t.gearRatios) {
-    const float rpm = std::max(wheelRpm * ratio * t.finalDrive, t.idleRpm);
+    const float rpm = std::max(wheelRpm * ratio * t.finalDrive, t.launchRpm);
     best = std::max(best, EngineTorque(t, rpm) * ratio * t.finalDrive / t.wheelRadius);
   }
   const float drivenShare = t.drive == DriveWheels::All ? 1.0f : 0.5f;

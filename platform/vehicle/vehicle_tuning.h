@@ -50,8 +50,11 @@ struct TorquePoint {
 struct VehicleTuning {
   std::string name;  // as a player knows the vehicle, on the showroom card and in the options
 
-  // Chassis.
+  // Chassis: a box with its corners cut, so that it slides off a pole or a tree trunk and rides
+  // up a kerb's edge instead of catching on them.
   Vec3 halfExtents{0, 0, 0};
+  float hullBevel = 0;    // the four upright corners cut off this far along each side
+  float hullChamfer = 0;  // the lower front and rear edges cut off this far up and this far in
   float mass = 0;
   // Where the centre of mass sits relative to the box centre; well below the middle for a tall
   // body, so that it leans in a turn instead of tipping over.
@@ -78,10 +81,18 @@ struct VehicleTuning {
   // Engine and automatic gearbox.
   std::vector<TorquePoint> torqueCurve;
   float idleRpm = 0;
-  float maxRpm = 0;               // the limiter: no torque at or past it
+  float maxRpm = 0;  // the limiter: no torque at or past it
+  // The engine speed with the throttle held down and the wheels standing still: below it the
+  // clutch slips, so a vehicle pulls away (or over a kerb) on the torque it has there, not at idle.
+  float launchRpm = 0;
+  // Engine braking: the pull in newtons that holds the driven wheels back when they turn the
+  // engine with the throttle off, in whatever gear; it fades out as the wheels slow the engine
+  // down to idle and the clutch opens.
+  float engineBrakeForce = 0;
   std::vector<float> gearRatios;  // first gear to top gear
   float reverseRatio = 0;
-  float maxReverseKmh = 0;  // the engine stops pushing backwards past this
+  float reverseTorqueShare = 0;  // of the engine's torque in reverse, so that backing up is gentle
+  float maxReverseKmh = 0;       // the engine stops pushing backwards past this
   float finalDrive = 0;
   float shiftUpRpm = 0;
   float shiftDownRpm = 0;
@@ -89,7 +100,7 @@ struct VehicleTuning {
   // Brakes and resistances.
   float brakeForce = 0;         // all four wheels together at full pedal
   float handbrakeForce = 0;     // the two rear wheels together
-  float rollingResistance = 0;  // drag of tyres and drivetrain while coasting
+  float rollingResistance = 0;  // drag of tyres and drivetrain, newtons, whatever the speed
   float dragCoefficient = 0;    // air drag, N per (m/s)^2
   float downforce = 0;          // pushes the body onto its wheels, N per (m/s)^2
 

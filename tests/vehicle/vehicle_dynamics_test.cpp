@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "tests/common/game_data.h"
 
@@ -28,7 +29,18 @@ struct TestWorld {
     ground = std::make_unique<btRigidBody>(info);
     world.addRigidBody(ground.get());
   }
-  ~TestWorld() { world.removeRigidBody(ground.get()); }
+  ~TestWorld() {
+    for (auto& o : obstacles) world.removeRigidBody(o.get());
+    world.removeRigidBody(ground.get());
+  }
+  // A fixed obstacle (a kerb, a wall, a post) standing on the ground with its bottom's middle at x, z.
+  void AddObstacle(btCollisionShape& shape, float height, float x, float z) {
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &shape);
+    info.m_startWorldTransform.setOrigin(btVector3(x, height / 2, z));
+    info.m_friction = 0.6f;  // as the scene's colliders have it
+    obstacles.push_back(std::make_unique<btRigidBody>(info));
+    world.addRigidBody(obstacles.back().get());
+  }
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -37,6 +49,7 @@ struct TestWorld {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   btBoxShape groundShape{btVector3(5000, 1, 5000)};
   std::unique_ptr<btRigidBody> ground;
+  std::vector<std::unique_ptr<btRigidBody>> obstacles;
 };
 
 // The box-centre height at which a vehicle's wheels just reach the ground at full extension.
@@ -211,20 +224,24 @@ TEST_P(FleetTest, SteadyTurnAt40TurnsTheWayOfTheStickAndStaysUpright) {
   }
 }
 
-TEST_P(FleetTest, BrakeHeldAtStandstillReversesAndThrottleDrivesOnAgain) {
+TEST_P(FleetTest, BrakePressedAtAStandstillReversesGentlyAndThrottleDrivesOnAgain) {
   Rig rig(Slot(GetParam()));
   VehicleDynamics& v = *rig.vehicle;
   const float startZ = v.position().z;
-  rig.Run(3, {.brake = 1});
+  float fastest = 0;
+  rig.Run(1.5f, {.brake = 1}, [&] {
+    fastest = std::min(fastest, v.forwardSpeedKmh());
+    return true;
+  });
   EXPECT_EQ(v.gear(), -1);
-  EXPECT_LT(v.forwardSpeedKmh(), -3);
-  EXPECT_LT(v.position().z, startZ - 1);
-  EXPECT_GE(v.rpm(), v.tuning().idleRpm);
+  EXPECT_LT(v.position().z, startZ - 0.3f);
+  EXPECT_GE(fastest, -10) << "backing up starts gently";
+  EXPECT_GT(v.rpm(), v.tuning().idleRpm);
 
-  // Held on, reversing tops out well below forward speeds.
-  rig.Run(10, {.brake = 1});
+  // Held on, reversing reaches its own top speed, well below forward speeds.
+  rig.Run(12, {.brake = 1});
   EXPECT_GT(v.forwardSpeedKmh(), -v.tuning().maxReverseKmh - 3);
-  EXPECT_LT(v.forwardSpeedKmh(), -v.tuning().maxReverseKmh / 2);
+  EXPECT_LT(v.forwardSpeedKmh(), -v.tuning().maxReverseKmh * 0.8f);
 
   // The throttle first brakes the reversing vehicle, then takes it forward.
   bool forward = false;
@@ -233,24 +250,23 @@ TEST_P(FleetTest, BrakeHeldAtStandstillReversesAndThrottleDrivesOnAgain) {
   EXPECT_GE(v.gear(), 1);
 }
 
-TEST_P(FleetTest, ABrakeThatStopsTheVehicleHoldsItThereUntilHeldOnOrPressedAgain) {
+TEST_P(FleetTest, ABrakeThatStopsTheVehicleHoldsItForAsLongAsItStaysDown) {
   Rig rig(Slot(GetParam()));
   VehicleDynamics& v = *rig.vehicle;
   ASSERT_TRUE(rig.DriveUpTo(17));
-  rig.Run(0.7f, {.brake = 1});
-  ASSERT_LT(v.speedKmh(), 1) << "0.7 s of full brake should stop it from 17 km/h";
-  EXPECT_GE(v.gear(), 1);
+  rig.Run(1, {.brake = 1});
+  ASSERT_LT(v.speedKmh(), 1) << "a second of full brake should stop it from 17 km/h";
   const Vec3 stoppedAt = v.position();
+  rig.Run(8, {.brake = 1});
+  EXPECT_GE(v.gear(), 1) << "held on, the brake never turns into reverse";
+  EXPECT_LT(glm::length(v.position() - stoppedAt), 0.2f);
   rig.Run(3, {});
   EXPECT_LT(glm::length(v.position() - stoppedAt), 0.2f) << "let go, the vehicle stays where it stopped";
-  EXPECT_LT(v.speedKmh(), 0.5f);
 
-  // Held on past half a second at the standstill, the brake reverses.
-  ASSERT_TRUE(rig.DriveUpTo(17));
-  rig.Run(0.7f, {.brake = 1});
-  rig.Run(2, {.brake = 1});
+  // Let up and pressed anew at the standstill, the brake reverses.
+  rig.Run(1.5f, {.brake = 1});
   EXPECT_EQ(v.gear(), -1);
-  EXPECT_LT(v.forwardSpeedKmh(), -3);
+  EXPECT_LT(v.forwardSpeedKmh(), -1);
 
   // The throttle brakes the vehicle rolling backwards before it takes it forward, in reverse
   // gear or not.
@@ -264,12 +280,86 @@ TEST_P(FleetTest, ABrakeThatStopsTheVehicleHoldsItThereUntilHeldOnOrPressedAgain
   });
   EXPECT_TRUE(forward);
   EXPECT_GE(least, rolling - 0.5f) << "the throttle never pushed it faster backwards";
+}
 
-  // Stopped again, a brake pressed anew reverses at once.
-  rig.Run(0.7f, {.brake = 1});
-  rig.Run(3, {});
-  rig.Run(0.3f, {.brake = 1});
+TEST_P(FleetTest, CoastingInGearSlowsTheVehicleToRest) {
+  Rig rig(Slot(GetParam()));
+  VehicleDynamics& v = *rig.vehicle;
+  ASSERT_TRUE(rig.DriveUpTo(55));
+  // Off the throttle: when it slows through 50, 40 and 30 km/h.
+  std::vector<float> crossed;
+  float time = 0;
+  rig.Run(20, {}, [&] {
+    time += kStep;
+    if (v.forwardSpeedKmh() < 50 - 10 * float(crossed.size())) crossed.push_back(time);
+    return crossed.size() < 3;
+  });
+  ASSERT_EQ(crossed.size(), 3u) << "still doing " << v.speedKmh() << " km/h after 20 s";
+  for (size_t i = 1; i < crossed.size(); ++i) {
+    const float rate = 10 / 3.6f / (crossed[i] - crossed[i - 1]);
+    EXPECT_GT(rate, 0.8f) << "m/s^2 below " << 60 - 10 * int(i) << " km/h";
+    EXPECT_LT(rate, 1.5f) << "m/s^2 below " << 60 - 10 * int(i) << " km/h";
+  }
+
+  // From 30 km/h on a level road it comes to rest within 15 s, without the brake.
+  ASSERT_TRUE(rig.DriveUpTo(30));
+  bool rested = false;
+  rig.Run(15, {}, [&] { return !(rested = v.speedKmh() < 0.1f); });
+  EXPECT_TRUE(rested) << "still doing " << v.speedKmh() << " km/h";
+}
+
+// --- Kerbs, walls and posts ------------------------------------------------------------------
+
+TEST_P(FleetTest, ClimbsAKerbFromRest) {
+  Rig rig(Slot(GetParam()));
+  VehicleDynamics& v = *rig.vehicle;
+  const VehicleTuning& t = v.tuning();
+  // A 15 cm kerb across the way, its face 10 cm ahead of the front tyres.
+  constexpr float kKerb = 0.15f, kDeep = 10;
+  btBoxShape kerb(btVector3(10, kKerb / 2, kDeep / 2));
+  rig.world.AddObstacle(kerb, kKerb, 0, t.wheelMounts[kFrontLeft].z + t.wheelRadius + 0.1f + kDeep / 2);
+  auto up = [&](int wheel) { return v.wheelPose(wheel).position.y > kKerb + t.wheelRadius - 0.05f; };
+  float frontUp = -1, allUp = -1, time = 0;
+  rig.Run(5, {.throttle = 1}, [&] {
+    time += kStep;
+    if (frontUp < 0 && up(kFrontLeft) && up(kFrontRight)) frontUp = time;
+    if (allUp < 0 && up(kFrontLeft) && up(kFrontRight) && up(kRearLeft) && up(kRearRight)) allUp = time;
+    return allUp < 0;
+  });
+  EXPECT_GT(frontUp, 0) << "the front wheels never got up";
+  EXPECT_LT(frontUp, 2) << "seconds to get the front wheels up";
+  EXPECT_GT(allUp, 0) << "the rear wheels never followed";
+  EXPECT_GT(Uprightness(v), 0.95f);
+}
+
+TEST_P(FleetTest, ThrottleAgainstAWallRevsTheEngineAndTheBrakeBacksAway) {
+  Rig rig(Slot(GetParam()));
+  VehicleDynamics& v = *rig.vehicle;
+  const VehicleTuning& t = v.tuning();
+  btBoxShape wall(btVector3(10, 2, 0.5f));
+  rig.world.AddObstacle(wall, 4, 0, t.halfExtents.z + 0.5f + 0.5f);
+  rig.Run(4, {.throttle = 1});
+  EXPECT_LT(v.speedKmh(), 1) << "the wall holds it";
+  EXPECT_GT(v.rpm(), (t.idleRpm + t.launchRpm) / 2) << "the clutch slips and the engine runs up";
+  EXPECT_LE(v.rpm(), t.maxRpm);
+  rig.Run(2, {.brake = 1});
   EXPECT_EQ(v.gear(), -1);
+  EXPECT_LT(v.forwardSpeedKmh(), -1);
+}
+
+TEST_P(FleetTest, APostAheadOfACornerPushesTheNoseAsideAndTheVehicleGoesOnPastIt) {
+  Rig rig(Slot(GetParam()));
+  VehicleDynamics& v = *rig.vehicle;
+  const VehicleTuning& t = v.tuning();
+  // A 30 cm post (a lamp post, a young tree) 3 m ahead, in line with the bevel of the right front corner.
+  constexpr float kRadius = 0.15f, kHeight = 4;
+  btCapsuleShape post(kRadius, kHeight - 2 * kRadius);
+  const Vec3 at(t.halfExtents.x - t.hullBevel / 2, 0, t.halfExtents.z + 3);
+  rig.world.AddObstacle(post, kHeight, at.x, at.z);
+  // Creeping on at about 8 km/h, no steering.
+  rig.Cruise(8, 0, 8, [] {});
+  EXPECT_GT(v.position().z - t.halfExtents.z, at.z) << "stuck at the post";
+  EXPECT_GT(Uprightness(v), 0.95f);
 }
 
 TEST_P(FleetTest, HandbrakeStopsTheVehicleFrom20WithinAFewMetresEitherWay) {
