@@ -14,11 +14,13 @@ class PersonDriver {
   static constexpr float kBehindDeg = 100;  // the line this far round: turn round
   static constexpr float kCrawlKmh = 7;     // turning round
   static constexpr float kStillKmh = 0.5f;
-  static constexpr int kStuckGlances = 4;    // pushing this long without moving: back off
-  static constexpr int kReverseGlances = 6;  // backing off or turning round in reverse this long
+  static constexpr int kStuckGlances = 4;         // pushing this long without moving: back off
+  static constexpr int kReverseGlances = 6;       // backing off or turning round in reverse this long
+  static constexpr float kHandbrakeBelowKmh = 6;  // stopping from slower than this, on the handbrake
 
   std::set<std::string> Keys(const RouteView& route, Vec3 position, Vec3 forward, float speedKmh) {
-    if (route.points.size() < 2) return RouteDriver::StopKeys(speedKmh);
+    speedKmh_ = speedKmh;
+    if (route.points.size() < 2) return Held(RouteDriver::StopKeys(speedKmh));
     const Vec3 aim = RouteDriver::PointAhead(route.points, position, RouteDriver::kLookAhead);
     const float turn = RouteDriver::SignedAngleDeg(forward, aim - position);
     const std::string toward = turn > 0 ? "D" : "A", away = turn > 0 ? "A" : "D";
@@ -52,7 +54,12 @@ class PersonDriver {
     letGo_ = true;
     return Held({});
   }
+  // Slow, it stops on the handbrake: the brake pressed again at a standstill would reverse.
   std::set<std::string> Held(std::set<std::string> keys) {
+    if (keys.count("S") && speedKmh_ < kHandbrakeBelowKmh) {
+      keys.erase("S");
+      keys.insert("Space");
+    }
     held_ = keys;
     return keys;
   }
@@ -60,6 +67,7 @@ class PersonDriver {
   RouteDriver driver_;
   std::set<std::string> held_;
   int stuck_ = 0, reverse_ = 0;
+  float speedKmh_ = 0;
   bool letGo_ = false;
 };
 

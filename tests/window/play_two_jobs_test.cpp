@@ -2,10 +2,12 @@
 // a decision no more often than every quarter of a second, keys only held or let go, the way
 // found by the route line and the screen's text alone, nothing moved by hand. Job 4, the school
 // beside the board, then job 8 in the north-east, whose way there and on to the hospital turns at
-// three junctions and more; both are paid.
+// three junctions and more (or the office tower in the east, when the board shows its first panel
+// again); both are paid.
 #include <cmath>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "tests/window/person_driver.h"
 #include "tests/window/player_fixture.h"
@@ -44,13 +46,24 @@ class PlayTwoJobsTest : public PlayerTest {
       return driver_.Keys(g.route, g.position, g.forward, g.speedKmh);
     });
   }
-  // To the board, job `job` taken from its panel, the patient picked up, the hospital: paid.
-  void PlayJob(int job, int reward, int* turns) {
+  struct Offer {
+    int job, reward;
+  };
+  // To the board, the first of `offers` that its panel shows taken, the patient picked up, the
+  // hospital: paid. The junction turns of the way there and on to the hospital add to `turns`.
+  void PlayJob(const std::vector<Offer>& offers, int* turns) {
     const int cash = engine_->store().GetInt("Cash");
-    const std::string button = "JobButton" + std::to_string(job);
-    ASSERT_TRUE(DriveUntil(150, [&](const Glance&) { return Shown(button).has_value(); })) << "to the board";
+    auto offered = [&]() -> const Offer* {
+      for (const Offer& o : offers)
+        if (Shown("JobButton" + std::to_string(o.job))) return &o;
+      return nullptr;
+    };
+    ASSERT_TRUE(DriveUntil(150, [&](const Glance&) { return offered() != nullptr; })) << "to the board";
     Step(kFramesPerGlance);
-    ASSERT_NO_FATAL_FAILURE(QuickClickOn(button));
+    const Offer* taken = offered();
+    ASSERT_TRUE(taken) << "the board's panel closed again";
+    const int job = taken->job, reward = taken->reward;
+    ASSERT_NO_FATAL_FAILURE(QuickClickOn("JobButton" + std::to_string(job)));
     Step(kFramesPerGlance);
     ASSERT_EQ(engine_->store().GetInt("mission"), job);
     *turns = JunctionTurns(Look(*engine_).route.points);
@@ -83,11 +96,15 @@ TEST_F(PlayTwoJobsTest, JobFourAndAJobAcrossTownArePaidAtTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(StartFirstDrive());
   framesPerGlance_ = kFramesPerGlance;
   int turns = 0;
-  ASSERT_NO_FATAL_FAILURE(PlayJob(4, 170, &turns));
+  ASSERT_NO_FATAL_FAILURE(PlayJob({{4, 170}}, &turns));
+  const int afterFirst = engine_->store().GetInt("Cash");
+  EXPECT_EQ(afterFirst, 170);
+  // The panels take turns from visit to visit: the factory on the second, the office tower on the
+  // first, both across town.
   turns = 0;
-  ASSERT_NO_FATAL_FAILURE(PlayJob(8, 130, &turns));
-  EXPECT_GE(turns, 3) << "job 8's way turns at fewer than three junctions";
-  EXPECT_EQ(engine_->store().GetInt("Cash"), 170 + 130);
+  ASSERT_NO_FATAL_FAILURE(PlayJob({{8, 130}, {3, 150}}, &turns));
+  EXPECT_GE(turns, 3) << "the second job's way turns at fewer than three junctions";
+  EXPECT_GT(engine_->store().GetInt("Cash"), afterFirst);
 }
 
 }  // namespace ll

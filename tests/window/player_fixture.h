@@ -60,7 +60,9 @@ class PlayerTest : public WindowTest {
  protected:
   static constexpr float kStep = 1.0f / 20;  // each frame counts this long: the game at a fixed frame time
 
-  static SDL_Keycode KeyOf(const std::string& name) { return SDL_Keycode(SDLK_a + (name[0] - 'A')); }
+  static SDL_Keycode KeyOf(const std::string& name) {
+    return name == "Space" ? SDLK_SPACE : SDL_Keycode(SDLK_a + (name[0] - 'A'));
+  }
 
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) window_->Step(kStep);
@@ -93,8 +95,10 @@ class PlayerTest : public WindowTest {
     }
     Hold({});
     const Glance g = Look(*engine_);
+    std::string shown;
+    for (const PlacedElement& e : LayOutInterface(*engine_->scene(), window_->size())) shown += " " + e.object->name;
     ADD_FAILURE() << "did not arrive: the vehicle is at (" << g.position.x << ", " << g.position.z << "), "
-                  << g.route.length << " m from " << g.target;
+                  << g.route.length << " m from " << g.target << ", at " << g.speedKmh << " km/h; on screen:" << shown;
     return false;
   }
   // A shown interface element by name, if it is on screen now.
