@@ -216,10 +216,13 @@ VehicleCamera::ChasePose VehicleCamera::ChaseFor(const GameObject& vehicle) cons
   // the nose: height / (back + halfLength + seeFrom) = (height - roof) / (back + halfLength).
   const float sightRoof = roof + kChaseRoofClearance;
   pose.height = std::max(chaseHeight, sightRoof * (pose.back + halfLength + kChaseSeeFrom) / kChaseSeeFrom);
-  // Look down half way between the roof's rear edge and the road kChaseSeeTo ahead.
-  const float nearDown = std::atan2(pose.height - roof, pose.back - halfLength);
-  const float farDown = std::atan2(pose.height, pose.back + halfLength + kChaseSeeTo);
-  pose.pitch = glm::degrees((nearDown + farDown) / 2);
+  // Look down half way between the roof's rear edge and the road kChaseSeeTo ahead, or further
+  // down when that would leave the roof at the picture's edge, as long as that road stays in it.
+  const float nearDown = glm::degrees(std::atan2(pose.height - roof, pose.back - halfLength));
+  const float farDown = glm::degrees(std::atan2(pose.height, pose.back + halfLength + kChaseSeeTo));
+  const float halfView = (gameObject() && gameObject()->camera ? gameObject()->camera->fieldOfView : 60.0f) / 2;
+  pose.pitch = std::max((nearDown + farDown) / 2, nearDown - (halfView - kChaseFrameMargin));
+  pose.pitch = std::min(pose.pitch, farDown + halfView - kChaseFarMargin);
   return pose;
 }
 

@@ -40,8 +40,11 @@ class VehicleCamera : public Component {
   // Chase view: how quickly the camera closes on its place behind the vehicle (per second).
   static constexpr float kChaseFollowRate = 6.0f;
   static constexpr float kChaseSeeFrom = 5.0f, kChaseSeeTo = 30.0f;
-  // Head room above the sight line over the roof, in metres.
+  // Head room above the sight line over the roof, in metres, and the least angle (degrees) between
+  // the roof's rear edge and the picture's bottom edge.
   static constexpr float kChaseRoofClearance = 0.3f;
+  static constexpr float kChaseFrameMargin = 8.0f;
+  static constexpr float kChaseFarMargin = 3.0f;  // the same for the road far ahead and the top edge
   // A followed object that is no vehicle of this package counts as a car of this size.
   static constexpr float kPlainHalfLength = 2.2f, kPlainRoof = 1.5f;
   // The in-cab and wheel cameras are mounts on the vehicle: children of these names, whose pose
@@ -189,8 +192,8 @@ class VehicleCamera : public Component {
   float sinceDrag_ = 0;
   float sinceAutoChange_ = 0;
   bool placedOnce_ = false;
-  Vec3 chaseAt_{0, 0, 0};       // the chase view's eased place, before any pull-in
-  float clearDistance_ = -1;    // how far from the look point the camera stood last frame
+  Vec3 chaseAt_{0, 0, 0};     // the chase view's eased place, before any pull-in
+  float clearDistance_ = -1;  // how far from the look point the camera stood last frame
 };
 
 }  // namespace ll
