@@ -4,30 +4,28 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/traffic/ground_box.h"
 #include "game/traffic/pedestrian.h"
 #include "game/traffic/traffic_car.h"
 #include "game/traffic/traffic_light.h"
-#include "game/traffic/ground_box.h"
 #include "game/traffic/traffic_manager.h"
 #include "platform/engine/engine.h"
 
 namespace ll {
 
 namespace {
-constexpr float kCarSeesCrossing = 25;   // metres: a car this near, coming, keeps people at the kerb
-constexpr float kHurry = 1.8f;           // times their pace when clearing the road for a siren
-constexpr float kStepRate = 1.5f;        // m/s sideways when stepping back
-constexpr float kLyingLift = 0.26f;      // a person lying down rests on their side, not in the ground
+constexpr float kCarSeesCrossing = 25;  // metres: a car this near, coming, keeps people at the kerb
+constexpr float kHurry = 1.8f;          // times their pace when clearing the road for a siren
+constexpr float kStepRate = 1.5f;       // m/s sideways when stepping back
 constexpr float kMoving = 0.5f;
-constexpr float kPlayerNear = 10;        // metres: the player this near a crossing keeps people off it
-constexpr float kLookStep = 1.2f;        // metres ahead a person on the road looks
+constexpr float kPlayerNear = 10;  // metres: the player this near a crossing keeps people off it
+constexpr float kLookStep = 1.2f;  // metres ahead a person on the road looks
 constexpr float kKeepOff = 1.0f;
 constexpr int kDodgeSteps = 20;
 constexpr float kDodgeStep = 0.1f;
-constexpr float kDodgeRoom = 0.5f;      // metres kept from a slow vehicle's side
-constexpr float kDodgeForget = 4;       // once the vehicle is this far past, back to the walk
-constexpr float kDodgeReturn = 1.5f;    // share of the way back per second
-
+constexpr float kDodgeRoom = 0.5f;    // metres kept from a slow vehicle's side
+constexpr float kDodgeForget = 4;     // once the vehicle is this far past, back to the walk
+constexpr float kDodgeReturn = 1.5f;  // share of the way back per second
 
 }  // namespace
 
@@ -35,16 +33,19 @@ bool TrafficManager::MayCross(const Pedestrian&, int edgeIndex) const {
   const WalkEdge& edge = walk_.edges()[size_t(edgeIndex)];
   const Crossing& c = net_.crossings()[size_t(edge.crossing)];
   const Vec3 centre = (c.a + c.b) * 0.5f;
-  if (player_.object && player_.siren && FlatDistance(player_.position, centre) < tuning_.sirenHearing + 10) return false;
+  if (player_.object && player_.siren && FlatDistance(player_.position, centre) < tuning_.sirenHearing + 10)
+    return false;
   // Nobody steps out in front of the player, whatever the lights show: the player keeps to none.
-  if (player_.object && (FlatDistance(player_.position, centre) < kPlayerNear ||
-                         (glm::length(player_.velocity) > kMoving && FlatDistance(player_.position, centre) < kCarSeesCrossing &&
-                          glm::dot(player_.velocity, centre - player_.position) > 0)))
+  if (player_.object &&
+      (FlatDistance(player_.position, centre) < kPlayerNear ||
+       (glm::length(player_.velocity) > kMoving && FlatDistance(player_.position, centre) < kCarSeesCrossing &&
+        glm::dot(player_.velocity, centre - player_.position) > 0)))
     return false;
   // People crossing a north-south road walk while east-west traffic has its green.
   if (const TrafficLight* light = LightAt(c.junction)) return light->For(!c.acrossNorthSouth) == Signal::Green;
   auto coming = [&](const Vec3& at, const Vec3& velocity) {
-    return FlatDistance(at, centre) < kCarSeesCrossing && glm::length(velocity) > kMoving && glm::dot(velocity, centre - at) > 0;
+    return FlatDistance(at, centre) < kCarSeesCrossing && glm::length(velocity) > kMoving &&
+           glm::dot(velocity, centre - at) > 0;
   };
   if (player_.object && coming(player_.position, player_.velocity)) return false;
   for (const auto& h : cars_) {
@@ -68,25 +69,29 @@ void TrafficManager::StepPedestrian(Pedestrian& person, float dt) {
   if (player_.object && playerSpeed <= tuning_.knockSpeed) {
     Vec3 away = here - player_.position;
     away = glm::length(away) > 1e-3f ? glm::normalize(away) : RightOfFlat(player_.forward);
-    for (int i = 0; i < kDodgeSteps && OutsideBox(here, player_.position, player_.forward, player_.halfLength, player_.halfWidth) <
-                                           tuning_.pedestrianRadius + kDodgeRoom;
+    for (int i = 0; i < kDodgeSteps && OutsideBox(here, player_.position, player_.forward, player_.halfLength,
+                                                  player_.halfWidth) < tuning_.pedestrianRadius + kDodgeRoom;
          ++i) {
       person.dodge += away * kDodgeStep;
       here += away * kDodgeStep;
     }
   }
-  if (!player_.object || FlatDistance(here, player_.position) > player_.halfLength + kDodgeForget) person.dodge *= 1 - kDodgeReturn * dt;
+  if (!player_.object || FlatDistance(here, player_.position) > player_.halfLength + kDodgeForget)
+    person.dodge *= 1 - kDodgeReturn * dt;
   if (player_.object && playerSpeed > tuning_.knockSpeed &&
-      OutsideBox(here, player_.position, player_.forward, player_.halfLength, player_.halfWidth) < tuning_.pedestrianRadius) {
+      OutsideBox(here, player_.position, player_.forward, player_.halfLength, player_.halfWidth) <
+          tuning_.pedestrianRadius) {
     person.knockedDown = true;
     person.downFor = 0;
+    person.fallHeading = glm::degrees(std::atan2(player_.position.x - here.x, player_.position.z - here.z));
     ++collisions;
     PlacePedestrian(person);
     return;
   }
   const WalkEdge& edge = walk_.edges()[size_t(person.edge)];
   person.crossing = edge.crossing >= 0;
-  const bool sirenNear = player_.object && player_.siren && FlatDistance(here, player_.position) < tuning_.sirenHearing &&
+  const bool sirenNear = player_.object && player_.siren &&
+                         FlatDistance(here, player_.position) < tuning_.sirenHearing &&
                          glm::dot(here - player_.position, player_.forward) > 0;
   float pace = person.speed;
   if (sirenNear && person.crossing) {
@@ -147,8 +152,9 @@ void TrafficManager::PlacePedestrian(Pedestrian& person) {
   GameObject& o = *person.gameObject();
   const float heading = glm::degrees(std::atan2(d.x, d.z));
   if (person.knockedDown) {
-    o.SetPosition(Vec3(p.x, kLyingLift, p.z));
-    o.SetEuler({90, heading, 0});
+    // The figure falls and gets up by itself (PosePedestrian); the object stays on its feet.
+    o.SetPosition(Vec3(p.x, 0, p.z));
+    o.SetEuler({0, person.fallHeading, 0});
   } else {
     o.SetPosition(Vec3(p.x, 0, p.z));
     o.SetEuler({0, heading, 0});
