@@ -172,6 +172,7 @@ void TrafficManager::FixedUpdate() {
   hornDistance = 0;
   for (size_t i = 0; i < cars_.size(); ++i) {
     TrafficCar& car = *cars_[i].car;
+    SenseContact(car);
     if (car.body && car.body->free())
       StepFreeCar(car, dt);
     else if (!car.wrecked)
