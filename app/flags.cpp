@@ -48,6 +48,8 @@ std::string ParseFlags(int argc, char** argv, Flags& flags) {
       if (!value(flags.dataDir)) return "--data needs a folder";
     } else if (flag == "--screenshot") {
       if (!value(flags.screenshot)) return "--screenshot needs a file";
+    } else if (flag == "--frame-log") {
+      if (!value(flags.frameLog) || flags.frameLog.empty()) return "--frame-log needs a file";
     } else if (flag == "--seed") {
       char* end = nullptr;
       if (!value(given)) return "--seed needs a number";

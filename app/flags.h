@@ -15,6 +15,7 @@ struct Flags {
   bool storeGiven = false;  // --store was given (its value is then a usable file name)
   std::string dataDir;
   std::string screenshot;  // with --script: the picture after the script, played in a window
+  std::string frameLog;    // each presented frame's interval and render scale, a line each
   unsigned seed = 0;
   int scene = 0;   // build index the window opens on
   int frames = 1;  // frames rendered before a screenshot is written
@@ -24,7 +25,8 @@ struct Flags {
 
 inline constexpr const char* kUsage =
     "usage: lifeline [--headless] [--script FILE] [--store FILE] [--seed N] [--data DIR]\n"
-    "                [--window WxH] [--fullscreen] [--demo] [--screenshot FILE --frames N] [--scene N]\n";
+    "                [--window WxH] [--fullscreen] [--demo] [--screenshot FILE --frames N] [--scene N]\n"
+    "                [--frame-log FILE]\n";
 
 // Fills `flags`; returns an error text naming the flag at fault, empty when all parsed. A
 // --store that names no file (empty, a folder, a name ending in '/') is such an error, so that

@@ -3,6 +3,7 @@
 //
 //   lifeline [--headless] [--script FILE] [--store FILE] [--seed N] [--data DIR]
 //            [--window WxH] [--fullscreen] [--demo] [--screenshot FILE --frames N] [--scene N]
+//            [--frame-log FILE]
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <sstream>
 
 #include "app/flags.h"
+#include "app/frame_log.h"
 #include "game/register_game_types.h"
 #include "platform/console/console.h"
 #include "platform/engine/engine.h"
@@ -71,10 +73,11 @@ int RunScript(ll::Engine& engine, const std::string& file, std::function<void(fl
 // watch the demo's autopilot drive. With --screenshot the last frame is written to a PNG, which is
 // how the pictures of a scene set up by a script (night, the siren, the car wash) are made.
 // Closing the window ends the run.
-int RunScriptInWindow(ll::Engine& engine, const ll::Flags& flags, const std::string& dataDir,
-                      const std::string& script) {
+int RunScriptInWindow(ll::Engine& engine, const ll::Flags& flags, const std::string& dataDir, const std::string& script,
+                      ll::FrameLog& frameLog) {
   ll::GameWindow window(engine);
   ll::WindowOptions options;
+  options.onPresented = [&frameLog](double ms, int scale) { frameLog.Add(ms, scale); };
   options.width = flags.windowWidth;
   options.height = flags.windowHeight;
   options.fullscreen = flags.fullscreen;
@@ -115,6 +118,14 @@ int main(int argc, char** argv) {
     std::cout << ll::kUsage;
     return 0;
   }
+  // Opened before anything starts, so a file that cannot be written stops the run at once.
+  ll::FrameLog frameLog;
+  if (!flags.frameLog.empty()) {
+    if (std::string e = frameLog.Open(flags.frameLog); !e.empty()) {
+      std::cerr << "lifeline: " << e << "\n";
+      return 2;
+    }
+  }
   bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 #ifdef LL_HAVE_WINDOW
   // The game itself in a window; the demo is the console's demo script, shown in a window when
@@ -148,7 +159,7 @@ int main(int argc, char** argv) {
     if (!windowed) {
       std::string script = demo ? options.dataDir + "/demo.script" : flags.script;
 #ifdef LL_HAVE_WINDOW
-      if (scriptInWindow) return RunScriptInWindow(engine, flags, options.dataDir, script);
+      if (scriptInWindow) return RunScriptInWindow(engine, flags, options.dataDir, script, frameLog);
 #endif
       return RunScript(engine, script);
     }
@@ -165,6 +176,7 @@ int main(int argc, char** argv) {
     window.dataDir = options.dataDir;
     window.screenshot = flags.screenshot;
     window.frames = flags.frames;
+    window.onPresented = [&frameLog](double ms, int scale) { frameLog.Add(ms, scale); };
     if (!flags.screenshot.empty()) {
       // A screenshot is the same picture on every machine: fixed frame times, no waiting on vsync.
       window.fixedFrameSeconds = 1.0f / 60.0f;

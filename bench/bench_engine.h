@@ -12,6 +12,10 @@ namespace ll::bench {
 
 constexpr float kFrame = 1.0f / 60;
 
+// One measured frame. Kept out of line so that a profile can count the measured frames alone:
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='ll::bench::MeasuredFrame*' ...
+[[gnu::noinline]] inline void MeasuredFrame(Engine& engine) { engine.Frame(kFrame); }
+
 inline std::unique_ptr<Engine> MakeEngine() {
   return StartTestEngine({.dataDir = LL_DATA_DIR, .types = RegisterAllTypes});
 }

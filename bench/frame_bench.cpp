@@ -1,6 +1,7 @@
 // One headless frame of the driving scene as the console runs it: no window, the player's
 // vehicle a spawned box parked in a job's pickup volume with the job in progress, the ads
-// service ticking. Target: a frame under 100 microseconds. Beside it: loading the scene, which
+// service ticking, the town's traffic at the default tier; beside it the same frame without
+// traffic. Target: a frame under 100 microseconds. Beside it: loading the scene, which
 // every restart and scene change pays once, and the searches components make every frame.
 //
 //   build/frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -42,7 +43,9 @@ std::unique_ptr<ll::Engine> DrivingScene(benchmark::State& state) {
   return engine;
 }
 
-void BM_HeadlessDrivingFrame(benchmark::State& state) {
+// The frame with the town's traffic at the default tier (40 cars, 30 people) or, with
+// `traffic` false, switched off: the frame as it was before the town had traffic.
+void MeasureHeadlessFrame(benchmark::State& state, bool traffic) {
   auto engine = DrivingScene(state);
   if (!engine) return;
   ll::GameObject* player = SpawnPlayer(*engine);
@@ -51,18 +54,27 @@ void BM_HeadlessDrivingFrame(benchmark::State& state) {
     state.SkipWithError("the driving scene lacks SpawnPos or the dispatcher");
     return;
   }
+  ll::GameObject* town = engine->scene()->FindByName("Traffic");
+  if (!town) {
+    state.SkipWithError("the driving scene has no traffic");
+    return;
+  }
+  if (!traffic) engine->CallOperation(*town, "TrafficOff");
   ll::GameObject* pickup = engine->scene()->FindByPath("Mission" + std::to_string(kJob) + "Obj/Pickup");
   if (pickup) {
     player->SetPosition(pickup->position());
     player->teleported = true;
   }
   for (int i = 0; i < 120; ++i) engine->Frame(kFrame);  // settle: starts done, ads initialised
-  for (auto _ : state) engine->Frame(kFrame);
+  for (auto _ : state) ll::bench::MeasuredFrame(*engine);
   state.counters["objects"] = double(engine->scene()->objects().size());
   state.counters["components"] = double(engine->scene()->components().size());
   state.counters["bodies"] = double(engine->physics().bodyCount());
 }
+void BM_HeadlessDrivingFrame(benchmark::State& state) { MeasureHeadlessFrame(state, true); }
 BENCHMARK(BM_HeadlessDrivingFrame);
+void BM_HeadlessDrivingFrameWithoutTraffic(benchmark::State& state) { MeasureHeadlessFrame(state, false); }
+BENCHMARK(BM_HeadlessDrivingFrameWithoutTraffic);
 
 void BM_LoadDrivingScene(benchmark::State& state) {
   auto engine = MakeEngine();
@@ -75,7 +87,6 @@ void BM_LoadDrivingScene(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadDrivingScene)->Unit(benchmark::kMillisecond);
-
 
 // The searches components make every frame, on the loaded city: the first object with a tag,
 // every object with a tag, and an object by its path.

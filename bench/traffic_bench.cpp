@@ -37,7 +37,7 @@ std::unique_ptr<ll::Engine> Street(benchmark::State& state, int quality, bool tr
 }
 
 void RunFrames(benchmark::State& state, ll::Engine& engine) {
-  for (auto _ : state) engine.Frame(kFrame);
+  for (auto _ : state) ll::bench::MeasuredFrame(engine);
   ll::Scene& scene = *engine.scene();
   state.counters["cars"] = double(scene.FindAllWithTag("Traffic").size());
   state.counters["people"] = double(scene.FindAllWithTag("Pedestrian").size());

@@ -8,6 +8,7 @@
 #include "game/ads/rewarded_video.h"
 #include "game/ads/simple_ads.h"
 #include "game/driving/cabin_lights_script.h"
+#include "game/driving/day_clock.h"
 #include "game/driving/drive_demo.h"
 #include "game/cargo/activate_arrow.h"
 #include "game/cargo/arrow_look_at.h"
@@ -120,6 +121,7 @@ void RegisterGameTypes(Registry& registry) {
   MirrorTheCam::Register(registry);
   FollowGPS::Register(registry);
   TimeController::Register(registry);
+  DayClock::Register(registry);
   Rotate::Register(registry);
   NightLights::Register(registry);
   RenderScaleOption::Register(registry);

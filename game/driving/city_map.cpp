@@ -33,6 +33,10 @@ void CityMap::Frame() {
   self.SetPosition(Vec3(centre.x, kHeight, centre.z));
   self.SetEuler({90, 0, 0});
   if (GameObject* button = MapButton.get(); button && button->ui) button->ui->text = open ? kCloseText : kOpenText;
+  if (GameObject* sheet = MapSheet.get(); sheet && sheet->activeSelf() != open) sheet->SetActive(open);
+  if (GameObject* mini = Minimap.get(); mini && mini->camera) mini->camera->enabled = !open;
+  if (GameObject* title = MapTitle.get(); title && title->ui)
+    title->ui->text = engine().timeScale() == 0 ? kPausedTitle : kDrivingTitle;
 }
 
 void CityMap::Update() {
@@ -48,6 +52,9 @@ void CityMap::ToggleMap() {
 void CityMap::Register(Registry& registry) {
   registry.Add<CityMap>("CityMap")
       .Field("MapButton", &CityMap::MapButton)
+      .Field("MapSheet", &CityMap::MapSheet)
+      .Field("MapTitle", &CityMap::MapTitle)
+      .Field("Minimap", &CityMap::Minimap)
       .Field("open", &CityMap::open)
       .Op("ToggleMap", &CityMap::ToggleMap);
 }

@@ -1,6 +1,9 @@
-// The city map: the key M or the map button opens a picture of the whole city from above over
-// the middle of the screen, with the route's band, the player's arrow and the target's marker
-// (the map layer); the same again closes it. On its own camera, which frames the road network.
+// The city map: the key M, the map button or the pause overlay's map button opens a picture of
+// the whole city from above on a sheet over the middle of the screen, with the route's band, the
+// player's arrow and the target's marker (the map layer); the same again, or the sheet's close
+// button, closes it. On its own camera, which frames the road network and draws the sheet's
+// picture. While it is open the minimap is off and the sheet covers the route's text line.
+// Opening it pauses nothing: the sheet's title says whether the drive goes on or stands paused.
 #pragma once
 
 #include "platform/core/component.h"
@@ -18,8 +21,13 @@ class CityMap : public Component {
   static constexpr const char* kKey = "M";
   static constexpr const char* kOpenText = "Map";
   static constexpr const char* kCloseText = "Close map";
+  static constexpr const char* kDrivingTitle = "City map: the drive goes on while you read it";
+  static constexpr const char* kPausedTitle = "City map: the game is paused";
 
   ObjectRef MapButton;  // the button that opens and closes it; its text says which
+  ObjectRef MapSheet;   // the sheet the picture is shown on, shown while open
+  ObjectRef MapTitle;   // the sheet's title line
+  ObjectRef Minimap;    // the minimap's camera, off while the map is open
   bool open = false;    // readout
 
   void Start() override;

@@ -4,6 +4,8 @@
 #include "game/state/keys.h"
 #include "platform/core/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_scene_manager.h"
 #include "platform/vehicle/vehicle_settings.h"
 
 namespace ll {
@@ -16,7 +18,27 @@ void ControlChooser::Start() {
   // A stored value outside the list counts as none, as with every coded key.
   const int controls = store.GetInt(keys::kControls);
   const bool neverChosen = !deviceChosen && !(controls >= 1 && controls <= 3);
-  if (GameObject* panel = Panel.get(); panel && neverChosen) panel->SetActive(true);
+  if (neverChosen && Panel) stage_ = Stage::WaitingForScreen;
+}
+
+void ControlChooser::Update() {
+  GameObject* panel = Panel.get();
+  if (stage_ == Stage::WaitingForScreen && panel && engine().ads().Showing().empty()) {
+    // Updates run after every component has started: the drive's opening ad, if one was
+    // ready, has been asked for by now.
+    panel->SetActive(true);
+    stage_ = Stage::Asking;
+  }
+  VehicleController* vehicle = nullptr;
+  if (auto* manager = VehicleSceneManager::Of(scene())) vehicle = manager->ActivePlayerController();
+  // The wait ends with the answer, or once the vehicle is driven all the same (the autopilot, a
+  // player who pulls away on the keyboard under the question): the question may stay up.
+  const bool answered = stage_ == Stage::Asking && !(panel && panel->activeInHierarchy());
+  if (Waiting() && (answered || (vehicle && vehicle->throttleInput > 0))) {
+    stage_ = Stage::Answered;
+    if (vehicle) vehicle->useFuelConsumption = true;
+  }
+  if (Waiting() && vehicle) vehicle->useFuelConsumption = false;
 }
 
 void ControlChooser::RememberController(int index) {

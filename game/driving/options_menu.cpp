@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/driving/control_chooser.h"
 #include "game/driving/drive_demo.h"
 #include "game/state/cash.h"
 #include "game/state/keys.h"
@@ -66,9 +67,12 @@ void OptionsMenu::OfferOwnedVehicles() {
 void OptionsMenu::Update() {
   const GameObject* panel = Panel.get();
   const bool open = panel && panel->activeInHierarchy();
-  // The player cannot drive while reading the options: the vehicle stays where it stopped.
+  // The player cannot drive while reading the options, or before the first drive's question is
+  // answered: the vehicle stays where it stopped.
+  const auto* chooser = scene().FindFirstOfType<ControlChooser>();
+  const bool hold = open || (chooser && chooser->Waiting());
   if (auto* manager = VehicleSceneManager::Of(scene()))
-    if (VehicleController* vehicle = manager->ActivePlayerController()) vehicle->heldByBrakes = open;
+    if (VehicleController* vehicle = manager->ActivePlayerController()) vehicle->heldByBrakes = hold;
   if (!open) return;
 
   const VehicleSettings& settings = VehicleSettingsOf(engine());

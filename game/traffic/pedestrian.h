@@ -27,6 +27,9 @@ class Pedestrian : public Component {
   bool returning = false;  // walking back to the kerb it left, for a siren
   bool waitingForPlayer = false;  // stopped short of the player's vehicle, waiting for it to go
 
+  // Off the sidewalk, where cars may meet them: crossing, knocked down, or stepping back or aside.
+  bool OnRoad() const { return crossing || knockedDown || returning || dodge != Vec3(0); }
+
   static void Register(Registry& registry);
 };
 

@@ -57,6 +57,15 @@ class TrafficCar : public Component {
   // Its engine, heard quietly by how near the player is.
   SoundSource* hum = nullptr;
 
+  // Where the manager last put it on its lane, and the pose version that left its object at.
+  struct Placement {
+    int lane = -1;
+    float along = 0, kerbOffset = 0, speed = 0;
+    unsigned poseVersion = 0;
+    bool operator==(const Placement&) const = default;
+  };
+  Placement placed;
+
   void OnDestroy() override { body.reset(); }
 
   static void Register(Registry& registry);

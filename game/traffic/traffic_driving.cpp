@@ -123,16 +123,15 @@ float TrafficManager::ObstacleGap(const TrafficCar& car, float reach, float& obs
              std::max(0.0f, glm::dot(player_.velocity, net_.lane(car.lane).path.DirectionAt(car.along))), kPlayerRoom);
   // People walking the sidewalks keep off every lane; those on the road are crossing, knocked
   // down, or jumping aside.
-  for (const auto& h : people_) {
-    const Pedestrian& person = *h.person;
-    if (!person.crossing && !person.knockedDown && !person.returning && person.dodge == Vec3(0)) continue;
-    const GameObject& o = *person.gameObject();
+  for (const Pedestrian* person : peopleOnRoad_) {
+    const GameObject& o = *person->gameObject();
     consider(FlatOf(o.position()), o.forward(), tuning_.pedestrianRadius, tuning_.pedestrianRadius, 0);
   }
   // Other cars off the lanes (knocked about) or crossing the way in a junction: a backstop to the
   // junction's own rules, never needed when they hold.
-  for (const auto& h : cars_) {
-    const TrafficCar& other = *h.car;
+  for (size_t i = 0; i < cars_.size(); ++i) {
+    if (i < offLanesOrInBox_.size() && !offLanesOrInBox_[i]) continue;
+    const TrafficCar& other = *cars_[i].car;
     if (&other == &car) continue;
     const bool offLanes = other.wrecked || (other.body && other.body->free());
     const bool crossingBox = !offLanes && net_.lane(other.lane).isMovement() && other.lane != car.nextLane && other.lane != car.lane;
@@ -317,14 +316,25 @@ void TrafficManager::EaseAside(TrafficCar& car, float dt) {
 }
 
 void TrafficManager::PlaceOnLane(TrafficCar& car, const Vec3&) {
+  GameObject& o = *car.gameObject();
+  // A car standing where it was placed last (nothing else has moved it since) stays as it is.
+  const TrafficCar::Placement now{car.lane, car.along, car.kerbOffset, car.speed, o.poseVersion};
+  if (now == car.placed) return;
   const LanePath& path = net_.lane(car.lane).path;
   Vec3 d = path.PointAt(car.along + kHeadingSpan) - path.PointAt(car.along - kHeadingSpan);
   d = glm::length(d) > 1e-3f ? glm::normalize(FlatOf(d)) : path.DirectionAt(car.along);
   Vec3 p = path.PointAt(car.along) + RightOfFlat(d) * car.kerbOffset;
-  GameObject& o = *car.gameObject();
-  o.SetPosition(Vec3(p.x, 0, p.z));
-  o.SetEuler({0, glm::degrees(std::atan2(d.x, d.z)), 0});
+  const Vec3 at(p.x, 0, p.z);
+  const Quat heading = QuatFromEuler({0, glm::degrees(std::atan2(d.x, d.z)), 0});
+  if (o.parent()) {
+    o.SetPosition(at);
+    o.SetRotation(heading);
+  } else {
+    o.SetLocalPose(at, heading);  // a town car is a top-level object
+  }
   if (car.body) car.body->Place(d * car.speed);
+  car.placed = now;
+  car.placed.poseVersion = o.poseVersion;
 }
 
 void TrafficManager::ShowLamps(TrafficCar& car, float accel) {

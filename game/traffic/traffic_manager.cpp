@@ -1,13 +1,13 @@
 // Traffic's lifecycle: the networks read from the scene at start, then once a physics step the
 // player seen, the cars and people stepped, their numbers kept by the graphics tier, and who is
 // on the road posted for other drivers.
-#include "game/traffic/ground_box.h"
 #include "game/traffic/traffic_manager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
+#include "game/traffic/ground_box.h"
 #include "game/traffic/pedestrian.h"
 #include "game/traffic/traffic_car.h"
 #include "game/traffic/traffic_light.h"
@@ -36,7 +36,6 @@ constexpr float kCarHalfWidth = 1.0f;    // the widest body's half, and the long
 constexpr float kCarHalfLength = 2.5f;
 constexpr float kStandInHalf = 0.5f;  // the console's stand-in for the player is a 1 m box
 constexpr float kInaudible = 0.01f;   // a sound's level below this is silence
-
 
 }  // namespace
 
@@ -170,6 +169,12 @@ void TrafficManager::FixedUpdate() {
   SortLanes();
   MarkYielding();
   hornDistance = 0;
+  engine().physics().MovingBodyCentres(movingBodies_);
+  peopleOnRoad_.clear();
+  for (const auto& h : people_)
+    if (h.person->OnRoad()) peopleOnRoad_.push_back(h.person);
+  offLanesOrInBox_.resize(cars_.size());
+  for (size_t i = 0; i < cars_.size(); ++i) offLanesOrInBox_[i] = OffLanesOrInBox(*cars_[i].car, net_);
   for (size_t i = 0; i < cars_.size(); ++i) {
     TrafficCar& car = *cars_[i].car;
     SenseContact(car);
@@ -178,6 +183,8 @@ void TrafficManager::FixedUpdate() {
     else if (!car.wrecked)
       StepCar(car, dt);
     CheckContact(car);
+    ParkBody(car);
+    offLanesOrInBox_[i] = OffLanesOrInBox(car, net_);
   }
   for (auto& h : people_) StepPedestrian(*h.person, dt);
   // Switched off, only cars the console placed one by one are about, and none is added.
@@ -186,6 +193,18 @@ void TrafficManager::FixedUpdate() {
   pedestrians = int(people_.size());
   PostRoadUsers();
   SetSounds();
+}
+
+bool TrafficManager::OffLanesOrInBox(const TrafficCar& car, const LaneNetwork& net) {
+  return car.wrecked || (car.body && car.body->free()) || (car.lane >= 0 && net.lane(car.lane).isMovement());
+}
+
+void TrafficManager::ParkBody(TrafficCar& car) const {
+  if (!car.body || car.body->free()) return;
+  const Vec3 p = car.gameObject()->position();
+  bool near = false;
+  for (const Vec3& m : movingBodies_) near = near || glm::length(m - p) < tuning_.bodyReach;
+  car.body->SetParked(!near);
 }
 
 void TrafficManager::SetSounds() {

@@ -64,6 +64,8 @@ struct TrafficTuning {
   float humReach = 45;           // metres: a car's engine is heard this far, louder nearer
   float humShare = 0.35f;        // of the hum's full level, one car beside the player
   float hornReach = 90;          // metres a horn is heard
+  float bodyReach = 60;          // metres: a car's body is in the physics world only this near
+                                 // something the physics moves (the player's vehicle, a loose load)
 };
 
 // The player's vehicle backs out of bays and swings its tail round corners: traffic stands off
@@ -144,6 +146,11 @@ class TrafficManager : public Component {
   void PostRoadUsers();
   // Each car's engine by its distance, and the horn of one held up by the player.
   void SetSounds();
+  // A held car's body leaves the physics world while nothing the physics moves is near it.
+  void ParkBody(TrafficCar& car) const;
+  // Cars off their lanes or in a junction's box: what another car's look ahead may meet besides
+  // the cars on its own lanes.
+  static bool OffLanesOrInBox(const TrafficCar& car, const LaneNetwork& net);
   int QualityIndex() const;
 
   // traffic_driving.cpp
@@ -220,6 +227,12 @@ class TrafficManager : public Component {
   };
   mutable std::vector<Obstacle> scratchObstacles_;
   mutable std::vector<Vec3> scratchWay_;
+  // This step's: the centres of the bodies the physics moves, the people on the road (crossing,
+  // knocked down, stepping back or aside: they change only when the people step, after the cars),
+  // and by car, whether it is off its lanes or in a box (it changes only in its own step).
+  std::vector<Vec3> movingBodies_;
+  std::vector<const Pedestrian*> peopleOnRoad_;
+  std::vector<char> offLanesOrInBox_;
 };
 
 }  // namespace ll

@@ -41,6 +41,9 @@ class AdsService {
   virtual void Show(const std::string& placement) = 0;
   // Shows an ad; its result goes once to onResult (and not to the listeners).
   virtual void Show(const std::string& placement, std::function<void(ShowResult)> onResult) = 0;
+  // The placement of the full-screen ad on the screen now, or of the one accepted to come on it
+  // next (a show asked for while ready); "" when none is or will be.
+  virtual std::string Showing() const = 0;
   virtual void AddListener(AdsListener* listener) = 0;
   virtual void RemoveListener(AdsListener* listener) = 0;
   // Shows the banner of that placement; it stays until the program ends.

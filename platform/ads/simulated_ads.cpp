@@ -199,6 +199,11 @@ std::optional<SimulatedShow> SimulatedAds::CurrentShow() const {
                        static_cast<bool>(current_->request.onResult)};
 }
 
+std::string SimulatedAds::Showing() const {
+  if (auto show = CurrentShow()) return show->placement;
+  return queue_.empty() ? std::string() : queue_.front().placement;
+}
+
 bool SimulatedAds::CloseCurrent() {
   if (!current_ || current_->closedAt) return false;
   current_->closedAt = now_;

@@ -71,6 +71,7 @@ class SimulatedAds : public AdsService, public AdsSimulation {
   bool IsReady(const std::string& placement) const override;
   void Show(const std::string& placement) override { Show(placement, nullptr); }
   void Show(const std::string& placement, std::function<void(ShowResult)> onResult) override;
+  std::string Showing() const override;
   void AddListener(AdsListener* listener) override;
   void RemoveListener(AdsListener* listener) override;
   void ShowBanner(const std::string& placement) override;

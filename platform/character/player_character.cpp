@@ -117,6 +117,24 @@ void PlayerCharacter::Update() {
   keysHeld_ = held;
 }
 
+void PlayerCharacter::LateUpdate() { KeepCameraClear(); }
+
+void PlayerCharacter::KeepCameraClear() {
+  GameObject* camera = characterCamera.get();
+  if (!thirdPerson || !camera || camera->parent() != gameObject()) return;
+  if (!cameraRestTaken_) cameraRest_ = camera->localPosition(), cameraRestTaken_ = true;
+  GameObject& self = *gameObject();
+  const Vec3 head = self.position() + Vec3(0, height * 0.9f, 0);
+  const Vec3 wanted = self.position() + self.rotation() * cameraRest_;
+  const Vec3 way = wanted - head;
+  const float want = glm::length(way);
+  float free = want;
+  if (want > 1e-4f)
+    if (auto hit = physics_->SphereCast(head, wanted, kCameraClearRadius, &self, 0, true))
+      free = std::max(hit->distance - kCameraClearMargin, 0.0f);
+  camera->SetPosition(want > 1e-4f ? head + way * (free / want) : wanted);
+}
+
 void PlayerCharacter::FixedUpdate() {
   if (!body_ || !inWorld_) return;
   FollowForeignMove();

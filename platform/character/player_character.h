@@ -29,6 +29,11 @@ class PlayerCharacter : public Component, public ExternalBody {
   static constexpr float kDefaultHeight = 1.8f;     // feet to the top of the head
   static constexpr float kDefaultRayHeight = 1.0f;  // the probe leaves from this high above the feet
   static constexpr float kMass = 75.0f;
+  // The third-person camera keeps walls and vehicles from standing between it and the head: a
+  // sphere of this radius is cast from the head to the camera's own place, and the camera stops
+  // this short of what it meets.
+  static constexpr float kCameraClearRadius = 0.3f;
+  static constexpr float kCameraClearMargin = 0.15f;
 
   // What the player asks for: forward (-1..1, negative walks back), sideways (-1..1, positive to
   // the right) and turning (-1..1, positive to the right).
@@ -51,6 +56,7 @@ class PlayerCharacter : public Component, public ExternalBody {
   void Awake() override;
   void Update() override;
   void FixedUpdate() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
   // Takes the driver's seat of that vehicle; false when the seat is taken or the character
@@ -75,6 +81,8 @@ class PlayerCharacter : public Component, public ExternalBody {
 
  private:
   void FollowForeignMove();
+  // Brings the third-person camera in front of whatever stands between it and the head.
+  void KeepCameraClear();
   void WritePose();
   Vec3 BodyCentre() const;
 
@@ -84,6 +92,8 @@ class PlayerCharacter : public Component, public ExternalBody {
   bool inWorld_ = false;
   bool keysHeld_ = false;
   unsigned syncedPose_ = 0;
+  Vec3 cameraRest_{0, 0, 0};  // the camera's own place under the character, as the scene set it
+  bool cameraRestTaken_ = false;
 };
 
 }  // namespace ll

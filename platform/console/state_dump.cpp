@@ -84,6 +84,9 @@ Json DumpState(Engine& engine) {
   // Where the banner stands, for layout checks; a real network's banner is not known here.
   ads["bannerRect"] = simulation && simulation->bannerShown() ? RectJson(BannerRect(simulation->bannerPosition(), screen))
                                                               : Json(nullptr);
+  // The full-screen ad on the screen (or coming on it at the next frame), whoever provides ads.
+  const std::string showing = engine.ads().Showing();
+  ads["showing"] = showing.empty() ? Json(nullptr) : Json(showing);
   j["ads"] = ads;
   Json gui = Json::array();
   for (auto& l : engine.gui().labels()) gui.push_back(l.text);

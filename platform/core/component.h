@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 #include "platform/core/routine.h"
 
@@ -14,6 +15,12 @@ class Engine;
 class Gui;
 struct Config;
 struct TypeInfo;
+
+// The moments of every frame at which the engine calls components; a component type answers those
+// it overrides, and the scene calls each moment only on the components whose type has it.
+enum Moment : unsigned { kFixedUpdateMoment = 1, kUpdateMoment = 2, kLateUpdateMoment = 4, kGuiMoment = 8 };
+constexpr unsigned kAllMoments = 15;
+constexpr int kMomentCount = 4;
 
 class Component {
  public:
@@ -68,5 +75,16 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
 };
+
+// The moments type T answers: those it (or a base between it and Component) declares.
+template <class T>
+constexpr unsigned MomentsOf() {
+  unsigned moments = 0;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) moments |= kFixedUpdateMoment;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) moments |= kUpdateMoment;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) moments |= kLateUpdateMoment;
+  if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)(Gui&)>) moments |= kGuiMoment;
+  return moments;
+}
 
 }  // namespace ll

@@ -20,10 +20,15 @@ ObjectTag& ObjectTag::operator=(std::string value) {
   return *this;
 }
 
+CameraPart& CameraPart::operator=(std::optional<Camera> value) {
+  const bool had = has_value();
+  static_cast<std::optional<Camera>&>(*this) = std::move(value);
+  if (had != has_value() && owner_->scene() && !owner_->isTemplate()) owner_->scene()->OnCameraPartChanged(owner_);
+  return *this;
+}
+
 GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene) {}
 GameObject::~GameObject() = default;
-
-bool GameObject::activeInHierarchy() const { return activeInHierarchy_ && !destroyed_ && !isTemplate_; }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || destroyed_) return;
@@ -103,6 +108,13 @@ void GameObject::SetLocalRotation(const Quat& q) {
   ++ownPoseVersion;
   TouchPose();
 }
+void GameObject::SetLocalPose(const Vec3& p, const Quat& q) {
+  localPosition_ = p;
+  localRotation_ = glm::normalize(q);
+  ++ownPoseVersion;
+  TouchPose();
+}
+
 void GameObject::SetLocalScale(const Vec3& s) {
   localScale_ = s;
   ++ownPoseVersion;

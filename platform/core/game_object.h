@@ -60,6 +60,28 @@ class ObjectTag : public std::string {
   GameObject* owner_;
 };
 
+// An object's camera part: reads as the optional camera it holds; giving or taking it keeps the
+// scene's list of cameras current, so the frame's camera stage costs the cameras, not the city.
+// Give or take it by assigning (`o->camera = Camera{}`, `o->camera = std::nullopt`).
+class CameraPart : public std::optional<Camera> {
+ public:
+  explicit CameraPart(GameObject* owner) : owner_(owner) {}
+  CameraPart(const CameraPart&) = delete;
+  CameraPart& operator=(const CameraPart& other) { return *this = static_cast<const std::optional<Camera>&>(other); }
+  CameraPart& operator=(std::optional<Camera> value);
+  CameraPart& operator=(Camera value) { return *this = std::optional<Camera>(std::move(value)); }
+  CameraPart& operator=(std::nullopt_t) { return *this = std::optional<Camera>(); }
+  void reset() { *this = std::nullopt; }
+  template <class... Args>
+  Camera& emplace(Args&&... args) {
+    *this = Camera(std::forward<Args>(args)...);
+    return **this;
+  }
+
+ private:
+  GameObject* owner_;
+};
+
 class GameObject : public std::enable_shared_from_this<GameObject> {
  public:
   GameObject(Scene* scene, std::string name);
@@ -75,7 +97,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   // The object's own flag.
   bool activeSelf() const { return activeSelf_; }
   // Active itself and under active parents, and not destroyed.
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_ && !destroyed_ && !isTemplate_; }
   bool destroyed() const { return destroyed_; }
   // A template's object: an asset of the scene, never live.
   bool isTemplate() const { return isTemplate_; }
@@ -96,6 +118,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void SetLocalPosition(const Vec3& p);
   void SetLocalRotation(const Quat& q);
   void SetLocalScale(const Vec3& s);
+  // Both at once, for what is moved every step (one pose change, not two).
+  void SetLocalPose(const Vec3& p, const Quat& q);
   void SetLocalEuler(const Euler& e) { SetLocalRotation(QuatFromEuler(e)); }
   // World pose.
   Vec3 position() const;
@@ -122,7 +146,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
   std::optional<MeshRenderer> renderer;
   std::optional<Light> light;
-  std::optional<Camera> camera;
+  CameraPart camera{this};
   std::optional<Collider> collider;
   std::optional<RigidBody> rigidBody;
   std::optional<UiElement> ui;

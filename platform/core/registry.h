@@ -52,6 +52,7 @@ struct OpInfo {
 
 struct TypeInfo {
   std::string name;
+  unsigned moments = kAllMoments;  // the per-frame moments the type answers (Component's Moment)
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
@@ -209,6 +210,7 @@ class Registry {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->create = [] { return std::unique_ptr<Component>(new T()); };
+    info->moments = MomentsOf<T>();
     TypeInfo& ref = *info;
     types_[name] = std::move(info);
     return TypeBuilder<T>(ref);

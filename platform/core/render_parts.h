@@ -66,6 +66,8 @@ struct MeshRenderer {
   bool visible = true;
   int shadowMode = 0;  // 0 casts no shadow, 1 casts shadows
   int layer = kWorldLayer;
+  // Below 1 the mesh is drawn see-through (a prop faded out of the camera's way).
+  float opacity = 1;
   // Drawn in place of `mesh` when set, in the object's space (size and offset still apply).
   std::shared_ptr<DynamicMesh> dynamic;
 };

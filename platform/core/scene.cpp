@@ -37,6 +37,14 @@ GameObject* Scene::CreateTemplate(std::string name, GameObject* parent) { return
 
 void Scene::OnComponentAdded(Component* c) {
   components_.push_back(c);
+  const TypeInfo* type = TypeOf(*c);
+  const unsigned moments = type ? type->moments : kAllMoments;
+  for (Moment m : {kFixedUpdateMoment, kUpdateMoment, kLateUpdateMoment, kGuiMoment})
+    if (moments & m) byMoment_[MomentIndex(m)].push_back(c);
+  for (auto& [type, index] : byType_)
+    if (index.matches(*c)) index.components.push_back(c);
+  if (const TypeInfo* t = TypeOf(*c))
+    if (auto it = byTypeName_.find(t->name); it != byTypeName_.end()) it->second.push_back(c);
   if (!loading_ && c->gameObject_->activeInHierarchy()) {
     c->awoken_ = true;
     c->Awake();
@@ -126,11 +134,17 @@ void Scene::FlushDestroyed() {
       }
     }
   }
-  for (auto& [tag, list] : tagged_)
-    list.erase(std::remove_if(list.begin(), list.end(), [](GameObject* o) { return o->destroyed(); }), list.end());
+  auto freed = [](GameObject* o) { return o->destroyed(); };
+  for (auto& [tag, list] : tagged_) list.erase(std::remove_if(list.begin(), list.end(), freed), list.end());
+  cameras_.erase(std::remove_if(cameras_.begin(), cameras_.end(), freed), cameras_.end());
   ++structureVersion_;  // the freed objects leave every list kept by version
   auto gone = [](Component* c) { return c->gameObject_->destroyed(); };
   components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+  for (auto& list : byMoment_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+  for (auto& [type, index] : byType_)
+    index.components.erase(std::remove_if(index.components.begin(), index.components.end(), gone),
+                           index.components.end());
+  for (auto& [name, list] : byTypeName_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed(); }), objects_.end());
 }
@@ -200,6 +214,14 @@ void Scene::OnTagChanged(GameObject* object, const std::string& oldTag) {
   list.insert(at, object);
 }
 
+void Scene::OnCameraPartChanged(GameObject* object) {
+  cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), object), cameras_.end());
+  if (!object->camera) return;
+  auto at = std::upper_bound(cameras_.begin(), cameras_.end(), object->serial,
+                             [](unsigned long serial, const GameObject* o) { return serial < o->serial; });
+  cameras_.insert(at, object);
+}
+
 GameObject* Scene::FindWithTag(const std::string& tag) const {
   if (tag.empty()) {
     for (auto& o : objects_)
@@ -262,11 +284,28 @@ GameObject* Scene::FindTemplate(const std::string& path) const {
   return FindPathIn(templates_, path, [](const std::shared_ptr<GameObject>& o) { return o.get(); });
 }
 
+const std::vector<Component*>& Scene::ComponentsOf(std::type_index type, bool (*matches)(const Component&)) const {
+  auto it = byType_.find(type);
+  if (it != byType_.end()) return it->second.components;
+  TypeIndex& index = byType_[type];
+  index.matches = matches;
+  for (auto* c : components_)
+    if (matches(*c)) index.components.push_back(c);
+  return index.components;
+}
+
+const std::vector<Component*>& Scene::ComponentsNamed(const std::string& typeName) const {
+  auto it = byTypeName_.find(typeName);
+  if (it != byTypeName_.end()) return it->second;
+  auto& list = byTypeName_[typeName];
+  for (auto* c : components_)
+    if (const TypeInfo* t = TypeOf(*c); t && t->name == typeName) list.push_back(c);
+  return list;
+}
+
 Component* Scene::FindFirstOfTypeName(const std::string& typeName) const {
-  for (auto* c : components_) {
-    const TypeInfo* t = TypeOf(*c);
-    if (t && t->name == typeName && c->gameObject()->activeInHierarchy()) return c;
-  }
+  for (auto* c : ComponentsNamed(typeName))
+    if (c->gameObject()->activeInHierarchy()) return c;
   return nullptr;
 }
 

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <any>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -60,6 +62,9 @@ class Scene {
   const std::vector<std::shared_ptr<GameObject>>& templates() const { return templates_; }
   // Live components in creation order.
   const std::vector<Component*>& components() const { return components_; }
+  // Live objects with a camera part, in creation order, hidden ones included (destroyed ones
+  // until the frame's end, as in objects()).
+  const std::vector<GameObject*>& cameraObjects() const { return cameras_; }
 
   // The scene's table `name` (a scene file's "tables", read by the reader registered for it),
   // or an empty list when the scene has none.
@@ -80,6 +85,16 @@ class Scene {
   // Calls fn for each started, enabled component on an active object; safe against additions
   // and destruction during the calls.
   void ForEachRunning(const std::function<void(Component&)>& fn);
+  // The same, in creation order, for the components whose type answers `moment` (components
+  // made outside the registry answer every moment): the frame does not visit the rest.
+  template <class Fn>
+  void ForEachRunning(Moment moment, Fn&& fn) {
+    const auto& list = byMoment_[MomentIndex(moment)];
+    for (size_t i = 0; i < list.size(); ++i) {  // an index: a call may add components
+      Component* c = list[i];
+      if (c->started_ && c->enabled && c->gameObject_->activeInHierarchy()) fn(*c);
+    }
+  }
   void FlushDestroyed();
   RoutineRunner& routines() { return routines_; }
 
@@ -92,8 +107,24 @@ class Scene {
   void OnReparented(GameObject*) { ++structureVersion_; }
   // The object's tag changed from `oldTag`: the tag index follows.
   void OnTagChanged(GameObject* object, const std::string& oldTag);
+  // The object was given its camera part or lost it: the list of cameras follows.
+  void OnCameraPartChanged(GameObject* object);
 
  private:
+  // Live components of one searched-for type (or of the types derived from it), in creation
+  // order: listed on the type's first search and kept current as components are added and freed,
+  // so that a search costs the components of that type, not every component of the city. Hidden
+  // ones stay listed and are skipped, as a walk over every component would skip them.
+  struct TypeIndex {
+    bool (*matches)(const Component&);
+    std::vector<Component*> components;
+  };
+  const std::vector<Component*>& ComponentsOf(std::type_index type, bool (*matches)(const Component&)) const;
+  const std::vector<Component*>& ComponentsNamed(const std::string& typeName) const;
+  static int MomentIndex(Moment moment) {
+    return moment == kFixedUpdateMoment ? 0 : moment == kUpdateMoment ? 1 : moment == kLateUpdateMoment ? 2 : 3;
+  }
+
   GameObject* MakeObject(std::string name, GameObject* parent, bool isTemplate);
   void WakeSubtree(GameObject* object);
   void CallDestroy(GameObject* object);
@@ -105,6 +136,7 @@ class Scene {
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<std::shared_ptr<GameObject>> templates_;
   std::vector<Component*> components_;
+  std::array<std::vector<Component*>, kMomentCount> byMoment_;  // components_ by the moments they answer
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyQueue_;
   RoutineRunner routines_;
@@ -114,16 +146,20 @@ class Scene {
   // Live objects by tag, in creation order, hidden ones included (searches skip them); the
   // game's components ask for the player's tag and the like every frame, among thousands of objects.
   std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
+  std::vector<GameObject*> cameras_;
   // Top-level live objects in creation order, for paths; rebuilt when the structure changed.
   mutable std::vector<GameObject*> roots_;
   mutable unsigned long rootsVersion_ = ~0ul;
+  mutable std::unordered_map<std::type_index, TypeIndex> byType_;
+  mutable std::unordered_map<std::string, std::vector<Component*>> byTypeName_;
 };
 
 template <class T>
 T* Scene::FindFirstOfType() const {
-  for (auto* c : components_)
-    if (c->gameObject()->activeInHierarchy())
-      if (auto* t = dynamic_cast<T*>(c)) return t;
+  const auto& ofType =
+      ComponentsOf(typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+  for (auto* c : ofType)
+    if (c->gameObject()->activeInHierarchy()) return dynamic_cast<T*>(c);
   return nullptr;
 }
 

@@ -519,7 +519,7 @@ class Loader {
 
   void ReadUi(const Json& j, const Place& at, GameObject& object) {
     CheckKeys(j, {"kind", "text", "anchor", "offset", "size", "margins", "color", "textColor", "fontSize", "image",
-                  "actions", "value", "min", "max", "order"},
+                  "actions", "value", "min", "max", "order", "sheet"},
               at, "ui");
     UiElement u;
     std::string kind = j.contains("kind") ? Text(j["kind"], at, "ui.kind") : "panel";
@@ -542,6 +542,10 @@ class Loader {
     if (j.contains("min")) u.minValue = Number(j["min"], at, "ui.min");
     if (j.contains("max")) u.maxValue = Number(j["max"], at, "ui.max");
     if (j.contains("order")) u.order = int(Number(j["order"], at, "ui.order"));
+    if (j.contains("sheet")) {
+      u.sheet = int(Number(j["sheet"], at, "ui.sheet"));
+      if (u.sheet < 0) Fail(at, "ui.sheet", "a sheet's place in the stack is 1 or more (0: not a sheet)");
+    }
     object.ui = u;
     if (!j.contains("actions")) return;
     if (u.kind != UiKind::Button && u.kind != UiKind::Slider) Fail(at, "ui.actions", "only buttons and sliders have actions");

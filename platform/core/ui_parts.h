@@ -42,6 +42,11 @@ struct UiElement {
   std::vector<UiBinding> actions;
   float value = 0, minValue = 0, maxValue = 1;  // slider
   int order = 0;  // higher draws above and takes input first among siblings
+  // Above 0: a sheet of the interface's one stack (the pause overlay, the options, the map, the
+  // chooser, the finish panels), at this place in it whatever its parent. Sheets draw above every
+  // other element, a higher one above a lower; beneath a shown sheet, in its rectangle, only
+  // plain panels are drawn (they dim what lies behind), never another element's text.
+  int sheet = 0;
   // A choice's button marked as the value in force (a row of choices shows which one holds).
   bool selected = false;
 };

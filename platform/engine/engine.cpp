@@ -100,19 +100,19 @@ void Engine::Frame(float unscaledSeconds) {
   fixedAccumulator_ += time_.deltaTime;
   int steps = 0;
   while (fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime && steps < kMaxPhysicsStepsPerFrame) {
-    s.ForEachRunning([](Component& c) { c.FixedUpdate(); });
+    s.ForEachRunning(kFixedUpdateMoment, [](Component& c) { c.FixedUpdate(); });
     physics_->Step(s, time_.fixedDeltaTime);
     fixedAccumulator_ -= time_.fixedDeltaTime;
     ++steps;
   }
   if (steps == kMaxPhysicsStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, double(time_.fixedDeltaTime));
 
-  s.ForEachRunning([](Component& c) { c.Update(); });
+  s.ForEachRunning(kUpdateMoment, [](Component& c) { c.Update(); });
   s.routines().Tick(time_.time);
-  s.ForEachRunning([](Component& c) { c.LateUpdate(); });
+  s.ForEachRunning(kLateUpdateMoment, [](Component& c) { c.LateUpdate(); });
   RunCameras();
   gui_.BeginFrame();
-  s.ForEachRunning([this](Component& c) { c.OnGUI(gui_); });
+  s.ForEachRunning(kGuiMoment, [this](Component& c) { c.OnGUI(gui_); });
   KeepSaving(unscaledSeconds);
   s.FlushDestroyed();
   SwapInPendingScene();
@@ -135,11 +135,14 @@ void Engine::KeepSaving(float unscaledSeconds) {
 }
 
 void Engine::RunCameras() {
-  std::vector<GameObject*> cameras;
-  for (auto& o : scene_->objects())
-    if (o->camera && o->camera->enabled && o->activeInHierarchy()) cameras.push_back(o.get());
-  std::stable_sort(cameras.begin(), cameras.end(),
-                   [](GameObject* a, GameObject* b) { return a->camera->depth < b->camera->depth; });
+  std::vector<GameObject*>& cameras = camerasThisFrame_;
+  cameras.clear();
+  for (GameObject* o : scene_->cameraObjects())
+    if (o->camera && o->camera->enabled && o->activeInHierarchy()) cameras.push_back(o);
+  // By depth, then in creation order (std::sort: a stable sort would take a buffer every frame).
+  std::sort(cameras.begin(), cameras.end(), [](GameObject* a, GameObject* b) {
+    return a->camera->depth != b->camera->depth ? a->camera->depth < b->camera->depth : a->serial < b->serial;
+  });
   auto callAll = [](GameObject* cam, void (Component::*fn)()) {
     for (size_t i = 0; i < cam->components().size(); ++i) {
       Component* c = cam->components()[i].get();

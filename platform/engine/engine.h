@@ -4,9 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
-#include <map>
 #include <string>
 #include <typeindex>
 
@@ -17,9 +17,9 @@
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
+#include "platform/input/input_state.h"
 #include "platform/physics/physics_world.h"
 #include "platform/store/key_value_store.h"
-#include "platform/input/input_state.h"
 #include "platform/ui/gui.h"
 
 namespace ll {
@@ -141,6 +141,7 @@ class Engine {
 
  private:
   void RunCameras();
+  std::vector<GameObject*> camerasThisFrame_;  // kept between frames, so a frame allocates nothing for it
   // While progress cannot be saved: retries now and then, and one line on the screen says why.
   void KeepSaving(float unscaledSeconds);
   void RunActions(const std::vector<UiBinding>& actions);

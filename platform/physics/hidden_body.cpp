@@ -32,7 +32,8 @@ HiddenBody::HiddenBody(PhysicsWorld& world, GameObject& object, const Vec3& size
   parts_->body->setActivationState(DISABLE_DEACTIVATION);
   parts_->body->setWorldTransform(PoseOfObject());
   world_.AttachExternalBody(&object_, parts_->body.get(), this);
-  if (object.activeInHierarchy()) AddToWorld();
+  shown_ = object.activeInHierarchy();
+  Refresh();
 }
 
 HiddenBody::~HiddenBody() {
@@ -52,11 +53,27 @@ void HiddenBody::RemoveFromWorld() {
   inWorld_ = false;
 }
 
-void HiddenBody::SetInWorld(bool inWorld) {
-  if (inWorld)
+void HiddenBody::Refresh() {
+  if (shown_ && !parked()) {
+    if (inWorld_) return;
+    // Where its object stands now: a parked body was not kept up with its object.
+    parts_->body->setWorldTransform(PoseOfObject());
+    parts_->body->setInterpolationWorldTransform(parts_->body->getWorldTransform());
     AddToWorld();
-  else
+  } else {
     RemoveFromWorld();
+  }
+}
+
+void HiddenBody::SetInWorld(bool inWorld) {
+  shown_ = inWorld;
+  Refresh();
+}
+
+void HiddenBody::SetParked(bool parked) {
+  if (parked == parked_) return;
+  parked_ = parked;
+  Refresh();
 }
 
 void HiddenBody::SetFree(bool free, const Vec3& velocity) {
@@ -80,15 +97,16 @@ void HiddenBody::SetFree(bool free, const Vec3& velocity) {
   }
   b.updateInertiaTensor();
   if (was) AddToWorld();
+  Refresh();  // a body set free while parked comes back into the world
 }
 
 void HiddenBody::Place(const Vec3& velocity) {
-  if (free_) return;
+  if (free_ || !inWorld_) return;  // out of the world, it is placed when it comes back
   btRigidBody& b = *parts_->body;
   b.setWorldTransform(PoseOfObject());
   b.setInterpolationWorldTransform(b.getWorldTransform());
   b.setLinearVelocity(ToBt(velocity));
-  if (inWorld_) world_.bullet().updateSingleAabb(&b);
+  world_.bullet().updateSingleAabb(&b);
 }
 
 // The box's centre is the body's origin, so a free body tumbles about its middle.

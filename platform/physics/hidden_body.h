@@ -29,6 +29,11 @@ class HiddenBody : public ExternalBody {
   bool free() const { return free_; }
   // A held body: moves to the object's pose now, at `velocity` (so what it pushes is pushed right).
   void Place(const Vec3& velocity);
+  // A held body far from everything Bullet moves meets nothing (held bodies pass through the
+  // scenery and each other), so it may leave the world while parked and save Bullet keeping its
+  // bounds; it comes back at its object's pose when unparked. A free body is never parked.
+  void SetParked(bool parked);
+  bool parked() const { return parked_ && !free_; }
   Vec3 velocity() const;
   float spin() const;  // angular speed, radians per second
 
@@ -38,6 +43,8 @@ class HiddenBody : public ExternalBody {
  private:
   void AddToWorld();
   void RemoveFromWorld();
+  // In the world exactly while its object is shown and it is not parked.
+  void Refresh();
   btTransform PoseOfObject() const;
 
   PhysicsWorld& world_;
@@ -46,6 +53,8 @@ class HiddenBody : public ExternalBody {
   float mass_;
   bool free_ = false;
   bool inWorld_ = false;
+  bool shown_ = false;  // its object is shown (the physics world says so)
+  bool parked_ = false;
   struct Parts;
   std::unique_ptr<Parts> parts_;
 };

@@ -430,12 +430,12 @@ std::optional<RayHit> PhysicsWorld::Raycast(const Vec3& from, const Vec3& direct
 }
 
 std::optional<RayHit> PhysicsWorld::SphereCast(const Vec3& from, const Vec3& to, float radius, const GameObject* ignore,
-                                               float thinnerThan) const {
+                                               float thinnerThan, bool movingToo) const {
   struct Nearest : btCollisionWorld::ClosestConvexResultCallback {
     Nearest(const btVector3& a, const btVector3& b) : ClosestConvexResultCallback(a, b) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       const auto* body = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (!body->hasContactResponse() || !body->isStaticObject()) return false;
+      if (!body->hasContactResponse() || (!movingToo && !body->isStaticObject())) return false;
       auto it = owners->find(body);
       for (const GameObject* o = it == owners->end() ? nullptr : it->second; o && ignore; o = o->parent())
         if (o == ignore) return false;
@@ -449,12 +449,14 @@ std::optional<RayHit> PhysicsWorld::SphereCast(const Vec3& from, const Vec3& to,
     const std::unordered_map<const btCollisionObject*, GameObject*>* owners = nullptr;
     const GameObject* ignore = nullptr;
     float thinnerThan = 0;
+    bool movingToo = false;
   };
   const btVector3 sweepStart = ToBt(from), sweepEnd = ToBt(to);
   Nearest closest(sweepStart, sweepEnd);
   closest.owners = &impl_->ownerOf;
   closest.ignore = ignore;
   closest.thinnerThan = thinnerThan;
+  closest.movingToo = movingToo;
   btSphereShape sphere(std::max(radius, 0.001f));
   const btTransform start(btQuaternion::getIdentity(), sweepStart), end(btQuaternion::getIdentity(), sweepEnd);
   impl_->world.convexSweepTest(&sphere, start, end, closest);
@@ -551,6 +553,14 @@ void PhysicsWorld::EnterAgain(const GameObject* object) {
     inside.erase(std::remove_if(inside.begin(), inside.end(), [&](const auto& p) { return p.first == object->serial; }),
                  inside.end());
   }
+}
+
+void PhysicsWorld::MovingBodyCentres(std::vector<Vec3>& out) const {
+  out.clear();
+  const btCollisionObjectArray& all = impl_->world.getCollisionObjectArray();
+  for (int i = 0; i < all.size(); ++i)
+    if (btRigidBody::upcast(all[i]) && !all[i]->isStaticOrKinematicObject())
+      out.push_back(FromBt(all[i]->getWorldTransform().getOrigin()));
 }
 
 size_t PhysicsWorld::bodyCount() const { return impl_->entries.size(); }

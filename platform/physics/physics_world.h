@@ -52,9 +52,9 @@ class PhysicsWorld {
   // The nearest solid scenery a sphere of `radius` meets moving from `from` to `to`: triggers,
   // moving bodies (dynamic ones), `ignore` and everything under it are passed through, and so are
   // colliders narrower than `thinnerThan` across both level axes (poles, masts). `distance` is how
-  // far the sphere's centre got.
+  // far the sphere's centre got. With `movingToo` the moving bodies (vehicles) stop it as well.
   std::optional<RayHit> SphereCast(const Vec3& from, const Vec3& to, float radius, const GameObject* ignore = nullptr,
-                                   float thinnerThan = 0) const;
+                                   float thinnerThan = 0, bool movingToo = false) const;
   // The linear velocity of an object's dynamic body (zero when it has none).
   Vec3 Velocity(const GameObject* object) const;
   // Sets the linear velocity of an object's dynamic body.
@@ -66,6 +66,8 @@ class PhysicsWorld {
   void AttachExternalBody(GameObject* object, btCollisionObject* body, ExternalBody* owner = nullptr);
   void DetachExternalBody(btCollisionObject* body);
   btDiscreteDynamicsWorld& bullet();
+  // The centres of the bodies Bullet moves (dynamic ones, neither static nor held), into `out`.
+  void MovingBodyCentres(std::vector<Vec3>& out) const;
   // Where the bodies standing for the two objects touched at the last step: the mean direction
   // from a's body into b's over their points of contact; none when they did not touch.
   std::optional<Vec3> ContactNormal(const GameObject* a, const GameObject* b) const;

@@ -2,6 +2,7 @@
 #include "platform/ui/ui_layout.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/core/scene.h"
 #include "platform/core/ui_parts.h"
@@ -108,30 +109,53 @@ void SortForDrawing(std::vector<GameObject*>& siblings) {
 
 namespace {
 
-void PlaceTree(GameObject* o, const UiRect& parent, float scale, std::vector<PlacedElement>& out) {
+// The elements of the interface by layer of the stack: 0 for what is no sheet's, then each sheet's.
+using Layers = std::map<int, std::vector<PlacedElement>>;
+
+void PlaceTree(GameObject* o, const UiRect& parent, float scale, int layer, Layers& out) {
   if (!o->activeSelf() || o->destroyed()) return;
   UiRect here = parent;
   if (o->ui) {
     here = PlaceElement(*o->ui, parent, scale);
-    out.push_back({o, here});
+    const bool sheet = o->ui->sheet > 0 && o->ui->sheet != layer;
+    if (sheet) layer = o->ui->sheet;
+    out[layer].push_back({o, here, sheet});
   }
   std::vector<GameObject*> kids = o->children();
   SortForDrawing(kids);
-  for (GameObject* k : kids) PlaceTree(k, here, scale, out);
+  for (GameObject* k : kids) PlaceTree(k, here, scale, layer, out);
 }
 
 }  // namespace
 
 std::vector<PlacedElement> LayOutInterface(const Scene& scene, Vec2 windowSize) {
-  std::vector<PlacedElement> out;
   float scale = UiScale(windowSize);
   UiRect screen{0, 0, windowSize.x, windowSize.y};
   std::vector<GameObject*> tops;
   for (auto& o : scene.objects())
     if (!o->parent()) tops.push_back(o.get());
   SortForDrawing(tops);
-  for (GameObject* o : tops) PlaceTree(o, screen, scale, out);
+  Layers layers;
+  for (GameObject* o : tops) PlaceTree(o, screen, scale, 0, layers);
+  std::vector<PlacedElement> out;
+  for (auto& [layer, elements] : layers) out.insert(out.end(), elements.begin(), elements.end());
   return out;
+}
+
+std::vector<bool> CoveredBySheets(const std::vector<PlacedElement>& placed) {
+  std::vector<bool> covered(placed.size(), false);
+  for (size_t s = 0; s < placed.size(); ++s) {
+    if (!placed[s].sheet) continue;
+    // Whatever was drawn before a sheet lies beneath it; its own children come after it.
+    for (size_t i = 0; i < s; ++i)
+      if (!covered[i] && Overlap(placed[i].rect, placed[s].rect)) covered[i] = true;
+  }
+  return covered;
+}
+
+bool UnderASheet(const std::vector<PlacedElement>& placed, const UiRect& rect) {
+  return std::any_of(placed.begin(), placed.end(),
+                     [&](const PlacedElement& e) { return e.sheet && Overlap(e.rect, rect); });
 }
 
 const PlacedElement* HitTest(const std::vector<PlacedElement>& placed, Vec2 point) {

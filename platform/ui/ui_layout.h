@@ -69,15 +69,30 @@ UiRect PlaceElement(const UiElement& element, const UiRect& parent, float scale)
 struct PlacedElement {
   GameObject* object;
   UiRect rect;
+  bool sheet = false;  // the root of a sheet (its own element, not one of its children)
 };
+
+// Whether two rectangles share any area.
+inline bool Overlap(const UiRect& a, const UiRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
 
 // Sorts siblings into drawing order: by their elements' `order` (lower first), ties in creation
 // order; objects without an element count as order 0.
 void SortForDrawing(std::vector<GameObject*>& siblings);
 
 // Every shown element of the scene in drawing order: parents before children, siblings by their
-// `order` (lower first), ties in creation order. Later entries draw above and take input first.
+// `order` (lower first), ties in creation order; then the sheets, each with its children, by their
+// place in the stack (lower first, ties in the same order). Later entries draw above and take
+// input first.
 std::vector<PlacedElement> LayOutInterface(const Scene& scene, Vec2 windowSize);
+
+// Per entry of a laid-out list: whether it lies beneath a shown sheet, inside that sheet's
+// rectangle. Such an element is drawn only when it is a plain panel (a fill that dims what lies
+// behind): the text, buttons, sliders and images of what a sheet covers never show through it.
+std::vector<bool> CoveredBySheets(const std::vector<PlacedElement>& placed);
+// Whether a rectangle drawn beneath the interface (a camera's picture) lies under a shown sheet.
+bool UnderASheet(const std::vector<PlacedElement>& placed, const UiRect& rect);
 
 // The topmost shown element under `point` that takes the pointer (panel, button, slider), or null.
 const PlacedElement* HitTest(const std::vector<PlacedElement>& placed, Vec2 point);

@@ -7,6 +7,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 
 namespace ll {
@@ -114,7 +115,12 @@ void VehicleCamera::Update() {
   bool switchPressed = allowViewSwitchInput && (in.Pressed(kViewKey) || in.Pressed(kViewPadButton));
   sinceAutoChange_ += engine().deltaTime();
   if (autoChangeCamera && autoChangeSeconds > 0 && sinceAutoChange_ >= autoChangeSeconds) switchPressed = true;
-  if (switchPressed) ChangeCamera();
+  if (switchPressed) SwitchAndFollow();
+}
+
+void VehicleCamera::SwitchAndFollow() {
+  ChangeCamera();
+  if (GameObject* o = afterSwitch.get(); o && !afterSwitchOp.empty()) engine().CallOperation(*o, afterSwitchOp);
 }
 
 void VehicleCamera::OrbitStep(float dt, Vec2 drag, bool dragging) {
@@ -150,15 +156,28 @@ void VehicleCamera::LateUpdate() {
     InputState& in = engine().input();
     bool dragging = in.pointerDown && !in.uiCaptured;
     OrbitStep(dt, in.pointerDelta, dragging);
-    if (!vehicle) return;
+    if (!vehicle) return fade_.Clear();
     Vec3 look = LookPoint(*vehicle);
     Vec3 at = look - orbitRotation_ * Vec3(0, 0, orbitDistance);
     gameObject()->SetPosition(MenuCam ? at : Unblocked(*vehicle, look, at, dt, false));
     gameObject()->SetRotation(orbitRotation_);
+    if (MenuCam)
+      fade_.Clear();
+    else
+      fade_.Update(scene(), *vehicle, gameObject()->position(), look, dt);
     return;
   }
-  if (vehicle) PlaceCamera(*vehicle, dt);
+  if (!vehicle) return fade_.Clear();
+  PlaceCamera(*vehicle, dt);
+  // From outside, what stands between the camera and the vehicle fades; a mounted camera rides
+  // on the vehicle and sees past nothing.
+  if (cameraMode == kInCab || cameraMode == kWheel)
+    fade_.Clear();
+  else
+    fade_.Update(scene(), *vehicle, gameObject()->position(), LookPoint(*vehicle), dt);
 }
+
+void VehicleCamera::OnDestroy() { fade_.Clear(); }
 
 GameObject* VehicleCamera::Mount(const GameObject& vehicle, int view) {
   if (view == kInCab) return vehicle.FindChild(kHoodCameraName);
@@ -182,6 +201,29 @@ Vec3 VehicleCamera::Unblocked(const GameObject& vehicle, Vec3 look, Vec3 wanted,
   if (!jump && clearDistance_ >= 0) free = std::min(free, clearDistance_ + kClearEaseOut * dt);
   clearDistance_ = free;
   return look + way * (free / want);
+}
+
+VehicleCamera::ChasePose VehicleCamera::ChaseFor(const GameObject& vehicle) const {
+  float halfLength = kPlainHalfLength, roof = kPlainRoof;
+  if (const auto* controller = vehicle.GetComponent<VehicleController>(); controller && controller->dynamics()) {
+    const VehicleTuning& tuning = controller->dynamics()->tuning();
+    halfLength = tuning.halfExtents.z;
+    roof = RideHeight(tuning) + tuning.halfExtents.y;
+  }
+  ChasePose pose;
+  pose.back = halfLength + std::max(chaseDistance, 0.5f);
+  // The line from the camera over the roof's front edge meets the road kChaseSeeFrom ahead of
+  // the nose: height / (back + halfLength + seeFrom) = (height - roof) / (back + halfLength).
+  const float sightRoof = roof + kChaseRoofClearance;
+  pose.height = std::max(chaseHeight, sightRoof * (pose.back + halfLength + kChaseSeeFrom) / kChaseSeeFrom);
+  // Look down half way between the roof's rear edge and the road kChaseSeeTo ahead, or further
+  // down when that would leave the roof at the picture's edge, as long as that road stays in it.
+  const float nearDown = glm::degrees(std::atan2(pose.height - roof, pose.back - halfLength));
+  const float farDown = glm::degrees(std::atan2(pose.height, pose.back + halfLength + kChaseSeeTo));
+  const float halfView = (gameObject() && gameObject()->camera ? gameObject()->camera->fieldOfView : 60.0f) / 2;
+  pose.pitch = std::max((nearDown + farDown) / 2, nearDown - (halfView - kChaseFrameMargin));
+  pose.pitch = std::min(pose.pitch, farDown + halfView - kChaseFarMargin);
+  return pose;
 }
 
 void VehicleCamera::PlaceCamera(GameObject& vehicle, float dt) {
@@ -225,11 +267,16 @@ void VehicleCamera::PlaceCamera(GameObject& vehicle, float dt) {
       flatForward.y = 0;
       if (glm::length(flatForward) < 1e-4f) flatForward = Vec3(0, 0, 1);
       flatForward = glm::normalize(flatForward);
-      Vec3 goal = vehicle.position() - flatForward * chaseDistance + Vec3(0, chaseHeight, 0);
+      const ChasePose pose = ChaseFor(vehicle);
+      Vec3 goal = vehicle.position() - flatForward * pose.back + Vec3(0, pose.height, 0);
       chaseAt_ = jump ? goal : glm::mix(chaseAt_, goal, Share(kChaseFollowRate, dt));
       Vec3 at = Unblocked(vehicle, look, chaseAt_, dt, jump);
+      // The ground point the pitched sight line reaches from the camera's place, ahead of the
+      // vehicle: a camera pulled in by scenery still looks where the road goes.
+      const float reach = pose.height / std::tan(glm::radians(std::max(pose.pitch, 1.0f)));
+      Vec3 aim = vehicle.position() + flatForward * (reach - pose.back);
       self.SetPosition(at);
-      self.SetRotation(LookRotation(look - at));
+      self.SetRotation(LookRotation(aim - at));
       break;
     }
   }
@@ -249,6 +296,8 @@ void VehicleCamera::Register(Registry& registry) {
       .Field("allowViewSwitchInput", &VehicleCamera::allowViewSwitchInput)
       .Field("autoChangeCamera", &VehicleCamera::autoChangeCamera)
       .Field("autoChangeSeconds", &VehicleCamera::autoChangeSeconds)
+      .Field("afterSwitch", &VehicleCamera::afterSwitch)
+      .Field("afterSwitchOp", &VehicleCamera::afterSwitchOp)
       .Field("cameraMode", &VehicleCamera::cameraMode)
       .Field("switchCounter", &VehicleCamera::switchCounter)
       .Field("chaseDistance", &VehicleCamera::chaseDistance)

@@ -13,6 +13,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/object_ref.h"
+#include "platform/vehicle/sight_fade.h"
 
 namespace ll {
 
@@ -38,6 +39,14 @@ class VehicleCamera : public Component {
   static constexpr float kOrbitSwingBackRate = 2.0f;
   // Chase view: how quickly the camera closes on its place behind the vehicle (per second).
   static constexpr float kChaseFollowRate = 6.0f;
+  static constexpr float kChaseSeeFrom = 5.0f, kChaseSeeTo = 30.0f;
+  // Head room above the sight line over the roof, in metres, and the least angle (degrees) between
+  // the roof's rear edge and the picture's bottom edge.
+  static constexpr float kChaseRoofClearance = 0.3f;
+  static constexpr float kChaseFrameMargin = 8.0f;
+  static constexpr float kChaseFarMargin = 3.0f;  // the same for the road far ahead and the top edge
+  // A followed object that is no vehicle of this package counts as a car of this size.
+  static constexpr float kPlainHalfLength = 2.2f, kPlainRoof = 1.5f;
   // The in-cab and wheel cameras are mounts on the vehicle: children of these names, whose pose
   // the camera takes.
   static constexpr const char* kHoodCameraName = "HoodCamera";
@@ -86,13 +95,21 @@ class VehicleCamera : public Component {
   bool allowViewSwitchInput = true;
   bool autoChangeCamera = false;
   float autoChangeSeconds = 10.0f;
+  // What follows every view switch the camera makes itself (key, pad button, timed change), as
+  // the on-screen Camera button's own second action does: operation `afterSwitchOp` on
+  // `afterSwitch` (the game adapts the cabin to the view there). Empty: nothing follows.
+  ObjectRef afterSwitch;
+  std::string afterSwitchOp;
 
   // The view on show, and the view switch's counter.
   int cameraMode = kChase;
   int switchCounter = 0;
 
-  // Chase view: distance behind and height above the vehicle.
-  float chaseDistance = 9.5f;
+  // Chase view: the gap behind the vehicle's tail and the least height above the ground. The
+  // camera rises with the vehicle's size so that the road from kChaseSeeFrom to kChaseSeeTo
+  // metres ahead of its nose shows over its roof (a car stopped right ahead is seen), and it is
+  // pitched to hold both the roof and that stretch of road.
+  float chaseDistance = 2.5f;
   float chaseHeight = 4.2f;
 
   // Orbit mode replaces the chase view by a camera the player turns by dragging.
@@ -116,6 +133,7 @@ class VehicleCamera : public Component {
   void Start() override;
   void Update() override;
   void LateUpdate() override;
+  void OnDestroy() override;
 
   // The view switch: moves to the next available view by the counter rule and stores the switch
   // under viewKey for the in-cab view and the return to the chase view.
@@ -133,8 +151,17 @@ class VehicleCamera : public Component {
   bool ViewAvailable(int view) const;
   // The vehicle followed this frame, or null.
   GameObject* Target() const;
+  // The props faded out of the outside views' line of sight now.
+  const SightFade& sightFade() const { return fade_; }
   // The orbit rotation as eased so far.
   Quat orbitRotation() const { return orbitRotation_; }
+
+  // Where the chase view stands for this vehicle: metres behind its centre and above the ground,
+  // and how far it looks down (degrees).
+  struct ChasePose {
+    float back, height, pitch;
+  };
+  ChasePose ChaseFor(const GameObject& vehicle) const;
 
   // One orbit step of `dt` seconds with this frame's drag (pixels), as LateUpdate runs it.
   void OrbitStep(float dt, Vec2 drag, bool dragging);
@@ -144,6 +171,8 @@ class VehicleCamera : public Component {
  private:
   // Stores the last switch under viewKey, when the game named one.
   void StoreView(int value);
+  // The view switch, then what the scene set to follow it.
+  void SwitchAndFollow();
   // The camera's own set-up, run when it starts and again by resetmenucam.
   void SetUp();
   Routine ResetTheOrbit();
@@ -155,6 +184,7 @@ class VehicleCamera : public Component {
   // The vehicle's mount for a mounted view (in-cab, wheel), or null.
   static GameObject* Mount(const GameObject& vehicle, int view);
 
+  SightFade fade_;
   Quat orbitRotation_{1, 0, 0, 0};
   Vec3 fixedPost_{0, 0, 0};
   bool fixedPostSet_ = false;

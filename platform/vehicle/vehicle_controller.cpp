@@ -123,7 +123,7 @@ void VehicleController::PreStep(const DriveInput& input) {
 void VehicleController::FixedUpdate() {
   if (!dynamics_ || !dynamics_->inWorld()) return;
   if (heldByBrakes && throttleInput <= 0) {
-    // The footbrake only while rolling forward: at a standstill it would reverse.
+    // The footbrake only while rolling forward: pressed at a standstill it would reverse.
     PreStep({.brake = gear >= 0 && speedKmh > kHoldFootbrakeKmh ? 1.0f : 0.0f, .steer = steerInput, .handbrake = true});
     preparedStep_ = true;
     return;

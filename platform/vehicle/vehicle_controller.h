@@ -32,7 +32,7 @@ class VehicleController : public Component, public ExternalBody {
 
   // What the driver asks for; the player's input component or a script sets them.
   float throttleInput = 0;   // 0..1
-  float brakeInput = 0;      // 0..1; held at a standstill it reverses
+  float brakeInput = 0;      // 0..1; pressed anew at a standstill it reverses
   float steerInput = 0;      // -1..1, positive to the right
   float handbrakeInput = 0;  // 0..1
   // Whether the player's input reaches this vehicle.

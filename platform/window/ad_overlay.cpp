@@ -12,7 +12,7 @@ namespace ll {
 
 namespace {
 
-const Color kCurtain(0.03f, 0.03f, 0.05f, 0.97f);
+const Color kCurtain(0.03f, 0.03f, 0.05f, 1);  // opaque: nothing beneath shows through
 const Color kCard(0.92f, 0.93f, 0.96f, 1);
 const Color kCardText(0.1f, 0.1f, 0.14f, 1);
 const Color kAccent(0.95f, 0.55f, 0.1f, 1);

@@ -28,7 +28,8 @@ struct PictureSize {
   int width, height;
   unsigned long phase;
 };
-constexpr PictureSize kPictures[] = {{"mirror", 512, 160, 0}, {"minimap", 320, 320, 1}};
+// The city map takes the minimap's turns: the minimap is off while the map is open.
+constexpr PictureSize kPictures[] = {{"mirror", 512, 160, 0}, {"minimap", 320, 320, 1}, {"citymap", 740, 488, 1}};
 constexpr int kDefaultPicture = 512;
 constexpr int kShadowMapSize = 768;
 // The sun's shadow map is redrawn every other frame (RenderBudget), after the first camera (see
@@ -474,6 +475,7 @@ void GlRenderer::GatherItems(const Scene& scene) {
     item.material = r.material;
     item.castsShadow = r.shadowMode == 1;
     item.layer = r.layer;
+    item.opacity = std::clamp(r.opacity, 0.0f, 1.0f);
     items_.push_back(item);
   }
   gatheredFrame_ = frame_;
@@ -563,7 +565,7 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, const DrawPass
     if (!(pass.layers & (1u << it.layer))) continue;
     if (!frustum.MayContain(it.centre, it.radius)) continue;
     uint64_t texture = lit && it.material ? TextureFor(it.material->texture) : 0;
-    bool transparent = lit && it.material && it.material->color.a < 0.999f;
+    bool transparent = lit && ((it.material && it.material->color.a < 0.999f) || it.opacity < 0.999f);
     bool lamps = lit && AnyLampReaches(it);
     bool shadowed = (litFeatures & kLitShadowed) && ShadowMayFallOn(it);
     bool large = !transparent && it.radius > kLargeRadius;
@@ -583,6 +585,7 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, const DrawPass
     const float* m = &it.model[0][0];
     std::copy(m, m + 16, d);
     Color color = it.material ? it.material->color : Color(1);
+    color.a *= it.opacity;
     Color emission = it.material ? it.material->emission : Color(0, 0, 0, 1);
     std::copy(&color[0], &color[0] + 4, d + 16);
     std::copy(&emission[0], &emission[0] + 4, d + 20);

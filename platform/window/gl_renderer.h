@@ -87,6 +87,7 @@ class GlRenderer : public RenderBackend {
     bool castsShadow;
     Mat4 box;   // draws the unit cube around the mesh: for bounds and lamp reach
     int layer;
+    float opacity;  // the renderer's own, times the material's alpha
   };
   struct Target {
     GLuint fbo = 0, color = 0, depth = 0;  // color: a texture (multisampled for such a screen) or a renderbuffer

@@ -33,13 +33,14 @@ const Color kIdle(0.1f, 0.1f, 0.15f, 0.55f), kHeld(0.95f, 0.6f, 0.15f, 0.8f), kM
 
 ControlLayout LayOutControls(MobileController scheme) {
   ControlLayout l;
+  // Every scheme has its handbrake, the one-thumb joystick too.
   l.buttons = {{{kRightCorner, kGasButton, kGasSize}, "GAS", "W"},
-               {{kRightCorner, kBrakeButton, kBrakeSize}, "BRAKE", "S"}};
+               {{kRightCorner, kBrakeButton, kBrakeSize}, "BRAKE", "S"},
+               {{kRightCorner, kHandbrakeButton, kHandbrakeSize}, "HAND", "Space"}};
   switch (scheme) {
     case MobileController::TouchScreen:
       l.buttons.push_back({{kLeftCorner, kLeftButton, kSteerButtonSize}, "<", "A"});
       l.buttons.push_back({{kLeftCorner, kRightButton, kSteerButtonSize}, ">", "D"});
-      l.buttons.push_back({{kRightCorner, kHandbrakeButton, kHandbrakeSize}, "HAND", "Space"});
       break;
     case MobileController::Gyro:
       l.steering = ControlPlace{kLeftCorner, kTiltBar, kTiltBarSize};

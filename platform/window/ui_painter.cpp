@@ -71,8 +71,9 @@ void InterfacePainter::DrawElement(const PaintContext& p, Engine& engine, GlRend
       break;
     }
     case UiKind::Image: {
+      // A texture of the scene's, else the picture a camera draws under that name (the city map).
       Texture* tex = engine.assets().FindTexture(ui.image);
-      unsigned id = tex ? renderer.TextureFor(tex) : 0;
+      unsigned id = tex ? renderer.TextureFor(tex) : renderer.PictureTexture(ui.image);
       if (id)
         p.list->AddImage(ImTextureID(intptr_t(id)), ImVec2(rect.x, rect.y),
                          ImVec2(rect.x + rect.width, rect.y + rect.height), ImVec2(0, 1), ImVec2(1, 0),
@@ -85,11 +86,13 @@ void InterfacePainter::DrawElement(const PaintContext& p, Engine& engine, GlRend
   }
 }
 
-void InterfacePainter::DrawPictures(const PaintContext& p, GlRenderer& renderer) {
+void InterfacePainter::DrawPictures(const PaintContext& p, GlRenderer& renderer,
+                                    const std::vector<PlacedElement>& placed) {
   auto picture = [&](const char* name, Vec2 anchor, Vec2 offset, Vec2 size) {
     unsigned id = renderer.PictureTexture(name);
     if (!id) return;
     UiRect r = AnchoredRect(p, anchor, offset, size);
+    if (UnderASheet(placed, r)) return;  // a sheet covers it
     // The frame is a ring around the picture, not a fill beneath it: its pixels are drawn once.
     float frame = kPictureFrame * p.scale, half = frame / 2;
     p.list->AddRect(ImVec2(r.x - half, r.y - half), ImVec2(r.x + r.width + half, r.y + r.height + half),
@@ -120,7 +123,7 @@ InterfacePainter::Result InterfacePainter::Draw(Engine& engine, GlRenderer& rend
   AdsSimulation* ads = engine.adsSimulation();
   bool adShowing = ads && ads->CurrentShow().has_value();
   const PlacedElement* hit = adShowing ? nullptr : HitTest(placed, pointer);
-  DrawPictures(p, renderer);
+  DrawPictures(p, renderer, placed);
   // The driving controls lie beneath the interface: a panel opened over them (the options) hides
   // them, and a finger on an element is the element's, not the control's.
   bool onControl = false;
@@ -132,7 +135,16 @@ InterfacePainter::Result InterfacePainter::Draw(Engine& engine, GlRenderer& rend
       if (!HitTest(placed, t.position)) touches.push_back(t);
     onControl = controls_.Draw(p, engine, touches, pointer, onScreen_);
   }
-  for (const auto& e : placed) DrawElement(p, engine, renderer, e, hit && hit->object == e.object);
+  // What a sheet covers is left out, but for the plain panels that dim what lies behind.
+  drawnTexts_.clear();
+  const std::vector<bool> covered = CoveredBySheets(placed);
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const PlacedElement& e = placed[i];
+    if (covered[i] && e.object->ui->kind != UiKind::Panel) continue;
+    DrawElement(p, engine, renderer, e, hit && hit->object == e.object);
+    if (e.object->ui->kind != UiKind::Panel && !e.object->ui->text.empty())
+      drawnTexts_.push_back({ObjectRef(e.object->shared_from_this()), e.rect, e.object->ui->text});
+  }
   // Labels keep the rectangle, size and colour their component gives them; the outline lets the
   // frame-time display read over a bright sky and a dark street alike.
   for (const auto& label : engine.gui().labels())

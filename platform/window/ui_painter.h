@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/object_ref.h"
@@ -40,16 +41,24 @@ class InterfacePainter {
   const OnScreenOutput& onScreen() const { return onScreen_; }
   // Called when a button is pressed through the interface (the click sound).
   std::function<void()> onClick;
+  // The elements whose text the last frame drew, where.
+  struct DrawnText {
+    ObjectRef object;
+    UiRect rect;
+    std::string text;
+  };
+  const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
 
  private:
   void DrawElement(const struct PaintContext& p, Engine& engine, GlRenderer& renderer, const PlacedElement& element,
                    bool hot);
-  void DrawPictures(const struct PaintContext& p, GlRenderer& renderer);
+  void DrawPictures(const struct PaintContext& p, GlRenderer& renderer, const std::vector<PlacedElement>& placed);
 
   ImFont* font_ = nullptr;
   ObjectRef pressed_;  // the button or slider the pointer went down on
   OnScreenControls controls_;
   OnScreenOutput onScreen_;
+  std::vector<DrawnText> drawnTexts_;
 };
 
 }  // namespace ll

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -45,6 +46,9 @@ GameWindow::~GameWindow() {
 std::string GameWindow::Open(const WindowOptions& options) {
   options_ = options;
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  // The tap that brings the window back after the player was away (a long pause: the game on
+  // hold, another window in front) is a tap like any other, so Resume takes the first one.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
     return std::string("cannot start SDL video: ") + SDL_GetError();
   if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) input_.OpenDevices();
@@ -156,7 +160,15 @@ bool GameWindow::Step(float seconds) {
   if (options_.vsync) glFinish();  // the work is done here; the swap may wait for the display
   auto worked = std::chrono::steady_clock::now();
   SDL_GL_SwapWindow(window_);
-  if (!options_.vsync) worked = std::chrono::steady_clock::now();
+  auto presented = std::chrono::steady_clock::now();
+  if (!options_.vsync) worked = presented;
+  if (options_.onPresented) {
+    auto since = presented_ ? lastPresented_ : start;
+    options_.onPresented(std::chrono::duration<double, std::milli>(presented - since).count(),
+                         int(std::lround(renderer_->renderScale() * 100)));
+  }
+  lastPresented_ = presented;
+  presented_ = true;
   governor_.AddFrame(std::chrono::duration<float, std::milli>(worked - start).count());
   if (sound_) sound_->Update(engine_);
   return !quit_ && !engine_.quitRequested();

@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,9 @@ struct WindowOptions {
   std::string screenshot;      // a PNG written after `frames` frames, then the run ends
   int frames = 1;
   float fixedFrameSeconds = 0;  // > 0: every frame counts this long (screenshots, tests)
+  // Hears of each frame put on screen: the milliseconds since the one before it (the first: since
+  // its own step began) and the render scale it was drawn at, in percent.
+  std::function<void(double intervalMs, int scalePercent)> onPresented;
 };
 
 // An RGB picture read back from the window.
@@ -72,6 +77,7 @@ class GameWindow {
   SDL_Window* sdlWindow() const { return window_; }
   Engine& engine() { return engine_; }
   SdlInput& input() { return input_; }
+  const InterfacePainter& painter() const { return painter_; }
 
  private:
   void PollEvents();
@@ -95,6 +101,8 @@ class GameWindow {
   bool keepPicture_ = false;
   FrameGovernor governor_;
   float testLoadMs_ = 0;
+  std::chrono::steady_clock::time_point lastPresented_;
+  bool presented_ = false;
 };
 
 // Runs the game in a window until the player quits; the app's entry point for windowed play.

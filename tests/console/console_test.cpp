@@ -62,65 +62,125 @@ class ConsoleTest : public ::testing::Test {
   std::string dir_;
 };
 
+// `line` written `times` times over.
+std::string Repeated(const std::string& line, int times) {
+  std::string lines;
+  for (int i = 0; i < times; ++i) lines += line;
+  return lines;
+}
+
 struct Case {
   const char* what;
   std::string script;
   int exitCode;
-  std::string summary;                 // the last line of the standard output
-  std::vector<std::string> mentions;   // parts of the output (standard output and errors)
+  std::string summary;                // the last line of the standard output
+  std::vector<std::string> mentions;  // parts of the output (standard output and errors)
 };
 
 TEST_F(ConsoleTest, ErrorsAndFailuresAreReportedByLineWithTheirExitCode) {
   const std::vector<Case> cases = {
-      {"all expectations hold", "scene 1\nexpect int Cash 0\nexpect text MoneyText \"0$\"\n", 0, "3 passed, 0 failed", {}},
-      {"unknown command", "scene 1\n\nfly to the moon\n", 2, "0 passed, 0 failed",
+      {"all expectations hold",
+       "scene 1\nexpect int Cash 0\nexpect text MoneyText \"0$\"\n",
+       0,
+       "3 passed, 0 failed",
+       {}},
+      {"unknown command",
+       "scene 1\n\nfly to the moon\n",
+       2,
+       "0 passed, 0 failed",
        {"line 3", "unknown command \"fly\""}},
       {"unknown expectation", "expect colour Car red\n", 2, "0 passed, 0 failed", {"line 1", "unknown expectation"}},
       {"wrong arguments", "scene 1\nframes many\n", 2, "0 passed, 0 failed", {"line 2", "usage: frames N [DT]"}},
-      {"missing arguments", "# comment\ncall Missions\n", 2, "0 passed, 0 failed", {"line 2", "usage: call REF OP [INT]"}},
+      {"missing arguments",
+       "# comment\ncall Missions\n",
+       2,
+       "0 passed, 0 failed",
+       {"line 2", "usage: call REF OP [INT]"}},
       {"unterminated quote", "expect text MoneyText \"0$\n", 2, "0 passed, 0 failed", {"line 1", "unterminated quote"}},
-      {"unknown REF", "scene 1\nexpect active NoSuchPanel\nexpect int Cash 0\n", 2, "1 passed, 0 failed",
+      {"unknown REF",
+       "scene 1\nexpect active NoSuchPanel\nexpect int Cash 0\n",
+       2,
+       "1 passed, 0 failed",
        {"line 2", "unknown REF \"NoSuchPanel\""}},
       {"unknown tag REF", "scene 1\nmove #Nobody to SpawnPos\n", 2, "1 passed, 0 failed", {"line 2", "#Nobody"}},
       {"unknown type REF", "scene 1\ncall @Jetpack Fly\n", 2, "1 passed, 0 failed", {"line 2", "@Jetpack"}},
       {"unknown operation", "scene 1\ncall Missions Teleport\n", 2, "1 passed, 0 failed", {"line 2", "\"Teleport\""}},
-      {"unknown field", "scene 1\nexpect field GameManager Wallet 3\n", 2, "1 passed, 0 failed", {"line 2", "\"Wallet\""}},
-      {"field value of the wrong kind", "scene 1\nset GameManager Money lots\n", 2, "1 passed, 0 failed",
+      {"unknown field",
+       "scene 1\nexpect field GameManager Wallet 3\n",
+       2,
+       "1 passed, 0 failed",
+       {"line 2", "\"Wallet\""}},
+      {"field value of the wrong kind",
+       "scene 1\nset GameManager Money lots\n",
+       2,
+       "1 passed, 0 failed",
        {"line 2", "\"lots\""}},
       {"no such scene", "scene 9\n", 2, "0 passed, 0 failed", {"line 1", "no scene 9"}},
-      {"failed expectation goes on", "scene 1\nexpect int Cash 5\nexpect text MoneyText \"7$\"\nexpect int Cash 0\n", 1,
+      {"failed expectation goes on",
+       "scene 1\nexpect int Cash 5\nexpect text MoneyText \"7$\"\nexpect int Cash 0\n",
+       1,
        "2 passed, 2 failed",
        {"line 2: expected Cash = 5, found 0", "line 3: expected MoneyText showing \"7$\", found \"0$\""}},
-      {"press on a hidden button", "scene 1\npress DropPatient\npress PickPatientBut\n", 1, "1 passed, 2 failed",
+      {"press on a hidden button",
+       "scene 1\npress DropPatient\npress PickPatientBut\n",
+       1,
+       "1 passed, 2 failed",
        {"line 2", "line 3", "hidden"}},
-      {"press on a missing object", "scene 1\npress LaunchButton\n", 1, "1 passed, 1 failed",
+      {"press on a missing object",
+       "scene 1\npress LaunchButton\n",
+       1,
+       "1 passed, 1 failed",
        {"line 2", "no such object"}},
-      {"a key written with 0 is stored", "set int Cash 0\nexpect stored Cash no\nexpect stored mission no\n", 1,
-       "1 passed, 1 failed", {"line 2: expected Cash never written, found written"}},
-      {"log expectation", "scene 1\nexpect log error \"Nothing went wrong.\"\n", 1, "1 passed, 1 failed",
+      {"a key written with 0 is stored",
+       "set int Cash 0\nexpect stored Cash no\nexpect stored mission no\n",
+       1,
+       "1 passed, 1 failed",
+       {"line 2: expected Cash never written, found written"}},
+      {"log expectation",
+       "scene 1\nexpect log error \"Nothing went wrong.\"\n",
+       1,
+       "1 passed, 1 failed",
        {"line 2", "error line \"Nothing went wrong.\"", "Interstitial ad not ready"}},
       // Seconds that are not a finite, non-negative number in range are refused before anything runs.
       {"frame time not a number", "scene 1\nframes 5 nan\n", 2, "0 passed, 0 failed", {"line 2", "DT from 0 to 3600"}},
       {"negative frame time", "frames 5 -1\n", 2, "0 passed, 0 failed", {"line 1", "DT from 0 to 3600"}},
       {"frame time out of range", "frames 5 1e30\n", 2, "0 passed, 0 failed", {"line 1", "DT from 0 to 3600"}},
-      {"wait that overflows the frame count", "wait 40000000\n", 2, "0 passed, 0 failed", {"line 1", "S from 0 to 86400"}},
+      {"wait that overflows the frame count",
+       "wait 40000000\n",
+       2,
+       "0 passed, 0 failed",
+       {"line 1", "S from 0 to 86400"}},
       {"wait of no number", "wait inf\n", 2, "0 passed, 0 failed", {"line 1", "S from 0 to 86400"}},
       {"ad duration not a number", "ads duration nan\n", 2, "0 passed, 0 failed", {"line 1", "S from 0 to 3600"}},
       {"negative ad duration", "ads duration -1\n", 2, "0 passed, 0 failed", {"line 1", "S from 0 to 3600"}},
-      {"dump that cannot be written", "scene 1\ndump /dev/full\n", 2, "1 passed, 0 failed",
+      {"dump that cannot be written",
+       "scene 1\ndump /dev/full\n",
+       2,
+       "1 passed, 0 failed",
        {"line 2", "cannot write /dev/full"}},
-      {"spawns past the scene's body limit", "scene 1\n" + [] {
-         std::string lines;
-         for (int i = 0; i < 300; ++i) lines += "spawn Box Box at SpawnPos\n";
-         return lines;
-       }(), 2, "1 passed, 0 failed", {"spawn", "rigid bodies"}},
+      {"spawns past the scene's body limit",
+       "scene 1\n" + Repeated("spawn Box Box at SpawnPos\n", 300),
+       2,
+       "1 passed, 0 failed",
+       {"spawn", "rigid bodies"}},
+      // Fixed obstacles: sizes in range, a post at least as tall as it is wide, and no more
+      // colliders than the scene takes.
+      {"obstacle of no height", "block Kerb 0 0 0 8 0 2\n", 2, "0 passed, 0 failed", {"line 1", "0.01 to 500 metres"}},
+      {"obstacle size not a number", "block Kerb 0 0 0 8 nan 2\n", 2, "0 passed, 0 failed", {"line 1", "usage: block"}},
+      {"post wider than it is tall", "post Pole 0 0 0 1 1\n", 2, "0 passed, 0 failed", {"line 1", "usage: post"}},
+      {"obstacles past the scene's collider limit",
+       "scene 1\n" + Repeated("block Kerb 0 0 0 1 1 1\n", 4100),
+       2,
+       "1 passed, 0 failed",
+       {"block", "colliders"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Outcome r = Script(c.script);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
     EXPECT_EQ(LastLine(r.out), c.summary) << r.out;
-    for (auto& m : c.mentions) EXPECT_NE((r.out + r.err).find(m), std::string::npos) << r.out << r.err << "\n  lacks: " << m;
+    for (auto& m : c.mentions)
+      EXPECT_NE((r.out + r.err).find(m), std::string::npos) << r.out << r.err << "\n  lacks: " << m;
   }
 }
 
@@ -166,8 +226,10 @@ TEST_F(ConsoleTest, UnusableCommandLinesExitWith2AndLeaveThePlayersStoreAlone) {
     std::string err = Slurp(dir_ + "/err");
     EXPECT_NE(err.find(l.mention), std::string::npos) << err;
   }
-  if (oldXdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  else unsetenv("XDG_DATA_HOME");
+  if (oldXdg)
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
   EXPECT_FALSE(fs::exists(dir_ + "/player/lifeline/progress.db")) << "the player's store was touched";
 }
 
@@ -181,7 +243,8 @@ TEST_F(ConsoleTest, DumpHoldsTheDocumentedKeys) {
   EXPECT_EQ(j["scene"], 1);
   EXPECT_EQ(j["store"]["Cash"], nlohmann::json({{"int", 25}}));
   EXPECT_FLOAT_EQ(j["store"]["gyrosensivity"]["float"].get<float>(), 0.5f);
-  for (const char* key : {"initialised", "shows", "bannerShown", "bannerPosition"}) EXPECT_TRUE(j["ads"].contains(key)) << key;
+  for (const char* key : {"initialised", "shows", "bannerShown", "bannerPosition"})
+    EXPECT_TRUE(j["ads"].contains(key)) << key;
 
   const nlohmann::json* wallet = nullptr;
   for (auto& o : j["objects"]) {

@@ -1,15 +1,15 @@
 // Scene semantics the game's components rely on: waking on first activation, searches that skip
 // hidden, destroyed and template objects, deferred destruction, template copies with their
 // references pointing into the copy, and routines cancelled with their owner.
+#include "platform/core/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <string>
 #include <vector>
 
 #include "platform/core/registry.h"
-#include "platform/core/scene.h"
 
 namespace ll {
 namespace {
@@ -136,6 +136,69 @@ TEST_F(SceneTest, TagAndPathSearchesFollowRetaggingReparentingAndDestruction) {
   EXPECT_EQ(scene.FindWithTag(""), again) << "an empty tag finds untagged objects";
   copy->tag.clear();  // edited in place, not assigned: it must still not match its old tag
   EXPECT_EQ(scene.FindWithTag("Player"), nullptr);
+}
+
+// What a search would find walking every component or object, for the indexes to be held to.
+template <class T>
+T* WalkForFirstOfType(const Scene& scene) {
+  for (Component* c : scene.components())
+    if (c->gameObject()->activeInHierarchy())
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+  return nullptr;
+}
+Component* WalkForFirstNamed(const Scene& scene, const std::string& name) {
+  for (Component* c : scene.components())
+    if (c->gameObject()->activeInHierarchy() && c->typeName() == name) return c;
+  return nullptr;
+}
+std::vector<GameObject*> WalkForCameras(const Scene& scene) {
+  std::vector<GameObject*> out;
+  for (auto& o : scene.objects())
+    if (o->camera) out.push_back(o.get());
+  return out;
+}
+
+class Derived : public Other {};
+
+TEST_F(SceneTest, TypeAndCameraIndexesFindWhatAWalkOverTheSceneFinds) {
+  registry.Add<Derived>("Derived");
+  scene.BeginLoad();
+  GameObject* a = scene.CreateObject("A");
+  a->AddComponent(registry.Create("Derived"));
+  GameObject* b = scene.CreateObject("B");
+  b->AddComponent(registry.Create("Other"));
+  b->camera = Camera{};
+  GameObject* tmpl = scene.CreateTemplate("T");
+  tmpl->AddComponent(registry.Create("Derived"));
+  tmpl->camera = Camera{};
+  scene.FinishLoad();
+  auto same = [&](const std::string& step) {
+    EXPECT_EQ(scene.FindFirstOfType<Other>(), WalkForFirstOfType<Other>(scene)) << step;
+    EXPECT_EQ(scene.FindFirstOfType<Derived>(), WalkForFirstOfType<Derived>(scene)) << step;
+    EXPECT_EQ(scene.FindFirstOfType<Probe>(), WalkForFirstOfType<Probe>(scene)) << step;
+    EXPECT_EQ(scene.FindFirstOfTypeName("Other"), WalkForFirstNamed(scene, "Other")) << step;
+    EXPECT_EQ(scene.FindFirstOfTypeName("Derived"), WalkForFirstNamed(scene, "Derived")) << step;
+    EXPECT_EQ(scene.cameraObjects(), WalkForCameras(scene)) << step;
+  };
+  same("as loaded");  // the first searches list each type
+  EXPECT_EQ(scene.FindFirstOfType<Other>(), a->components()[0].get()) << "a derived type counts as its base";
+  a->SetActive(false);
+  same("the first hidden");
+  GameObject* copy = scene.Instantiate(*tmpl, {}, Quat(1, 0, 0, 0));
+  same("a copy of the template added");
+  AddProbe(b, "late");
+  same("a component of a listed type added late");
+  b->camera = std::nullopt;
+  a->camera = Camera{};
+  same("cameras taken and given");
+  scene.Destroy(copy);
+  same("the copy destroyed");
+  scene.FlushDestroyed();
+  same("the copy freed");
+  a->SetActive(true);
+  same("the first shown again");
+  EXPECT_EQ(scene.FindFirstOfType<Derived>(), a->components()[0].get());
+  EXPECT_EQ(scene.cameraObjects(), std::vector<GameObject*>{a});
 }
 
 TEST_F(SceneTest, DestructionIsDeferredToTheFlushAndReachesTheSubtreeOnce) {

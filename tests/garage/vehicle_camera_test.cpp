@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "garage_scene_fixture.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace ll {
 namespace {
@@ -87,8 +90,8 @@ TEST_F(GarageSceneTest, ViewsPlaceTheCameraRoundTheVehicle) {
   GameObject& self = Object("Cam");
   GameObject& car = Object("Car");
   Run(0.5f);
-  // Chase: behind the vehicle (it faces +z) and above it, looking at it.
-  EXPECT_LT(self.position().z, -5.0f);
+  // Chase: behind the vehicle (it faces +z) and above it, looking down past it.
+  EXPECT_NEAR(self.position().z, -cam.ChaseFor(car).back, 0.05f);
   EXPECT_GT(self.position().y, 1.0f);
   EXPECT_GT(glm::dot(self.forward(), glm::normalize(car.position() - self.position())), 0.95f);
   // Fixed: a post ahead of the vehicle, turned to watch it.
@@ -230,8 +233,8 @@ namespace ll {
 namespace {
 
 // A vehicle facing +z with a wall across the chase camera's place behind it and a pole nearer.
-constexpr const char* kWallBehind = R"({"name": "Wall", "position": [0, 3, -6], "collider": {"size": [20, 6, 1]}},
-  {"name": "Pole", "position": [0.5, 3, -3], "collider": {"size": [0.3, 6, 0.3]}})";
+constexpr const char* kWallBehind = R"({"name": "Wall", "position": [0, 3, -4.2], "collider": {"size": [20, 6, 1]}},
+  {"name": "Pole", "position": [0.5, 3, -2.6], "collider": {"size": [0.3, 6, 0.3]}})";
 
 TEST_F(GarageSceneTest, OutsideViewsPullInBeforeSolidSceneryAndLookPastPoles) {
   Load(1, CameraWith("") + ", " + kBareVehicle + ", " + kWallBehind);
@@ -243,21 +246,94 @@ TEST_F(GarageSceneTest, OutsideViewsPullInBeforeSolidSceneryAndLookPastPoles) {
     SCOPED_TRACE(view);
     cam.SelectView(view);
     Run(0.5f);
-    // In front of the wall's near face (z = -5.5), and still behind the pole, which is no reason
+    // In front of the wall's near face (z = -3.7), and still behind the pole, which is no reason
     // to come closer.
-    EXPECT_GT(self.position().z, -5.5f + VehicleCamera::kClearRadius - 0.01f);
+    EXPECT_GT(self.position().z, -3.7f + VehicleCamera::kClearRadius - 0.01f);
     EXPECT_FALSE(engine_->physics().SphereCast(self.position(), look, 0.05f, &car, VehicleCamera::kThinPropWidth));
   }
   cam.SelectView(VehicleCamera::kChase);
   Run(0.5f);
-  EXPECT_LT(self.position().z, -3.5f) << "the pole pulled the camera in";
+  EXPECT_LT(self.position().z, -2.9f) << "the pole pulled the camera in";
 
   // The wall gone, the camera goes back out, gradually.
   Object("Wall").SetActive(false);
   Run(2 * kFrame);
-  EXPECT_GT(self.position().z, -6.5f);
+  EXPECT_GT(self.position().z, -4.0f);
   Run(2);
-  EXPECT_NEAR(self.position().z, -cam.chaseDistance, 0.05f);
+  EXPECT_NEAR(self.position().z, -cam.ChaseFor(car).back, 0.05f);
+}
+
+}  // namespace
+}  // namespace ll
+
+namespace ll {
+namespace {
+
+// Whether the segment from a to b crosses the box of that centre and half extents (level, facing +z).
+bool CrossesBox(Vec3 a, Vec3 b, Vec3 centre, Vec3 half) {
+  float enter = 0, leave = 1;
+  for (int axis = 0; axis < 3; ++axis) {
+    const float d = b[axis] - a[axis], lo = centre[axis] - half[axis], hi = centre[axis] + half[axis];
+    if (std::fabs(d) < 1e-6f) {
+      if (a[axis] < lo || a[axis] > hi) return false;
+      continue;
+    }
+    float t0 = (lo - a[axis]) / d, t1 = (hi - a[axis]) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0), leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
+// Whether a world point lands inside the camera's picture.
+bool InPicture(const Camera& cam, Vec3 p) {
+  const Vec4 clip = cam.projection * cam.worldToCamera * Vec4(p, 1);
+  if (clip.w <= 0) return false;
+  const Vec3 ndc = Vec3(clip) / clip.w;
+  return std::fabs(ndc.x) <= 1 && std::fabs(ndc.y) <= 1;
+}
+
+// The chase view of each vehicle of the fleet, the tall ones most of all, shows the road from 5 to
+// 30 m ahead of the nose over the roof (so a car stopped right ahead is seen) with the roof itself
+// in the picture.
+TEST_F(GarageSceneTest, TheChaseViewSeesTheRoadAheadOverEveryVehiclesRoof) {
+  for (int slot = 1; slot <= int(GameFleet().size()); ++slot) {
+    SCOPED_TRACE(GameFleetVehicle(slot).name);
+    Load(1, CameraWith("") + R"(, {"name": "Ground", "position": [0, -0.5, 0], "collider": {"size": [200, 1, 200]}},
+      {"name": "Car", "tag": "Player", "position": [0, 0, 0], "components": [{"type": "VehicleController",
+       "fields": {"fleetSlot": )" +
+                std::to_string(slot) + "}}]}");
+    Run(0.5f);
+    GameObject& self = Object("Cam");
+    GameObject& car = Object("Car");
+    const VehicleTuning& tuning = GameFleetVehicle(slot);
+    const Vec3 half = tuning.halfExtents;
+    const Vec3 body = car.position() + Vec3(0, RideHeight(tuning), 0);
+    const Camera& view = *self.camera;
+    for (float ahead : {VehicleCamera::kChaseSeeFrom, VehicleCamera::kChaseSeeTo}) {
+      const Vec3 road = car.position() + Vec3(0, 0, half.z + ahead);
+      EXPECT_TRUE(InPicture(view, road)) << "the road " << ahead << " m ahead is out of the picture";
+      EXPECT_FALSE(CrossesBox(self.position(), road, body, half)) << "the roof hides the road " << ahead << " m ahead";
+    }
+    EXPECT_TRUE(InPicture(view, body + Vec3(0, half.y, 0))) << "the roof is out of the picture";
+    EXPECT_TRUE(InPicture(view, body + Vec3(0, half.y, -half.z))) << "the roof's rear edge is out of the picture";
+    TearDown();
+  }
+}
+
+// A tree's crown between the chase camera and the vehicle fades while it is in the way; one beside
+// the road stays as it is; the crown comes back once the vehicle has moved on.
+TEST_F(GarageSceneTest, PropsInTheOutsideViewsLineOfSightFade) {
+  Load(1, CameraWith("") + ", " + kBareVehicle + R"(,
+    {"name": "Crown", "position": [0, 3, -2.5], "mesh": {"mesh": "sphere", "size": [2, 2, 2]}},
+    {"name": "Aside", "position": [8, 3, -2.5], "mesh": {"mesh": "sphere", "size": [2, 2, 2]}})");
+  Run(0.5f);
+  EXPECT_LT(Object("Crown").renderer->opacity, 1.0f);
+  EXPECT_EQ(Object("Aside").renderer->opacity, 1.0f);
+  Object("Car").SetPosition(Vec3(20, 0, 0));
+  Run(1.0f);
+  EXPECT_EQ(Object("Crown").renderer->opacity, 1.0f);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <set>
 
+#include <btBulletDynamicsCommon.h>
+
 #include "game/traffic/car_following.h"
 #include "game/traffic/ground_box.h"
 #include "game/traffic/pedestrian.h"
@@ -17,6 +19,7 @@
 #include "game/traffic/traffic_manager.h"
 #include "game/traffic/walking_network.h"
 #include "platform/navigation/road_node.h"
+#include "platform/physics/hidden_body.h"
 #include "platform/vehicle/siren_lights.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "tests/world/driving_scene_fixture.h"
@@ -238,6 +241,29 @@ TEST_F(TrafficTest, APersonKnockedOverNeverLiesUnderTheVehicle) {
           << "lying under the vehicle " << frame << " frames in";
   }
   EXPECT_TRUE(knocked);
+}
+
+TEST_F(TrafficTest, OnlyCarsNearWhatThePhysicsMovesKeepTheirBodiesInTheWorld) {
+  Run(10);
+  const int inWorldBefore = engine_->physics().bullet().getNumCollisionObjects();
+  int parked = 0, near = 0;
+  for (Component* c : scene().components()) {
+    auto* car = dynamic_cast<TrafficCar*>(c);
+    if (!car || !car->body || car->body->free()) continue;
+    const float distance = glm::length(car->gameObject()->position() - vehicle_->position());
+    // The player's vehicle is the one body the physics moves here (no car has been knocked); its
+    // body's centre is not quite its object's position, so a car right at the reach is not judged.
+    if (std::fabs(distance - traffic().tuning().bodyReach) > 2)
+      EXPECT_EQ(car->body->parked(), distance >= traffic().tuning().bodyReach)
+          << car->gameObject()->name << " at " << distance;
+    parked += car->body->parked();
+    near += !car->body->parked();
+  }
+  EXPECT_GT(parked, 0);
+  traffic().TrafficOff();
+  Run(0.1f);
+  EXPECT_EQ(engine_->physics().bullet().getNumCollisionObjects(), inWorldBefore - near)
+      << "a parked body is out of the world already";
 }
 
 TEST_F(TrafficTest, TheTierSetsTheNumbersAndReadingItWritesNothing) {

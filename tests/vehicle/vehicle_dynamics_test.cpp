@@ -332,6 +332,25 @@ TEST_P(FleetTest, ClimbsAKerbFromRest) {
   EXPECT_GT(Uprightness(v), 0.95f);
 }
 
+TEST_P(FleetTest, ALedgeAboveTheBodysFloorLiftsTheNoseRatherThanHoldingIt) {
+  Rig rig(Slot(GetParam()));
+  VehicleDynamics& v = *rig.vehicle;
+  const VehicleTuning& t = v.tuning();
+  // A ledge 10 cm higher than the underside of the body at rest, 1 m ahead of the nose: the lower
+  // front edge meets its corner, and being cut away, rides up onto it.
+  const float floor = v.position().y - t.halfExtents.y;
+  const float ledge = floor + 0.1f, deep = 10;
+  btBoxShape step(btVector3(10, ledge / 2, deep / 2));
+  rig.world.AddObstacle(step, ledge, 0, t.halfExtents.z + 1 + deep / 2);
+  float frontUp = -1, time = 0;
+  rig.Run(6, {.throttle = 1}, [&] {
+    time += kStep;
+    if (v.wheelPose(kFrontLeft).position.y > ledge + t.wheelRadius - 0.1f) frontUp = time;
+    return frontUp < 0;
+  });
+  EXPECT_GT(frontUp, 0) << "the front wheels never got up the ledge; speed " << v.speedKmh();
+}
+
 TEST_P(FleetTest, ThrottleAgainstAWallRevsTheEngineAndTheBrakeBacksAway) {
   Rig rig(Slot(GetParam()));
   VehicleDynamics& v = *rig.vehicle;

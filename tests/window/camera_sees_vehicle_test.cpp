@@ -1,10 +1,14 @@
-// The outside views keep the player's vehicle in sight at every place a job, a service or the
-// board takes it: parked in each bay, the vehicle is drawn in a good share of its outline on
-// screen in the chase, fixed, cinematic and top views. What counts is what the picture shows:
-// the frame with the vehicle is compared with the same frame with the vehicle's meshes hidden.
+// Every view shows what it should at every place a job, a service or the board takes the player:
+// parked in each bay, the vehicle is drawn in a good share of its outline on screen in the chase,
+// fixed, cinematic and top views and beside the wheel camera, and the in-cab camera looks out of
+// the cabin rather than at the inside of the body. What counts is what the picture shows: the
+// frame with the vehicle is compared with the same frame with the vehicle's meshes hidden. The
+// in-cab view reached by the keyboard shows the cabin-light controls, as the Camera button's does.
 #include <cmath>
+#include <tuple>
 
 #include "platform/core/scene.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "tests/window/window_fixture.h"
@@ -38,6 +42,24 @@ void ShowMeshes(GameObject& o, bool shown) {
 class CameraSeesVehicleTest : public WindowTest {
  protected:
   // Pixels inside the vehicle's outline on screen, and how many of them show the vehicle.
+  // Pixels of the whole picture, and how many of them show the vehicle.
+  std::pair<int, int> VehicleShare(GameObject& vehicle) {
+    Frames(1);
+    Picture with = picture();
+    ShowMeshes(vehicle, false);
+    Frames(1);
+    Picture without = picture();
+    ShowMeshes(vehicle, true);
+    int area = 0, shown = 0;
+    for (int y = 0; y < with.height; y += 4)
+      for (int x = 0; x < with.width; x += 4) {
+        ++area;
+        const uint8_t *a = with.At(x, y), *b = without.At(x, y);
+        if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24) ++shown;
+      }
+    return {area, shown};
+  }
+
   std::pair<int, int> VehiclePixels(GameObject& vehicle, const Camera& camera, Vec3 halfExtents) {
     Frames(1);  // the camera takes its place, and the picture shows the vehicle
     Picture with = picture();
@@ -92,8 +114,49 @@ TEST_F(CameraSeesVehicleTest, EveryOutsideViewShowsTheVehicleAtEveryBay) {
       EXPECT_GT(area, 0) << "the vehicle is off the screen";
       EXPECT_GE(shown * 4, area) << shown << " of " << area << " pixels of its outline show it";
     }
+    // The mounted views: beside the wheel the vehicle's flank and wheel show; from the cab the
+    // bonnet may show, but most of the picture is the street, not the inside of the body.
+    for (auto [view, least, most] :
+         {std::tuple{VehicleCamera::kWheel, 0.03f, 0.6f}, std::tuple{VehicleCamera::kInCab, 0.0f, 0.25f}}) {
+      SCOPED_TRACE(testing::Message() << place << ", view " << view);
+      camera->SelectView(view);
+      auto [area, shown] = VehicleShare(*vehicle);
+      EXPECT_GE(float(shown), least * float(area)) << shown << " of " << area << " pixels show the vehicle";
+      EXPECT_LE(float(shown), most * float(area)) << shown << " of " << area << " pixels show the vehicle";
+    }
   }
   engine_->SetTimeScale(1);
+}
+
+// The keyboard's view switch adapts the cabin as the Camera button does: in the in-cab view the
+// cabin-light controls are on the screen, back in the chase view they are gone.
+TEST_F(CameraSeesVehicleTest, TheInCabViewReachedByTheKeyShowsTheCabinLightControls) {
+  ASSERT_NO_FATAL_FAILURE(Open(1, LL_DATA_DIR, [](Engine& e) { e.store().SetInt("carsel", 1); }));
+  Frames(5);
+  Scene& scene = *engine_->scene();
+  auto* camera = scene.FindFirstOfType<VehicleCamera>();
+  GameObject* controls = scene.FindByName("CabinLightButtons");
+  ASSERT_TRUE(camera && controls);
+  auto drawn = [&](const std::string& text) {
+    for (const auto& t : window_->painter().drawnTexts())
+      if (t.text == text) return true;
+    return false;
+  };
+  QuickKeyTap(SDLK_c);
+  Frames(1);
+  EXPECT_EQ(camera->cameraMode, VehicleCamera::kInCab);
+  EXPECT_EQ(engine_->store().GetInt("cam"), 1);
+  EXPECT_TRUE(controls->activeInHierarchy());
+  EXPECT_TRUE(drawn("Red") && drawn("Off")) << "the cabin-light buttons are not on the screen";
+  // Round the cycle back to the chase view.
+  for (int i = 0; i < VehicleCamera::kViewCount - 1; ++i) {
+    QuickKeyTap(SDLK_c);
+    Frames(1);  // let go for a frame between the taps
+  }
+  EXPECT_EQ(camera->cameraMode, VehicleCamera::kChase);
+  EXPECT_EQ(engine_->store().GetInt("cam"), 2);
+  EXPECT_FALSE(controls->activeInHierarchy());
+  EXPECT_FALSE(drawn("Red"));
 }
 
 }  // namespace ll

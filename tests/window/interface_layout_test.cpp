@@ -7,9 +7,9 @@
 // those share exactly one rectangle (the two job boards, the ten delivery panels, get in and get
 // out, the pick button and what follows it). Two things may therefore overlap only when one holds
 // the other, when they lie within two that share a rectangle, or when the later belongs to a
-// sheet of a higher order and the earlier is a mere backdrop or lies wholly under that sheet: a
-// sheet hides what it covers, but an element cut by its edge looks broken and loses part of its
-// touch area.
+// sheet (of the interface's stack, or of a higher order among its siblings) and the earlier is a
+// mere backdrop or lies wholly under that sheet; beneath a sheet of the stack the painter leaves
+// out whole whatever the sheet overlaps, so nothing there is cut by its edge either.
 #include <algorithm>
 #include <set>
 #include <sstream>
@@ -32,13 +32,10 @@ struct Item {
   bool backdrop = false;  // a plain panel
   int order = 0;
   std::vector<int> chain;  // this item and its ancestors with elements, innermost first
-  int sheet = -1;          // the nearest of `chain` with an order above 0, or -1
+  int sheet = -1;          // the nearest of `chain` with an order above 0 or a place in the stack, or -1
+  int layer = 0;           // its sheet's place in the stack (0: none), as the layout draws it
+  bool stacked = false;    // the root of a sheet of the stack
 };
-
-bool Overlap(const UiRect& a, const UiRect& b) {
-  return std::min(a.x + a.width, b.x + b.width) > std::max(a.x, b.x) &&
-         std::min(a.y + a.height, b.y + b.height) > std::max(a.y, b.y);
-}
 
 bool Inside(const UiRect& inner, const UiRect& outer) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
@@ -56,23 +53,43 @@ std::string Describe(const Item& i) {
   return s.str();
 }
 
-// Every element in drawing order, shown or not, as the layout would place it once shown.
-void AddTree(GameObject* o, const UiRect& parent, float scale, std::vector<int> chain, std::vector<Item>& out) {
+// Every element in tree order, shown or not, as the layout would place it once shown.
+void AddTree(GameObject* o, const UiRect& parent, float scale, std::vector<int> chain, int layer,
+             std::vector<Item>& out) {
   if (o->destroyed()) return;
   UiRect here = parent;
   if (o->ui) {
     here = PlaceElement(*o->ui, parent, scale);
+    const bool stacked = o->ui->sheet > 0 && o->ui->sheet != layer;
+    if (stacked) layer = o->ui->sheet;
     chain.insert(chain.begin(), int(out.size()));
-    out.push_back({o->Path(), here, o->ui->kind == UiKind::Panel, o->ui->order, chain, -1});
+    out.push_back({o->Path(), here, o->ui->kind == UiKind::Panel, o->ui->order, chain, -1, layer, stacked});
     for (int c : chain)
-      if (out[c].order > 0) {
+      if (out[c].order > 0 || out[c].stacked) {
         out.back().sheet = c;
         break;
       }
   }
   std::vector<GameObject*> kids = o->children();
   SortForDrawing(kids);
-  for (GameObject* k : kids) AddTree(k, here, scale, chain, out);
+  for (GameObject* k : kids) AddTree(k, here, scale, chain, layer, out);
+}
+
+// The same in drawing order: the sheets of the stack after everything else, by their places.
+std::vector<Item> InDrawingOrder(const std::vector<Item>& tree) {
+  std::vector<int> order(tree.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return tree[a].layer < tree[b].layer; });
+  std::vector<int> at(tree.size());
+  for (size_t n = 0; n < order.size(); ++n) at[order[n]] = int(n);
+  std::vector<Item> out;
+  for (int i : order) {
+    Item e = tree[i];
+    for (int& c : e.chain) c = at[c];
+    if (e.sheet >= 0) e.sheet = at[e.sheet];
+    out.push_back(e);
+  }
+  return out;
 }
 
 bool Holds(const Item& item, int other) { return std::count(item.chain.begin(), item.chain.end(), other) > 0; }
@@ -99,7 +116,8 @@ std::set<std::string> Overlaps(const std::vector<Item>& items) {
       const Item& a = items[earlier];
       if (!Overlap(a.rect, b.rect) || Related(items, earlier, later)) continue;
       int sheet = b.sheet;
-      if (sheet >= 0 && !Holds(a, sheet) && (a.backdrop || Inside(a.rect, items[sheet].rect))) continue;
+      if (sheet >= 0 && !Holds(a, sheet) && (a.backdrop || items[sheet].stacked || Inside(a.rect, items[sheet].rect)))
+        continue;
       if (covered++ == 0) first = Describe(a);
     }
     if (covered)
@@ -113,7 +131,7 @@ std::set<std::string> Overlaps(const std::vector<Item>& items) {
 Item Beneath(const std::string& name, Vec2 window, Vec2 anchor, Vec2 offset, Vec2 size) {
   UiElement e;
   e.anchor = anchor, e.offset = offset, e.size = size;
-  return {name, PlaceElement(e, {0, 0, window.x, window.y}, UiScale(window)), false, 0, {}, -1};
+  return {name, PlaceElement(e, {0, 0, window.x, window.y}, UiScale(window)), false, 0, {}, -1, 0, false};
 }
 
 // Every element of `scene` in drawing order, shown or not, in a window of `size`.
@@ -123,8 +141,8 @@ std::vector<Item> Elements(const Scene& scene, Vec2 window) {
   for (auto& o : scene.objects())
     if (!o->parent()) tops.push_back(o.get());
   SortForDrawing(tops);
-  for (GameObject* o : tops) AddTree(o, {0, 0, window.x, window.y}, UiScale(window), {}, elements);
-  return elements;
+  for (GameObject* o : tops) AddTree(o, {0, 0, window.x, window.y}, UiScale(window), {}, 0, elements);
+  return InDrawingOrder(elements);
 }
 
 // The buttons, sliders and texts of `scene` that reach into the banner's strip along the top.

@@ -1,6 +1,9 @@
 // The on-screen controls of the mobile schemes, used with the mouse as a finger would: holding
 // the gas button drives the vehicle, the joystick pushed up does too, and letting go lets go; a
 // panel opened over a control takes the finger instead.
+#include <algorithm>
+#include <string>
+
 #include "platform/core/scene.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -54,6 +57,34 @@ TEST_F(WindowTest, OnScreenControlsDriveTheVehicleOnlyWhileHeld) {
     PushMouse(SDL_MOUSEBUTTONUP, at + c.dragBy * s);
     Frames(3);
     EXPECT_EQ(controller->throttleInput, 0.0f);
+  }
+}
+
+// Every on-screen scheme, the one-thumb joystick too, has its handbrake: a finger on HAND pulls it.
+TEST_F(WindowTest, EveryOnScreenSchemeHasItsHandbrake) {
+  ASSERT_NO_FATAL_FAILURE(Open(1, LL_DATA_DIR, [](Engine& e) { e.store().SetInt("carsel", 1); }));
+  Frames(2);
+  auto* controller = engine_->scene()->FindWithTag("Player")->GetComponent<VehicleController>();
+  ASSERT_NE(controller, nullptr);
+  VehicleSettings& settings = VehicleSettingsOf(*engine_);
+  ASSERT_TRUE(settings.SetController(int(InputController::Mobile)));
+  for (MobileController scheme : {MobileController::TouchScreen, MobileController::Gyro,
+                                  MobileController::SteeringWheel, MobileController::Joystick}) {
+    SCOPED_TRACE(int(scheme));
+    ASSERT_TRUE(settings.SetMobileController(int(scheme)));
+    Frames(2);
+    const ControlLayout layout = LayOutControls(scheme);
+    auto hand = std::find_if(layout.buttons.begin(), layout.buttons.end(),
+                             [](const ControlLayout::Button& b) { return std::string(b.key) == "Space"; });
+    ASSERT_NE(hand, layout.buttons.end()) << "no handbrake";
+    const Vec2 at = hand->place.anchor * window_->size() + hand->place.offset * UiScale(window_->size());
+    PushMouse(SDL_MOUSEMOTION, at);
+    PushMouse(SDL_MOUSEBUTTONDOWN, at);
+    Frames(3);
+    EXPECT_GE(controller->handbrakeInput, VehicleController::kHandbrakeThreshold);
+    PushMouse(SDL_MOUSEBUTTONUP, at);
+    Frames(3);
+    EXPECT_LT(controller->handbrakeInput, VehicleController::kHandbrakeThreshold);
   }
 }
 
