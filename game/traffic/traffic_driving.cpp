@@ -129,8 +129,7 @@ float TrafficManager::ObstacleGap(const TrafficCar& car, float reach, float& obs
   }
   // Other cars off the lanes (knocked about) or crossing the way in a junction: a backstop to the
   // junction's own rules, never needed when they hold.
-  for (size_t i = 0; i < cars_.size(); ++i) {
-    if (i < offLanesOrInBox_.size() && !offLanesOrInBox_[i]) continue;
+  for (size_t i : offLanesOrInBox_) {
     const TrafficCar& other = *cars_[i].car;
     if (&other == &car) continue;
     const bool offLanes = other.wrecked || (other.body && other.body->free());

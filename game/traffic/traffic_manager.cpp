@@ -173,8 +173,9 @@ void TrafficManager::FixedUpdate() {
   peopleOnRoad_.clear();
   for (const auto& h : people_)
     if (h.person->OnRoad()) peopleOnRoad_.push_back(h.person);
-  offLanesOrInBox_.resize(cars_.size());
-  for (size_t i = 0; i < cars_.size(); ++i) offLanesOrInBox_[i] = OffLanesOrInBox(*cars_[i].car, net_);
+  offLanesOrInBox_.clear();
+  for (size_t i = 0; i < cars_.size(); ++i)
+    if (OffLanesOrInBox(*cars_[i].car, net_)) offLanesOrInBox_.push_back(i);
   for (size_t i = 0; i < cars_.size(); ++i) {
     TrafficCar& car = *cars_[i].car;
     SenseContact(car);
@@ -184,7 +185,11 @@ void TrafficManager::FixedUpdate() {
       StepCar(car, dt);
     CheckContact(car);
     ParkBody(car);
-    offLanesOrInBox_[i] = OffLanesOrInBox(car, net_);
+    auto at = std::lower_bound(offLanesOrInBox_.begin(), offLanesOrInBox_.end(), i);
+    const bool listed = at != offLanesOrInBox_.end() && *at == i;
+    const bool offOrIn = OffLanesOrInBox(car, net_);
+    if (listed && !offOrIn) offLanesOrInBox_.erase(at);
+    if (!listed && offOrIn) offLanesOrInBox_.insert(at, i);
   }
   for (auto& h : people_) StepPedestrian(*h.person, dt);
   // Switched off, only cars the console placed one by one are about, and none is added.

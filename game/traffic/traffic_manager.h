@@ -229,10 +229,11 @@ class TrafficManager : public Component {
   mutable std::vector<Vec3> scratchWay_;
   // This step's: the centres of the bodies the physics moves, the people on the road (crossing,
   // knocked down, stepping back or aside: they change only when the people step, after the cars),
-  // and by car, whether it is off its lanes or in a box (it changes only in its own step).
+  // and the cars off their lanes or in a box, by their place in cars_ in order (a car's changes
+  // only in its own step, and the list follows it there).
   std::vector<Vec3> movingBodies_;
   std::vector<const Pedestrian*> peopleOnRoad_;
-  std::vector<char> offLanesOrInBox_;
+  std::vector<size_t> offLanesOrInBox_;
 };
 
 }  // namespace ll

@@ -53,17 +53,59 @@ void SightFade::Gather(Scene& scene) {
         o->LocalToWorld() * glm::translate(Mat4(1), o->renderer->offset) * glm::scale(Mat4(1), o->renderer->size);
     const float radius = 0.5f * glm::length(Vec3(box * Vec4(1, 1, 1, 0)));
     if (radius > kLargestProp || std::fabs(glm::determinant(box)) < 1e-9f) continue;
-    props_.push_back({ObjectRef(o), box, glm::inverse(box)});
+    props_.push_back({ObjectRef(o), box, glm::inverse(box), Vec3(box * Vec4(0, 0, 0, 1))});
+  }
+  Vec3 low(0), high(0);
+  propReach_ = 0;  // the furthest any prop's corner lies from its centre
+  for (size_t i = 0; i < props_.size(); ++i) {
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec4 at((corner & 1) - 0.5f, ((corner >> 1) & 1) - 0.5f, ((corner >> 2) & 1) - 0.5f, 1);
+      propReach_ = std::max(propReach_, glm::distance(Vec3(props_[i].box * at), props_[i].centre));
+    }
+    low = i ? glm::min(low, props_[i].centre) : props_[i].centre;
+    high = i ? glm::max(high, props_[i].centre) : props_[i].centre;
+  }
+  gridLow_ = low;
+  gridColumns_ = int((high.x - low.x) / kCell) + 1;
+  gridRows_ = int((high.z - low.z) / kCell) + 1;
+  grid_.assign(size_t(gridColumns_) * size_t(gridRows_), {});
+  for (size_t i = 0; i < props_.size(); ++i) {
+    const int column = int((props_[i].centre.x - low.x) / kCell), row = int((props_[i].centre.z - low.z) / kCell);
+    grid_[size_t(row) * size_t(gridColumns_) + size_t(column)].push_back(i);
   }
   gatheredFrom_ = &scene;
+  gatheredAt_ = scene.structureVersion();
   sinceGather_ = 0;
+}
+
+void SightFade::PropsNear(Vec3 low, Vec3 high, std::vector<size_t>& out) const {
+  out.clear();
+  if (props_.empty()) return;
+  auto cell = [this](float v, float origin, int count) {
+    return std::clamp(int(std::floor((v - origin) / kCell)), 0, count - 1);
+  };
+  const int c0 = cell(low.x, gridLow_.x, gridColumns_), c1 = cell(high.x, gridLow_.x, gridColumns_);
+  const int r0 = cell(low.z, gridLow_.z, gridRows_), r1 = cell(high.z, gridLow_.z, gridRows_);
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c) {
+      const auto& in = grid_[size_t(r) * size_t(gridColumns_) + size_t(c)];
+      out.insert(out.end(), in.begin(), in.end());
+    }
+  std::sort(out.begin(), out.end());
 }
 
 void SightFade::Update(Scene& scene, const GameObject& vehicle, Vec3 eye, Vec3 look, float dt) {
   sinceGather_ += dt;
-  if (gatheredFrom_ != &scene || sinceGather_ >= kRegatherSeconds) Gather(scene);
-  std::vector<ObjectRef> now;
-  for (const Prop& p : props_) {
+  if (gatheredFrom_ != &scene || (sinceGather_ >= kRegatherSeconds && scene.structureVersion() != gatheredAt_))
+    Gather(scene);
+  // A prop in the way has its centre within its reach of the line, or within that and kAtTheLens
+  // of the eye: only the squares about the line can hold one.
+  const Vec3 reach(propReach_ + kAtTheLens);
+  PropsNear(glm::min(eye, look) - reach, glm::max(eye, look) + reach, near_);
+  std::vector<ObjectRef>& now = now_;
+  now.clear();
+  for (size_t i : near_) {
+    const Prop& p = props_[i];
     GameObject* o = p.object.get();
     if (!o || !o->renderer || !o->activeInHierarchy() || Under(o, vehicle)) continue;
     const Vec3 eyeInBox = Vec3(p.toBox * Vec4(eye, 1));
@@ -76,7 +118,7 @@ void SightFade::Update(Scene& scene, const GameObject& vehicle, Vec3 eye, Vec3 l
       if (GameObject* o = was.get(); o && o->renderer) o->renderer->opacity = 1;
   for (const ObjectRef& is : now)
     if (GameObject* o = is.get()) o->renderer->opacity = kFadedOpacity;
-  faded_ = std::move(now);
+  std::swap(faded_, now_);
 }
 
 void SightFade::Clear() {

@@ -21,7 +21,8 @@ class SightFade {
   // Props are drawn things up to this bounding radius (metres), a canopy over a bay among them:
   // buildings and the ground are larger, and the camera's cast keeps it in front of those.
   static constexpr float kLargestProp = 8.5f;
-  // Seconds between two gatherings of the props (objects the scene builds later are found then).
+  // Seconds between two gatherings of the props (objects the scene builds later are found then),
+  // when the scene's objects have changed since the last (still scenery itself never moves).
   static constexpr float kRegatherSeconds = 2.0f;
   // A prop nearer the lens than this (metres) would fill the picture: it fades too, unless it
   // lies on the ground below (a bay's paving).
@@ -41,13 +42,25 @@ class SightFade {
     ObjectRef object;
     Mat4 box;    // the unit cube its mesh fills, to the world
     Mat4 toBox;  // the inverse
+    Vec3 centre;
   };
   void Gather(Scene& scene);
+  // The props whose centre lies in the level rectangle from `low` to `high`, in gathering order.
+  void PropsNear(Vec3 low, Vec3 high, std::vector<size_t>& out) const;
 
   std::vector<Prop> props_;
-  std::vector<ObjectRef> faded_;
+  // The props by their centre's square of the ground (kCell metres a side), so that a frame tests
+  // the few props about the camera's line instead of every prop in the city.
+  static constexpr float kCell = 16;
+  Vec3 gridLow_{0};
+  float propReach_ = 0;
+  int gridColumns_ = 0, gridRows_ = 0;
+  std::vector<std::vector<size_t>> grid_;
+  std::vector<size_t> near_;
+  std::vector<ObjectRef> faded_, now_;
   float sinceGather_ = kRegatherSeconds;
   const Scene* gatheredFrom_ = nullptr;
+  unsigned long gatheredAt_ = 0;  // the scene's structure version then
 };
 
 }  // namespace ll

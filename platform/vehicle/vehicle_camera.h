@@ -192,8 +192,8 @@ class VehicleCamera : public Component {
   float sinceDrag_ = 0;
   float sinceAutoChange_ = 0;
   bool placedOnce_ = false;
-  Vec3 chaseAt_{0, 0, 0};       // the chase view's eased place, before any pull-in
-  float clearDistance_ = -1;    // how far from the look point the camera stood last frame
+  Vec3 chaseAt_{0, 0, 0};     // the chase view's eased place, before any pull-in
+  float clearDistance_ = -1;  // how far from the look point the camera stood last frame
 };
 
 }  // namespace ll

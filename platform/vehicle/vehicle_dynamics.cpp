@@ -376,10 +376,7 @@ void VehicleDynamics::PreStep(float dt) {
     }
 
     // Steering: the lock narrows with speed, and the wheels swing toward it at a limited rate.
-    const float fade = tuning_.steerFadeKmh > 0 ? std::min(speed * kMsToKmh / tuning_.steerFadeKmh, 1.0f) : 1.0f;
-    const float lockDeg =
-        tuning_.maxSteerDeg * tuning_.handling.steerAngle * (1 + (tuning_.highSpeedSteerScale - 1) * fade);
-    const float wanted = input_.steer * lockDeg * kPi / 180;
+    const float wanted = input_.steer * SteerLockDeg(tuning_, speed * kMsToKmh) * kPi / 180;
     const float maxTurn = tuning_.steerSpeedDeg * tuning_.handling.steerSpeed * kPi / 180 * dt;
     steerAngle_ += std::clamp(wanted - steerAngle_, -maxTurn, maxTurn);
     vehicle_->setSteeringValue(steerAngle_, kFrontLeft);

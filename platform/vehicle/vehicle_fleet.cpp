@@ -71,8 +71,9 @@ constexpr struct {
 } kDriveNames[] = {{"front", DriveWheels::Front}, {"rear", DriveWheels::Rear}, {"all", DriveWheels::All}};
 
 // The fields that are not plain numbers, read by the functions below.
-constexpr const char* kOtherKeys[] = {"name",  "halfExtents", "centerOfMassOffset", "wheelMounts",
-                                      "drive", "torqueCurve", "gearRatios"};
+constexpr const char* kOtherKeys[] = {
+    "name",        "halfExtents", "centerOfMassOffset", "wheelMounts",     "drive",
+    "torqueCurve", "gearRatios",  "keyTurnRadius",      "keySteerSeconds", "keyCentreSeconds"};
 
 std::string Quoted(const std::string& key) { return "\"" + key + "\""; }
 
@@ -136,22 +137,43 @@ std::string ReadMounts(const Json& value, std::array<Vec3, kWheelCount>& into) {
   return "";
 }
 
-// At least one point, in rising rpm.
-std::string ReadTorqueCurve(const Json& value, std::vector<TorquePoint>& into) {
-  if (!value.is_array() || value.empty()) return "\"torqueCurve\": expected a list of {\"rpm\", \"torque\"} points";
+// A curve: at least one point {X, Y}, in rising X, each number in its range.
+struct CurveKeys {
+  const char* curve;  // "torqueCurve"
+  const char* x;      // "rpm"
+  const char* y;      // "torque"
+  Range xRange, yRange;
+};
+
+template <class Point>
+std::string ReadCurve(const Json& value, const CurveKeys& keys, float Point::*xOf, float Point::*yOf,
+                      std::vector<Point>& into) {
+  const std::string shape = std::string("{\"") + keys.x + "\", \"" + keys.y + "\"}";
+  if (!value.is_array() || value.empty()) return Quoted(keys.curve) + ": expected a list of " + shape + " points";
   into.assign(value.size(), {});
   for (size_t i = 0; i < value.size(); ++i) {
-    const std::string at = "torqueCurve[" + std::to_string(i) + "]";
+    const std::string at = std::string(keys.curve) + "[" + std::to_string(i) + "]";
     const Json& point = value[i];
-    if (!point.is_object() || point.size() != 2 || !point.contains("rpm") || !point.contains("torque"))
-      return Quoted(at) + ": expected {\"rpm\", \"torque\"}";
-    for (std::string error : {ReadNumber(point["rpm"], at + ".rpm", Range::NonNegative, into[i].rpm),
-                              ReadNumber(point["torque"], at + ".torque", Range::NonNegative, into[i].torque)})
+    if (!point.is_object() || point.size() != 2 || !point.contains(keys.x) || !point.contains(keys.y))
+      return Quoted(at) + ": expected " + shape;
+    for (std::string error : {ReadNumber(point[keys.x], at + "." + keys.x, keys.xRange, into[i].*xOf),
+                              ReadNumber(point[keys.y], at + "." + keys.y, keys.yRange, into[i].*yOf)})
       if (!error.empty()) return error;
-    if (i > 0 && !(into[i].rpm > into[i - 1].rpm))
-      return Quoted(at + ".rpm") + ": the curve's rpm rises point by point";
+    if (i > 0 && !(into[i].*xOf > into[i - 1].*xOf))
+      return Quoted(at + "." + keys.x) + ": the curve's " + keys.x + " rises point by point";
   }
   return "";
+}
+
+std::string ReadTorqueCurve(const Json& value, std::vector<TorquePoint>& into) {
+  return ReadCurve(value, {"torqueCurve", "rpm", "torque", Range::NonNegative, Range::NonNegative}, &TorquePoint::rpm,
+                   &TorquePoint::torque, into);
+}
+
+// The keys' steering curves over speed: a radius or a time above 0 at each speed.
+std::string ReadSpeedCurve(const Json& value, const char* key, const char* what, std::vector<SpeedPoint>& into) {
+  return ReadCurve(value, {key, "kmh", what, Range::NonNegative, Range::Positive}, &SpeedPoint::kmh, &SpeedPoint::value,
+                   into);
 }
 
 std::string ReadGears(const Json& value, std::vector<float>& into) {
@@ -193,7 +215,10 @@ std::string ReadFleetRow(const Json& row, VehicleTuning& t) {
        {ReadName(row["name"], t.name), ReadVec3(row["halfExtents"], "halfExtents", Range::Positive, t.halfExtents),
         ReadVec3(row["centerOfMassOffset"], "centerOfMassOffset", Range::Any, t.centerOfMassOffset),
         ReadMounts(row["wheelMounts"], t.wheelMounts), ReadDrive(row["drive"], t.drive),
-        ReadTorqueCurve(row["torqueCurve"], t.torqueCurve), ReadGears(row["gearRatios"], t.gearRatios)})
+        ReadTorqueCurve(row["torqueCurve"], t.torqueCurve), ReadGears(row["gearRatios"], t.gearRatios),
+        ReadSpeedCurve(row["keyTurnRadius"], "keyTurnRadius", "radius", t.keyTurnRadius),
+        ReadSpeedCurve(row["keySteerSeconds"], "keySteerSeconds", "seconds", t.keySteerSeconds),
+        ReadSpeedCurve(row["keyCentreSeconds"], "keyCentreSeconds", "seconds", t.keyCentreSeconds)})
     if (!error.empty()) return error;
   return CheckTogether(t);
 }

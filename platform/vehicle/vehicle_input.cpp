@@ -7,6 +7,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/vehicle/key_steering.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 #include "platform/vehicle/vehicle_settings.h"
@@ -17,10 +18,6 @@ namespace {
 
 // Stick and trigger travel below this is the hand resting on the pad, not input.
 constexpr float kDeadZone = 0.12f;
-// How fast the on-screen steering buttons swing the wheel from lock to centre, per second, at
-// sensitivity 1.
-constexpr float kButtonSteerRate = 3.0f;
-
 float Live(float v) { return std::fabs(v) < kDeadZone ? 0.0f : v; }
 float Key(const InputState& in, const char* a, const char* b = nullptr) {
   return in.Held(a) || (b && in.Held(b)) ? 1.0f : 0.0f;
@@ -56,11 +53,14 @@ bool Any(const PlayerDrive& d) { return d.throttle != 0 || d.brake != 0 || d.ste
 
 }  // namespace
 
-std::optional<PlayerDrive> ReadPlayerDrive(const InputState& in, const VehicleSettings& settings, float steer,
+std::optional<PlayerDrive> ReadPlayerDrive(const InputState& in, const VehicleSettings& settings, const KeyWheel& wheel,
                                            float dt) {
   PlayerDrive d;
   switch (static_cast<InputController>(settings.controllerIndex)) {
-    case InputController::Keyboard: d = Keys(in, settings.keys); break;
+    case InputController::Keyboard:
+      d = Keys(in, settings.keys);
+      d.steer = KeySteer(wheel.tuning, wheel.steer, d.steer, wheel.kmh, 1, dt);
+      break;
     case InputController::Gamepad: d = Pad(in, false, settings.keys); break;
     case InputController::GamepadSticks: d = Pad(in, true, settings.keys); break;
     case InputController::WheelDevice:
@@ -75,11 +75,9 @@ std::optional<PlayerDrive> ReadPlayerDrive(const InputState& in, const VehicleSe
       const PlayerDrive keys = Keys(in);
       d = keys;
       switch (static_cast<MobileController>(settings.mobileController)) {
-        case MobileController::TouchScreen: {
-          const float rate = kButtonSteerRate * std::max(settings.buttonSensitivity, 0.0f) * std::max(dt, 0.0f);
-          d.steer = steer + std::clamp(keys.steer - steer, -rate, rate);
+        case MobileController::TouchScreen:
+          d.steer = KeySteer(wheel.tuning, wheel.steer, keys.steer, wheel.kmh, settings.buttonSensitivity, dt);
           break;
-        }
         case MobileController::Gyro: d.steer = Live(in.tilt) * settings.gyroSensitivity; break;
         case MobileController::SteeringWheel: d.steer = Live(in.Axis("LeftX")); break;
         case MobileController::Joystick: {
@@ -117,10 +115,12 @@ void VehicleInput::FixedUpdate() {
   if (!manager) manager = VehicleSceneManager::Of(scene());
   VehicleController* vehicle = manager ? manager->ActivePlayerController() : nullptr;
   if (!vehicle || !vehicle->controllable) return;
-  // The buttons swing on from where they left the wheel; a wheel set by someone else is theirs.
-  const float buttonSteer = driving_ ? vehicle->steerInput : 0.0f;
+  // Keys swing on from where they left the wheel; a wheel set by someone else is theirs.
+  const VehicleDynamics* dynamics = vehicle->dynamics();
+  if (!dynamics) return;
+  const KeyWheel wheel{dynamics->tuning(), driving_ ? vehicle->steerInput : 0.0f, dynamics->speedKmh()};
   const std::optional<PlayerDrive> drive =
-      ReadPlayerDrive(engine().input(), VehicleSettingsOf(engine()), buttonSteer, engine().time().fixedDeltaTime);
+      ReadPlayerDrive(engine().input(), VehicleSettingsOf(engine()), wheel, engine().time().fixedDeltaTime);
   if (!drive && !driving_) return;
   // The device went quiet: let go once, then leave the fields to whoever sets them.
   const PlayerDrive d = drive.value_or(PlayerDrive{});

@@ -16,6 +16,7 @@ namespace ll {
 class InputState;
 class Registry;
 struct VehicleSettings;
+struct VehicleTuning;
 
 // The input fields of a vehicle, as one reading of the devices gives them.
 struct PlayerDrive {
@@ -26,11 +27,19 @@ struct PlayerDrive {
   bool operator==(const PlayerDrive&) const = default;
 };
 
-// Reads the devices the settings choose. `steer` is the steering the on-screen buttons had
-// reached (they swing the wheel at a rate set by the button sensitivity); dt the seconds since.
-// Nothing when that device gives no input at all.
-std::optional<PlayerDrive> ReadPlayerDrive(const InputState& input, const VehicleSettings& settings, float steer,
-                                           float dt);
+// Where the wheel stands for the keys and on-screen buttons, which swing it rather than set it
+// (key_steering.h): the vehicle, the steering they had reached and its speed.
+struct KeyWheel {
+  const VehicleTuning& tuning;
+  float steer = 0;
+  float kmh = 0;
+};
+
+// Reads the devices the settings choose; keys and the on-screen buttons swing the wheel on from
+// `wheel` over dt seconds (the buttons at the button sensitivity's rate). Nothing when that device
+// gives no input at all.
+std::optional<PlayerDrive> ReadPlayerDrive(const InputState& input, const VehicleSettings& settings,
+                                           const KeyWheel& wheel, float dt);
 
 class VehicleInput : public Component {
  public:

@@ -32,8 +32,13 @@ std::string& KeyBindings::operator[](int action) {
 }
 
 nlohmann::json VehicleSettings::ToJson() const {
-  return {{"keys", {{"throttle", keys.throttle}, {"brake", keys.brake}, {"left", keys.left}, {"right", keys.right},
-                    {"handbrake", keys.handbrake}, {"padHandbrake", keys.padHandbrake}}},
+  return {{"keys",
+           {{"throttle", keys.throttle},
+            {"brake", keys.brake},
+            {"left", keys.left},
+            {"right", keys.right},
+            {"handbrake", keys.handbrake},
+            {"padHandbrake", keys.padHandbrake}}},
           {"mobileController", mobileController},
           {"gyroSensitivity", gyroSensitivity},
           {"buttonSensitivity", buttonSensitivity},

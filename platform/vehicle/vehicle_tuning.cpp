@@ -16,19 +16,43 @@ constexpr HandlingScale kHandlingTable[] = {
 
 }  // namespace
 
-float EngineTorque(const VehicleTuning& tuning, float rpm) {
-  const std::vector<TorquePoint>& curve = tuning.torqueCurve;
-  if (curve.empty() || !(rpm < tuning.maxRpm)) return 0;
-  if (rpm <= curve.front().rpm) return curve.front().torque;
+namespace {
+
+// A curve of points in rising x read with straight lines between them, flat beyond its ends.
+template <class Point>
+float ReadOff(const std::vector<Point>& curve, float x, float Point::*xOf, float Point::*yOf) {
+  if (curve.empty()) return 0;
+  if (x <= curve.front().*xOf) return curve.front().*yOf;
   for (size_t i = 1; i < curve.size(); ++i) {
-    const TorquePoint& a = curve[i - 1];
-    const TorquePoint& b = curve[i];
-    if (rpm <= b.rpm) {
-      const float t = b.rpm > a.rpm ? (rpm - a.rpm) / (b.rpm - a.rpm) : 1.0f;
-      return a.torque + (b.torque - a.torque) * t;
+    const Point& a = curve[i - 1];
+    const Point& b = curve[i];
+    if (x <= b.*xOf) {
+      const float t = b.*xOf > a.*xOf ? (x - a.*xOf) / (b.*xOf - a.*xOf) : 1.0f;
+      return a.*yOf + (b.*yOf - a.*yOf) * t;
     }
   }
-  return curve.back().torque;
+  return curve.back().*yOf;
+}
+
+}  // namespace
+
+float EngineTorque(const VehicleTuning& tuning, float rpm) {
+  if (!(rpm < tuning.maxRpm)) return 0;
+  return ReadOff(tuning.torqueCurve, rpm, &TorquePoint::rpm, &TorquePoint::torque);
+}
+
+float CurveAt(const std::vector<SpeedPoint>& curve, float kmh) {
+  return ReadOff(curve, kmh, &SpeedPoint::kmh, &SpeedPoint::value);
+}
+
+float SteerLockDeg(const VehicleTuning& tuning, float kmh) {
+  const float fade = tuning.steerFadeKmh > 0 ? std::min(std::max(kmh, 0.0f) / tuning.steerFadeKmh, 1.0f) : 1.0f;
+  return tuning.maxSteerDeg * tuning.handling.steerAngle * (1 + (tuning.highSpeedSteerScale - 1) * fade);
+}
+
+float Wheelbase(const VehicleTuning& tuning) {
+  const auto& m = tuning.wheelMounts;
+  return (m[kFrontLeft].z + m[kFrontRight].z - m[kRearLeft].z - m[kRearRight].z) / 2;
 }
 
 bool ApplyHandling(VehicleTuning& tuning, int preset) {

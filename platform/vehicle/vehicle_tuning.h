@@ -43,6 +43,13 @@ struct TorquePoint {
   bool operator==(const TorquePoint&) const = default;
 };
 
+// One point of a curve over the vehicle's speed (the keys' turning radius, their swing time).
+struct SpeedPoint {
+  float kmh = 0;
+  float value = 0;
+  bool operator==(const SpeedPoint&) const = default;
+};
+
 // Every number that makes one vehicle drive the way it does. Lengths in metres, masses in
 // kilograms, forces in newtons; positions are in the chassis frame with the origin at the centre of
 // the chassis box, +z forward, +y up and +x the vehicle's right. A record made here is empty: its
@@ -110,6 +117,13 @@ struct VehicleTuning {
   float highSpeedSteerScale = 0;
   float steerFadeKmh = 0;
   float steerSpeedDeg = 0;  // how fast the front wheels turn toward the stick, degrees per second
+  // Steering from keys and on-screen buttons, which are all or nothing, as a driver's hands on a
+  // wheel: a held key asks for the wheel that turns the vehicle on keyTurnRadius (metres) at the
+  // speed it does, swung there from the centre in keySteerSeconds; let go, the wheel comes back
+  // to the centre in keyCentreSeconds. Curves over km/h, straight lines between their points.
+  std::vector<SpeedPoint> keyTurnRadius;
+  std::vector<SpeedPoint> keySteerSeconds;
+  std::vector<SpeedPoint> keyCentreSeconds;
 
   // Fuel.
   float fuelCapacity = 0;     // litres
@@ -127,6 +141,16 @@ struct VehicleTuning {
 // The engine's torque at rpm, read off the curve; flat beyond its first and last points, and
 // none at or past the limiter.
 float EngineTorque(const VehicleTuning& tuning, float rpm);
+
+// A curve's value at `kmh`, straight lines between its points and flat beyond its first and last;
+// 0 for an empty curve.
+float CurveAt(const std::vector<SpeedPoint>& curve, float kmh);
+
+// The front wheels' lock at a speed, in degrees: the lock narrows with speed (maxSteerDeg down to
+// highSpeedSteerScale of it at steerFadeKmh), times the handling preset's steering.
+float SteerLockDeg(const VehicleTuning& tuning, float kmh);
+// From the front axle to the rear one, metres.
+float Wheelbase(const VehicleTuning& tuning);
 
 // Switches the handling preset (HandlingPreset's numbers): friction slip, torque and steering.
 // Returns false and leaves the vehicle as it was for a number that names no preset.

@@ -96,6 +96,13 @@ TEST_F(FleetSceneTest, BadRowStopsTheLoadNamingFileRowAndField) {
       {"no gears", [](Json& r) { r["gearRatios"] = Json::array(); }, "\"gearRatios\": expected a list"},
       {"curve going back", [](Json& r) { r["torqueCurve"][1]["rpm"] = 500; },
        "\"torqueCurve[1].rpm\": the curve's rpm rises"},
+      {"key radius of nothing", [](Json& r) { r["keyTurnRadius"][0]["radius"] = 0; },
+       "\"keyTurnRadius[0].radius\": expected a number above 0"},
+      {"key swing without speeds",
+       [](Json& r) {
+         r["keySteerSeconds"] = {{{"seconds", 0.3}}};
+       },
+       "\"keySteerSeconds[0]\": expected {\"kmh\", \"seconds\"}"},
       {"idling at the limiter", [](Json& r) { r["idleRpm"] = r["maxRpm"]; }, "\"idleRpm\""},
       {"overfull tank", [](Json& r) { r["startFuel"] = 500; }, "\"startFuel\": more than the \"fuelCapacity\""},
   };

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <optional>
 
 #include "platform/input/input_state.h"
+#include "platform/vehicle/key_steering.h"
 #include "platform/vehicle/vehicle_settings.h"
+#include "tests/common/game_data.h"
 #include "tests/vehicle/vehicle_scene_fixture.h"
 
 namespace ll {
@@ -21,18 +25,41 @@ struct DeviceCase {
   PlayerDrive expected;
 };
 
+const VehicleTuning& Van() { return GameFleetVehicle(2); }
+
+// Reads the devices for `seconds` at a steady speed, the steering fed back as the vehicle keeps it;
+// the last reading, and the steps it took the steering to reach `until` (or -1).
+struct Swing {
+  std::optional<PlayerDrive> drive;
+  int steps = -1;
+};
+Swing Read(const InputState& in, const VehicleSettings& settings, float kmh, float seconds, float from = 0,
+           std::function<bool(float)> until = {}) {
+  constexpr float kDt = 0.02f;
+  Swing swing;
+  float steer = from;
+  for (int i = 1; i <= int(seconds / kDt + 0.5f); ++i) {
+    swing.drive = ReadPlayerDrive(in, settings, {Van(), steer, kmh}, kDt);
+    steer = swing.drive ? swing.drive->steer : 0;
+    if (until && swing.steps < 0 && until(steer)) swing.steps = i;
+  }
+  return swing;
+}
+
 TEST(ReadPlayerDriveTest, EachControllerReadsItsOwnDevice) {
+  // Keys swing the wheel to the lock that suits the speed, here a standstill.
+  const float keyLock = KeyLockShare(Van(), 0);
   const DeviceCase cases[] = {
       {"keyboard W and D",
        0,
        0,
        [](InputState& in) { in.SetKey("W", true), in.SetKey("D", true); },
-       {.throttle = 1, .steer = 1}},
+       {.throttle = 1, .steer = keyLock}},
       {"keyboard arrows and space",
        0,
        0,
        [](InputState& in) { in.SetKey("Down", true), in.SetKey("Left", true), in.SetKey("Space", true); },
-       {.brake = 1, .steer = -1, .handbrake = 1}},
+       {.brake = 1, .steer = -keyLock, .handbrake = 1}},
       {"pad triggers",
        2,
        0,
@@ -65,7 +92,7 @@ TEST(ReadPlayerDriveTest, EachControllerReadsItsOwnDevice) {
     VehicleSettings settings;
     settings.controllerIndex = c.controller;
     settings.mobileController = c.mobileKind;
-    const auto drive = ReadPlayerDrive(in, settings, 0, 0.02f);
+    const auto drive = Read(in, settings, 0, 1).drive;
     if (c.expected == PlayerDrive{}) {
       EXPECT_FALSE(drive.has_value()) << c.what;
       continue;
@@ -78,33 +105,44 @@ TEST(ReadPlayerDriveTest, EachControllerReadsItsOwnDevice) {
   }
 }
 
-TEST(ReadPlayerDriveTest, OnScreenButtonsSwingTheWheelAtTheButtonSensitivity) {
+TEST(ReadPlayerDriveTest, KeysAndButtonsSwingTheWheelToALockThatNarrowsWithSpeed) {
+  const VehicleTuning& van = Van();
   InputState in;
   in.SetKey("Right", true);
-  VehicleSettings settings;
-  settings.controllerIndex = int(InputController::Mobile);
-  settings.mobileController = int(MobileController::TouchScreen);
-  float steer = 0;
-  int steps = 0;
-  while (steer < 1 && steps < 1000) {
-    steer = ReadPlayerDrive(in, settings, steer, 0.02f)->steer;
-    ++steps;
+  VehicleSettings keyboard;
+  VehicleSettings buttons;
+  buttons.controllerIndex = int(InputController::Mobile);
+  buttons.mobileController = int(MobileController::TouchScreen);
+
+  // The lock a held key asks for turns the vehicle on the fleet's radius at that speed.
+  for (const float kmh : {0.0f, 20.0f, 50.0f}) {
+    SCOPED_TRACE(kmh);
+    const float lockDeg = KeyLockShare(van, kmh) * SteerLockDeg(van, kmh);
+    EXPECT_NEAR(Wheelbase(van) / std::tan(lockDeg * 3.14159265f / 180), CurveAt(van.keyTurnRadius, kmh), 0.05f);
+    EXPECT_NEAR(Read(in, keyboard, kmh, 2).drive->steer, KeyLockShare(van, kmh), 1e-5f);
   }
-  settings.buttonSensitivity = 2;
-  float fast = 0;
-  int fastSteps = 0;
-  while (fast < 1 && fastSteps < 1000) {
-    fast = ReadPlayerDrive(in, settings, fast, 0.02f)->steer;
-    ++fastSteps;
-  }
-  EXPECT_GT(steps, 1);
-  EXPECT_NEAR(fastSteps, (steps + 1) / 2, 1);
-  // Let go, the wheel swings back to the centre rather than snapping.
+  EXPECT_LT(KeyLockShare(van, 50), KeyLockShare(van, 20) * 0.6f) << "a lane change's worth at speed, not a corner";
+
+  // Swung there in the fleet's time, the keyboard and the buttons at sensitivity 1 alike; at
+  // sensitivity 2 the buttons swing twice as fast.
+  const float lock = KeyLockShare(van, 20);
+  const auto atLock = [lock](float steer) { return steer >= lock - 1e-5f; };
+  const int keySteps = Read(in, keyboard, 20, 2, 0, atLock).steps;
+  EXPECT_NEAR(keySteps * 0.02f, CurveAt(van.keySteerSeconds, 20), 0.021f);
+  EXPECT_EQ(Read(in, buttons, 20, 2, 0, atLock).steps, keySteps);
+  buttons.buttonSensitivity = 2;
+  EXPECT_NEAR(Read(in, buttons, 20, 2, 0, atLock).steps, (keySteps + 1) / 2, 1);
+
+  // Let go, the wheel comes back to the centre at its own rate rather than snapping, then the
+  // keys are quiet.
   in.SetKey("Right", false);
-  const auto back = ReadPlayerDrive(in, settings, 1, 0.02f);
-  ASSERT_TRUE(back.has_value());
-  EXPECT_GT(back->steer, 0);
-  EXPECT_LT(back->steer, 1);
+  const Swing back = Read(in, keyboard, 20, 2, lock, [](float steer) { return steer == 0; });
+  EXPECT_NEAR(back.steps * 0.02f, CurveAt(van.keyCentreSeconds, 20), 0.021f);
+  EXPECT_FALSE(back.drive.has_value());
+  const auto firstStep = ReadPlayerDrive(in, keyboard, {van, lock, 20}, 0.02f);
+  ASSERT_TRUE(firstStep.has_value());
+  EXPECT_GT(firstStep->steer, 0);
+  EXPECT_LT(firstStep->steer, lock);
 }
 
 TEST_F(VehicleSceneTest, DevicesDriveThePlayersVehicleAndScriptsKeepTheirInputs) {
