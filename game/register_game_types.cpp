@@ -19,30 +19,31 @@
 #include "game/cargo/unload.h"
 #include "game/driving/car_gets_dirty.h"
 #include "game/driving/car_wash.h"
+#include "game/driving/city_map.h"
+#include "game/driving/control_chooser.h"
+#include "game/driving/driving_only_controls.h"
 #include "game/driving/follow_gps.h"
 #include "game/driving/fuel_dashboard.h"
 #include "game/driving/fuel_station.h"
-#include "game/driving/interior.h"
 #include "game/driving/guide_marker.h"
+#include "game/driving/interior.h"
 #include "game/driving/route_guide.h"
 #include "game/driving/back_on_road.h"
 #include "game/driving/map_marks.h"
-#include "game/driving/city_map.h"
 #include "game/driving/load_car_selected.h"
 #include "game/driving/siren_trigger.h"
 #include "game/driving/mirror_the_cam.h"
 #include "game/driving/options_menu.h"
 #include "game/driving/sound_options.h"
-#include "game/driving/control_chooser.h"
 #include "game/driving/key_remap.h"
 #include "game/driving/night_lights.h"
 #include "game/driving/render_scale_option.h"
 #include "game/driving/rotate.h"
 #include "game/driving/time_controller.h"
 #include "game/driving/water.h"
+#include "game/garage/afford_hints.h"
 #include "game/garage/car_select_menu.h"
 #include "game/garage/career_page.h"
-#include "game/garage/showroom_info.h"
 #include "game/garage/color_changer.h"
 #include "game/garage/disable_fps_cont.h"
 #include "game/garage/fps_display.h"
@@ -50,11 +51,13 @@
 #include "game/garage/menu_wheels.h"
 #include "game/garage/open_links.h"
 #include "game/garage/pause_script.h"
+#include "game/garage/showroom_info.h"
 #include "game/missions/drop_patient.h"
 #include "game/missions/job_board_status.h"
 #include "game/missions/job_button.h"
 #include "game/missions/job_rating.h"
 #include "game/missions/job_table.h"
+#include "game/missions/leave_job_prompt.h"
 #include "game/missions/patient_condition.h"
 #include "game/missions/pick_patient.h"
 #include "game/missions/pick_patient_ui.h"
@@ -77,6 +80,8 @@ void RegisterGameTypes(Registry& registry) {
   FreeCash::Register(registry);
   ShowJobs::Register(registry);
   Pickjob::Register(registry);
+  LeaveJobPrompt::Register(registry);
+  DrivingOnlyControls::Register(registry);
   PickPatient::Register(registry);
   PickPatient_UI::Register(registry);
   DropPatient::Register(registry);
@@ -89,6 +94,7 @@ void RegisterGameTypes(Registry& registry) {
   RewardedVideo::Register(registry);
   BannerAd::Register(registry);
   CarSelectMenu::Register(registry);
+  AffordHints::Register(registry);
   CareerPage::Register(registry);
   ShowroomInfo::Register(registry);
   OptionsMenu::Register(registry);

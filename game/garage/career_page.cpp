@@ -12,23 +12,27 @@
 
 namespace ll {
 
-
 std::string CareerPage::Text(const Scene& scene, const KeyValueStore& store) {
   const int done = store.GetInt(keys::kJobsDone);
-  std::string s = "Patients delivered: " + std::to_string(done) + "\n";
-  const int rated = store.GetInt(keys::kJobsRated);
-  if (rated > 0) {
-    char average[16];
-    std::snprintf(average, sizeof average, "%.1f", double(store.GetInt(keys::kJobStarsSum)) / rated);
-    s += "Average rating: " + std::string(average) + " stars\n";
+  std::string s;
+  if (done <= 0) {
+    // Nothing to count yet: say so once, and what would fill the page.
+    s = std::string(kNothingYet) + "\n" + kHowToStart + "\n\n";
   } else {
-    s += "Average rating: none yet\n";
+    s = "Patients delivered: " + std::to_string(done) + "\n";
+    const int rated = store.GetInt(keys::kJobsRated);
+    if (rated > 0) {
+      char average[16];
+      std::snprintf(average, sizeof average, "%.1f", double(store.GetInt(keys::kJobStarsSum)) / rated);
+      s += "Average rating: " + std::string(average) + " stars\n";
+    }
+    int mostSlot = 0, most = 0;
+    for (size_t slot = 1; slot < keys::kJobsByCar.size(); ++slot)
+      if (int n = store.GetInt(keys::kJobsByCar[slot]); n > most) most = n, mostSlot = int(slot);
+    if (const VehicleTuning* vehicle = FleetVehicle(scene, mostSlot))
+      s += "Vehicle used most: " + vehicle->name + " (" + std::to_string(most) + ")\n";
+    s += "\n";
   }
-  int mostSlot = 0, most = 0;
-  for (size_t slot = 1; slot < keys::kJobsByCar.size(); ++slot)
-    if (int n = store.GetInt(keys::kJobsByCar[slot]); n > most) most = n, mostSlot = int(slot);
-  const VehicleTuning* vehicle = FleetVehicle(scene, mostSlot);
-  s += "Vehicle used most: " + (vehicle ? vehicle->name + " (" + std::to_string(most) + ")" : std::string("none yet")) + "\n\n";
   s += "Best of each job:\n";
   for (const Job& job : JobTable(scene)) {
     const int best = job.number < int(keys::kJobStars.size()) ? store.GetInt(keys::kJobStars[size_t(job.number)]) : 0;

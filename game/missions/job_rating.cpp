@@ -24,8 +24,7 @@ std::string JobRating::StarRow(int stars) {
 }
 
 std::string JobRating::Summary(const DeliveryRating& rating) {
-  std::string summary = StarRow(rating.stars);
-  summary += "  " + std::to_string(rating.stars) + " of " + std::to_string(kMostStars) + " stars\n";
+  std::string summary = std::to_string(rating.stars) + " of " + std::to_string(kMostStars) + " stars\n";
   const int seconds = int(std::lround(rating.seconds));
   const std::string secondsPart = std::to_string(seconds % 60);
   summary +=
@@ -44,9 +43,18 @@ std::string JobRating::Summary(const DeliveryRating& rating) {
 void JobRating::Update() {
   auto* patient = scene().FindFirstOfType<PatientCondition>();
   if (!patient || patient->lastDelivery().mission != job || !gameObject()->ui) return;
-  gameObject()->ui->text = Summary(patient->lastDelivery());
+  const DeliveryRating& last = patient->lastDelivery();
+  // Written as the panel opens on a new delivery, not every frame it stays open.
+  if (last.stars == shown_.stars && last.seconds == shown_.seconds && last.condition == shown_.condition &&
+      !gameObject()->ui->text.empty())
+    return;
+  shown_ = last;
+  gameObject()->ui->text = Summary(last);
+  if (GameObject* row = stars.get(); row && row->ui) row->ui->text = StarRow(last.stars);
 }
 
-void JobRating::Register(Registry& registry) { registry.Add<JobRating>("JobRating").Field("job", &JobRating::job); }
+void JobRating::Register(Registry& registry) {
+  registry.Add<JobRating>("JobRating").Field("job", &JobRating::job).Field("stars", &JobRating::stars);
+}
 
 }  // namespace ll

@@ -36,7 +36,10 @@ const char* PhaseName(PatientCondition::Phase phase) {
 Json JobDump(Engine& engine) {
   const PatientCondition* c = engine.scene() ? engine.scene()->FindFirstOfType<PatientCondition>() : nullptr;
   if (!c) return {{"mission", 0}, {"phase", "none"}, {"condition", 0}, {"elapsed", 0}};
-  return {{"mission", c->mission()}, {"phase", PhaseName(c->phase())}, {"condition", c->condition()}, {"elapsed", c->elapsed()}};
+  return {{"mission", c->mission()},
+          {"phase", PhaseName(c->phase())},
+          {"condition", c->condition()},
+          {"elapsed", c->elapsed()}};
 }
 
 }  // namespace
@@ -86,11 +89,12 @@ int PatientCondition::Stars(float condition, float start) const {
 const char* PatientCondition::Word(float condition) const {
   if (condition < criticalBelow) return "critical";
   if (condition < seriousBelow) return "serious";
+  if (condition < weakeningBelow) return "weakening";
   return "stable";
 }
 
 std::string PatientCondition::Line() const {
-  return "Patient " + std::to_string(int(std::ceil(condition_))) + ": " + Word(condition_);
+  return "Patient condition " + std::to_string(int(std::ceil(condition_))) + " %: " + Word(condition_);
 }
 
 GameObject* PatientCondition::Vehicle() const {
@@ -152,7 +156,15 @@ void PatientCondition::Update() {
   const bool running = phase_ != kNone;
   if (GameObject* t = ConditionText.get()) {
     if (t->activeSelf() != running) t->SetActive(running);
-    if (running && t->ui) t->ui->text = Line();
+    if (running && t->ui) {
+      // The line changes a few times a minute: it is rebuilt only then, not every frame.
+      const int percent = int(std::ceil(condition_));
+      if (percent != shownPercent_ || Word(condition_) != shownWord_) {
+        t->ui->text = Line();
+        shownPercent_ = percent;
+        shownWord_ = Word(condition_);
+      }
+    }
   }
   if (running) {
     const float dt = engine().deltaTime();
@@ -190,6 +202,7 @@ void PatientCondition::Register(Registry& registry) {
       .Field("collisionLossPerMps", &PatientCondition::collisionLossPerMps)
       .Field("sirenFallShare", &PatientCondition::sirenFallShare)
       .Field("clearDistance", &PatientCondition::clearDistance)
+      .Field("weakeningBelow", &PatientCondition::weakeningBelow)
       .Field("seriousBelow", &PatientCondition::seriousBelow)
       .Field("criticalBelow", &PatientCondition::criticalBelow)
       .Field("fastDropPerSecond", &PatientCondition::fastDropPerSecond)

@@ -29,16 +29,19 @@ class PatientCondition : public Component {
   enum Phase { kNone = 0, kToPatient = 1, kToHospital = 2 };
 
   // Tuning shared by every job; each job's start and fall per minute are in the jobs table.
-  float comfortAccel = 4.5f;          // m/s²: changes of speed the patient does not feel
-  float collisionAccel = 40.0f;       // m/s²: beyond it a physics step counts as a collision
-  float joltLossPerMps = 0.3f;        // condition lost per m/s of speed change beyond comfort
-  float collisionLossPerMps = 2.5f;   // condition lost per m/s of speed change in a collision
-  float sirenFallShare = 0.5f;        // share of the time loss left with the siren on, way clear
-  float clearDistance = 30;           // metres ahead free of vehicles and loose bodies
-  float seriousBelow = 60;            // the HUD's word: "stable" down to here, then "serious"
-  float criticalBelow = 30;           // ... and "critical" below this
-  float fastDropPerSecond = 0.5f;     // the warning shows while the condition falls this fast
-  float fastDropWindow = 2.0f;        // seconds the fall rate is averaged over
+  float comfortAccel = 4.5f;         // m/s²: changes of speed the patient does not feel
+  float collisionAccel = 40.0f;      // m/s²: beyond it a physics step counts as a collision
+  float joltLossPerMps = 0.3f;       // condition lost per m/s of speed change beyond comfort
+  float collisionLossPerMps = 2.5f;  // condition lost per m/s of speed change in a collision
+  float sirenFallShare = 0.5f;       // share of the time loss left with the siren on, way clear
+  float clearDistance = 30;          // metres ahead free of vehicles and loose bodies
+  // The HUD's word: "stable" down to weakeningBelow, then "weakening", "serious" below
+  // seriousBelow and "critical" below criticalBelow.
+  float weakeningBelow = 75;
+  float seriousBelow = 50;
+  float criticalBelow = 25;
+  float fastDropPerSecond = 0.5f;  // the warning shows while the condition falls this fast
+  float fastDropWindow = 2.0f;     // seconds the fall rate is averaged over
   // Stars by the share of the starting condition kept at the hospital (below all: one star).
   float fiveStarShare = 0.92f, fourStarShare = 0.78f, threeStarShare = 0.6f, twoStarShare = 0.35f;
   ObjectRef ConditionText;     // the HUD line beside the route's distance
@@ -62,9 +65,9 @@ class PatientCondition : public Component {
 
   // One to five stars for a condition kept out of the one the job started with.
   int Stars(float condition, float start) const;
-  // "stable", "serious" or "critical".
+  // "stable", "weakening", "serious" or "critical".
   const char* Word(float condition) const;
-  // The HUD line: "Patient 87: stable".
+  // The HUD line: "Patient condition 87 %: stable".
   std::string Line() const;
 
   // Also adds the dump's "job": {"mission", "phase", "condition", "elapsed"}.
@@ -88,9 +91,11 @@ class PatientCondition : public Component {
   ObjectRef tracked_;
   Vec3 lastPosition_{0};
   Vec3 lastVelocity_{0};
-  Vec3 felt_{0};  // the acceleration the patient feels, smoothed
+  Vec3 felt_{0};   // the acceleration the patient feels, smoothed
   int steps_ = 0;  // steps since tracking began
   DeliveryRating last_;
+  int shownPercent_ = -1;  // what the HUD line was last written with, so it is rebuilt on change
+  const char* shownWord_ = nullptr;
 };
 
 }  // namespace ll

@@ -15,7 +15,7 @@ class Registry;
 class Pickjob : public Component {
  public:
   std::array<ObjectRef, kJobCount> MissionObj;  // Mission1Obj .. Mission10Obj: each job's template
-  ObjectRef obj;                            // the live copy of the job in progress
+  ObjectRef obj;                                // the live copy of the job in progress
   ObjectRef HospitalPick;
   ObjectRef DropPatient;
 
@@ -24,6 +24,9 @@ class Pickjob : public Component {
   void ActivateDropIcon();
   // Clears the delivered job away, whichever it was.
   void FinishMission1();
+  // A job is taken or its patient is on board: a live copy of the job stands in the city (the
+  // dispatcher's states other than "no job"; "mission" keeps its number after a delivery).
+  bool JobInProgress() const { return obj.get() != nullptr; }
 
   static void Register(Registry& registry);
 };

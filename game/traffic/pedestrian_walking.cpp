@@ -15,24 +15,21 @@
 namespace ll {
 
 namespace {
-constexpr float kCarSeesCrossing = 25;   // metres: a car this near, coming, keeps people at the kerb
-constexpr float kHurry = 1.8f;           // times their pace when clearing the road for a siren
-constexpr float kStepRate = 1.5f;        // m/s sideways when stepping back
-constexpr float kLyingLift = 0.26f;      // a person lying down rests on their side, not in the ground
-constexpr float kLyingPitch = 90;        // degrees: lying down, the body points along the way walked
+constexpr float kCarSeesCrossing = 25;  // metres: a car this near, coming, keeps people at the kerb
+constexpr float kHurry = 1.8f;          // times their pace when clearing the road for a siren
+constexpr float kStepRate = 1.5f;       // m/s sideways when stepping back
 constexpr float kLyingLength = 1.9f;     // metres from the feet to the head of the tallest
 constexpr float kLyingClearance = 0.3f;  // kept between someone lying and the vehicle's body
 constexpr int kRollSteps = 60;           // of kDodgeStep: rolled out from under the widest vehicle
 constexpr float kMoving = 0.5f;
-constexpr float kPlayerNear = 10;        // metres: the player this near a crossing keeps people off it
-constexpr float kLookStep = 1.2f;        // metres ahead a person on the road looks
+constexpr float kPlayerNear = 10;  // metres: the player this near a crossing keeps people off it
+constexpr float kLookStep = 1.2f;  // metres ahead a person on the road looks
 constexpr float kKeepOff = 1.0f;
 constexpr int kDodgeSteps = 20;
 constexpr float kDodgeStep = 0.1f;
-constexpr float kDodgeRoom = 0.5f;      // metres kept from a slow vehicle's side
-constexpr float kDodgeForget = 4;       // once the vehicle is this far past, back to the walk
-constexpr float kDodgeReturn = 1.5f;    // share of the way back per second
-
+constexpr float kDodgeRoom = 0.5f;    // metres kept from a slow vehicle's side
+constexpr float kDodgeForget = 4;     // once the vehicle is this far past, back to the walk
+constexpr float kDodgeReturn = 1.5f;  // share of the way back per second
 
 }  // namespace
 
@@ -40,16 +37,19 @@ bool TrafficManager::MayCross(const Pedestrian&, int edgeIndex) const {
   const WalkEdge& edge = walk_.edges()[size_t(edgeIndex)];
   const Crossing& c = net_.crossings()[size_t(edge.crossing)];
   const Vec3 centre = (c.a + c.b) * 0.5f;
-  if (player_.object && player_.siren && FlatDistance(player_.position, centre) < tuning_.sirenHearing + 10) return false;
+  if (player_.object && player_.siren && FlatDistance(player_.position, centre) < tuning_.sirenHearing + 10)
+    return false;
   // Nobody steps out in front of the player, whatever the lights show: the player keeps to none.
-  if (player_.object && (FlatDistance(player_.position, centre) < kPlayerNear ||
-                         (glm::length(player_.velocity) > kMoving && FlatDistance(player_.position, centre) < kCarSeesCrossing &&
-                          glm::dot(player_.velocity, centre - player_.position) > 0)))
+  if (player_.object &&
+      (FlatDistance(player_.position, centre) < kPlayerNear ||
+       (glm::length(player_.velocity) > kMoving && FlatDistance(player_.position, centre) < kCarSeesCrossing &&
+        glm::dot(player_.velocity, centre - player_.position) > 0)))
     return false;
   // People crossing a north-south road walk while east-west traffic has its green.
   if (const TrafficLight* light = LightAt(c.junction)) return light->For(!c.acrossNorthSouth) == Signal::Green;
   auto coming = [&](const Vec3& at, const Vec3& velocity) {
-    return FlatDistance(at, centre) < kCarSeesCrossing && glm::length(velocity) > kMoving && glm::dot(velocity, centre - at) > 0;
+    return FlatDistance(at, centre) < kCarSeesCrossing && glm::length(velocity) > kMoving &&
+           glm::dot(velocity, centre - at) > 0;
   };
   if (player_.object && coming(player_.position, player_.velocity)) return false;
   for (const auto& h : cars_) {
@@ -74,18 +74,21 @@ void TrafficManager::StepPedestrian(Pedestrian& person, float dt) {
   if (player_.object && playerSpeed <= tuning_.knockSpeed) {
     Vec3 away = here - player_.position;
     away = glm::length(away) > 1e-3f ? glm::normalize(away) : RightOfFlat(player_.forward);
-    for (int i = 0; i < kDodgeSteps && OutsideBox(here, player_.position, player_.forward, player_.halfLength, player_.halfWidth) <
-                                           tuning_.pedestrianRadius + kDodgeRoom;
+    for (int i = 0; i < kDodgeSteps && OutsideBox(here, player_.position, player_.forward, player_.halfLength,
+                                                  player_.halfWidth) < tuning_.pedestrianRadius + kDodgeRoom;
          ++i) {
       person.dodge += away * kDodgeStep;
       here += away * kDodgeStep;
     }
   }
-  if (!player_.object || FlatDistance(here, player_.position) > player_.halfLength + kDodgeForget) person.dodge *= 1 - kDodgeReturn * dt;
+  if (!player_.object || FlatDistance(here, player_.position) > player_.halfLength + kDodgeForget)
+    person.dodge *= 1 - kDodgeReturn * dt;
   if (player_.object && playerSpeed > tuning_.knockSpeed &&
-      OutsideBox(here, player_.position, player_.forward, player_.halfLength, player_.halfWidth) < tuning_.pedestrianRadius) {
+      OutsideBox(here, player_.position, player_.forward, player_.halfLength, player_.halfWidth) <
+          tuning_.pedestrianRadius) {
     person.knockedDown = true;
     person.downFor = 0;
+    person.fallHeading = glm::degrees(std::atan2(player_.position.x - here.x, player_.position.z - here.z));
     ++collisions;
     KeepClearOfPlayer(person);
     PlacePedestrian(person);
@@ -93,7 +96,8 @@ void TrafficManager::StepPedestrian(Pedestrian& person, float dt) {
   }
   const WalkEdge& edge = walk_.edges()[size_t(person.edge)];
   person.crossing = edge.crossing >= 0;
-  const bool sirenNear = player_.object && player_.siren && FlatDistance(here, player_.position) < tuning_.sirenHearing &&
+  const bool sirenNear = player_.object && player_.siren &&
+                         FlatDistance(here, player_.position) < tuning_.sirenHearing &&
                          glm::dot(here - player_.position, player_.forward) > 0;
   float pace = person.speed;
   if (sirenNear && person.crossing) {
@@ -158,18 +162,19 @@ void TrafficManager::KeepClearOfPlayer(Pedestrian& person) {
   if (!player_.object) return;
   Vec3 walking;
   Vec3 feet = FlatOf(PedestrianSpot(person, &walking));
-  const Vec3 along =
-      FlatOf(QuatFromEuler({kLyingPitch, glm::degrees(std::atan2(walking.x, walking.z)), 0}) * Vec3(0, 1, 0));
+  // They fall back from the blow along their fall heading: the body either way of the feet is kept clear.
+  const Vec3 along(std::sin(glm::radians(person.fallHeading)), 0, std::cos(glm::radians(person.fallHeading)));
+  (void)walking;
   auto nearest = [&] {
     float d = std::numeric_limits<float>::infinity();
-    for (float share : {0.0f, 0.5f, 1.0f})
+    for (float share : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f})
       d = std::min(d, OutsideBox(feet + along * (kLyingLength * share), player_.position, player_.forward,
                                  player_.halfLength, player_.halfWidth));
     return d;
   };
   // Rolled off to the side of the vehicle they lie on, across its length.
   const Vec3 side = RightOfFlat(player_.forward);
-  const Vec3 away = glm::dot(feet + along * (kLyingLength / 2) - player_.position, side) >= 0 ? side : -side;
+  const Vec3 away = glm::dot(feet - player_.position, side) >= 0 ? side : -side;
   for (int i = 0; i < kRollSteps && nearest() < tuning_.pedestrianRadius + kLyingClearance; ++i) {
     person.dodge += away * kDodgeStep;
     feet += away * kDodgeStep;
@@ -182,8 +187,9 @@ void TrafficManager::PlacePedestrian(Pedestrian& person) {
   GameObject& o = *person.gameObject();
   const float heading = glm::degrees(std::atan2(d.x, d.z));
   if (person.knockedDown) {
-    o.SetPosition(Vec3(p.x, kLyingLift, p.z));
-    o.SetEuler({kLyingPitch, heading, 0});
+    // The figure falls and gets up by itself (PosePedestrian); the object stays on its feet.
+    o.SetPosition(Vec3(p.x, 0, p.z));
+    o.SetEuler({0, person.fallHeading, 0});
   } else {
     o.SetPosition(Vec3(p.x, 0, p.z));
     o.SetEuler({0, heading, 0});

@@ -25,7 +25,10 @@ constexpr std::array<BodyKind, 4> kKinds = {{
     {{1.9f, 0.85f, 5.0f}, {1.8f, 0.7f, 1.8f}, -0.8f},
 }};
 constexpr int kPaints = 7;
-constexpr int kClothes = 5;
+// People: heights, builds (slight to broad) and the numbered materials of scenes/driving/traffic.json.
+constexpr float kShortest = 1.55f, kTallest = 1.9f;
+constexpr std::array<float, 4> kBuilds = {0.86f, 1.0f, 1.12f, 1.27f};
+constexpr int kSkins = 4, kHairs = 4, kClothes = 8, kLegs = 5, kShoes = 3;
 constexpr float kWheelRadius = 0.36f;
 constexpr float kGroundClearance = 0.25f;
 
@@ -58,7 +61,8 @@ void DressCar(Scene& scene, AssetLibrary& assets, GameObject& root, TrafficCar& 
   Part(scene, root, "FrontWheels", "wheel", wheel, {0, kWheelRadius, half - 0.9f}, tyre);
   Part(scene, root, "RearWheels", "wheel", wheel, {0, kWheelRadius, -half + 0.9f}, tyre);
   const Vec3 lamp(k.body.x - 0.3f, 0.14f, 0.06f);
-  Part(scene, root, "HeadLamps", "box", lamp, {0, bodyY + 0.1f, half + 0.02f}, assets.GetOrAddMaterial("TrafficHeadLamp"));
+  Part(scene, root, "HeadLamps", "box", lamp, {0, bodyY + 0.1f, half + 0.02f},
+       assets.GetOrAddMaterial("TrafficHeadLamp"));
   car.brakeLamps = Part(scene, root, "BrakeLamps", "box", lamp, {0, bodyY + 0.1f, -half - 0.02f},
                         assets.GetOrAddMaterial("TrafficTailLamp"));
   Material* amber = assets.GetOrAddMaterial("TrafficSignal");
@@ -78,11 +82,32 @@ void ShowBrakeLamps(AssetLibrary& assets, TrafficCar& car, bool braking) {
   if (braking != (m && m->name == kLit)) m = assets.GetOrAddMaterial(braking ? kLit : kDim);
 }
 
-void DressPedestrian(Scene& scene, AssetLibrary& assets, GameObject& root, std::mt19937& random) {
-  const float height = std::uniform_real_distribution<float>(1.55f, 1.9f)(random);
-  Material* clothes = assets.GetOrAddMaterial("PedestrianClothes" + std::to_string(1 + Pick(random, kClothes)));
-  Part(scene, root, "Figure", "capsule", {0.5f, height - 0.25f, 0.4f}, {0, (height - 0.25f) / 2, 0}, clothes);
-  Part(scene, root, "Head", "sphere", {0.26f, 0.28f, 0.26f}, {0, height - 0.14f, 0}, assets.GetOrAddMaterial("PedestrianSkin"));
+GameObject* DressPedestrian(Scene& scene, AssetLibrary& assets, GameObject& root, std::mt19937& random) {
+  Figure f;
+  f.height = std::uniform_real_distribution<float>(kShortest, kTallest)(random);
+  // The look comes from a generator of its own, seeded by one draw: the town's stream moves on
+  // by as much as it always did for a person, so the traffic of a seed stays what it was.
+  std::mt19937 look(random());
+  auto numbered = [&](const char* stem, int count) {
+    return assets.GetOrAddMaterial(stem + std::to_string(1 + Pick(look, count)));
+  };
+  f.breadth = kBuilds[size_t(Pick(look, int(kBuilds.size())))];
+  const int skin = Pick(look, kSkins);
+  f.skin =
+      assets.GetOrAddMaterial(skin == 0 ? std::string("PedestrianSkin") : "PedestrianSkin" + std::to_string(1 + skin));
+  f.hair = numbered("PedestrianHair", kHairs);
+  f.top = numbered("PedestrianClothes", kClothes);
+  f.sleeves = Pick(look, 2) == 0 ? f.skin : f.top;
+  f.legs = numbered("PedestrianLegs", kLegs);
+  f.shoes = numbered("PedestrianShoes", kShoes);
+  GameObject* figure = scene.CreateObject("Figure", &root);
+  MeshRenderer r;
+  r.mesh = "figure";
+  r.figure = f;
+  figure->renderer = r;
+  // Where the head is, for whatever looks for it by name; the figure draws it.
+  scene.CreateObject("Head", &root)->SetLocalPosition({0, f.height - 0.12f, 0});
+  return figure;
 }
 
 }  // namespace ll

@@ -27,12 +27,13 @@ namespace {
 
 constexpr const char* kTrafficTag = "Traffic";
 constexpr const char* kPedestrianTag = "Pedestrian";
-constexpr float kLightReach = 6;       // a light this near a junction's centre is that junction's
-constexpr int kSpawnTries = 12;        // candidate places looked at per new car or person
-constexpr int kSpawnsPerStep = 2;      // after the first step, a few at a time
+constexpr float kPlaceReach = 30;  // metres from a sidewalk a person may be placed at
+constexpr float kLightReach = 6;   // a light this near a junction's centre is that junction's
+constexpr int kSpawnTries = 12;    // candidate places looked at per new car or person
+constexpr int kSpawnsPerStep = 2;  // after the first step, a few at a time
 constexpr float kLaneEndMargin = 6;
-constexpr float kKerbStep = 1;          // metres between the places the kerb's room is known at
-constexpr float kCarHalfWidth = 1.0f;    // the widest body's half, and the longest's
+constexpr float kKerbStep = 1;         // metres between the places the kerb's room is known at
+constexpr float kCarHalfWidth = 1.0f;  // the widest body's half, and the longest's
 constexpr float kCarHalfLength = 2.5f;
 constexpr float kStandInHalf = 0.5f;  // the console's stand-in for the player is a 1 m box
 constexpr float kInaudible = 0.01f;   // a sound's level below this is silence
@@ -54,7 +55,8 @@ void TrafficManager::BuildNetworks() {
   for (size_t i = 0; i < net_.lanes().size(); ++i)
     if (!net_.lanes()[i].isMovement()) roadLanes_.push_back(int(i));
   FindTriggerVolumes();
-  walk_ = WalkingNetwork(net_, [this](const Vec3& p) { return InTrigger(p, tuning_.stepBack + tuning_.pedestrianRadius); });
+  walk_ =
+      WalkingNetwork(net_, [this](const Vec3& p) { return InTrigger(p, tuning_.stepBack + tuning_.pedestrianRadius); });
   kerbRoom_.assign(net_.lanes().size(), {});
   for (size_t i = 0; i < net_.lanes().size(); ++i) {
     const LanePath& path = net_.lanes()[i].path;
@@ -85,7 +87,8 @@ void TrafficManager::FindTriggerVolumes() {
     for (const GameObject* p = &o; p; p = p->parent())
       if (p->GetComponent<VehicleController>()) return;  // a load deck rides along with its vehicle
     const Quat r = o.rotation();
-    volumes_.push_back({o.position() + r * (o.collider->center * o.localScale()), o.collider->size * o.localScale() * 0.5f, r});
+    volumes_.push_back(
+        {o.position() + r * (o.collider->center * o.localScale()), o.collider->size * o.localScale() * 0.5f, r});
   };
   std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
     add(o);
@@ -112,7 +115,8 @@ float TrafficManager::KerbRoom(int lane, float along) const {
   // The car's length either side.
   float least = room[i];
   const size_t span = size_t(std::ceil(kCarHalfLength / kKerbStep));
-  for (size_t k = i > span ? i - span : 0; k <= std::min(room.size() - 1, i + span); ++k) least = std::min(least, room[k]);
+  for (size_t k = i > span ? i - span : 0; k <= std::min(room.size() - 1, i + span); ++k)
+    least = std::min(least, room[k]);
   return least;
 }
 
@@ -191,7 +195,10 @@ void TrafficManager::FixedUpdate() {
     if (listed && !offOrIn) offLanesOrInBox_.erase(at);
     if (!listed && offOrIn) offLanesOrInBox_.insert(at, i);
   }
-  for (auto& h : people_) StepPedestrian(*h.person, dt);
+  for (auto& h : people_) {
+    StepPedestrian(*h.person, dt);
+    PosePedestrian(*h.person, dt);
+  }
   // Switched off, only cars the console placed one by one are about, and none is added.
   if (on) KeepNumbers();
   cars = int(cars_.size());
@@ -220,7 +227,10 @@ void TrafficManager::SetSounds() {
   };
   for (const auto& h : cars_)
     if (SoundSource* hum = h.car->hum)
-      hum->volume = player_.object ? tuning_.humShare * heard(FlatDistance(player_.position, h.car->gameObject()->position()), tuning_.humReach) : 0;
+      hum->volume = player_.object
+                        ? tuning_.humShare *
+                              heard(FlatDistance(player_.position, h.car->gameObject()->position()), tuning_.humReach)
+                        : 0;
   if (horn_) {
     horn_->playing = hornDistance > 0;
     horn_->volume = horn_->playing ? heard(hornDistance, tuning_.hornReach) : 0;
@@ -228,9 +238,15 @@ void TrafficManager::SetSounds() {
 }
 
 void TrafficManager::DropGone() {
-  auto goneCar = [](const CarHandle& h) { auto o = h.object.lock(); return !o || o->destroyed(); };
+  auto goneCar = [](const CarHandle& h) {
+    auto o = h.object.lock();
+    return !o || o->destroyed();
+  };
   cars_.erase(std::remove_if(cars_.begin(), cars_.end(), goneCar), cars_.end());
-  auto gonePerson = [](const PedestrianHandle& h) { auto o = h.object.lock(); return !o || o->destroyed(); };
+  auto gonePerson = [](const PedestrianHandle& h) {
+    auto o = h.object.lock();
+    return !o || o->destroyed();
+  };
   people_.erase(std::remove_if(people_.begin(), people_.end(), gonePerson), people_.end());
 }
 
@@ -248,7 +264,8 @@ void TrafficManager::KeepNumbers() {
     const Vec3 p = car.gameObject()->position();
     // A wreck goes once the player has passed it or it is off the screen, even right beside the
     // player: left standing there, it could block the player's way for good.
-    const bool passed = player_.object && glm::dot(FlatOf(p) - player_.position, player_.forward) < -(car.halfLength + player_.halfLength);
+    const bool passed = player_.object && glm::dot(FlatOf(p) - player_.position, player_.forward) <
+                                              -(car.halfLength + player_.halfLength);
     const bool seen = car.wrecked ? !passed && OnScreen(p, car.halfLength) : InSight(p, car.halfLength);
     const bool standing = car.speed < 0.3f && !(car.body && car.body->free());
     car.stuckUnseen = standing && !seen ? car.stuckUnseen + engine().time().fixedDeltaTime : 0;
@@ -296,8 +313,9 @@ TrafficCar* TrafficManager::MakeCar(const std::string& name, int lane, float alo
   car->nextLane = -1;
   PlaceOnLane(*car, Vec3(0));
   const float height = 1.6f;
-  car->body = std::make_unique<HiddenBody>(engine().physics(), *o, Vec3(car->halfWidth * 2, height, car->halfLength * 2),
-                                           Vec3(0, height / 2 + 0.1f, 0), 1200.0f);
+  car->body =
+      std::make_unique<HiddenBody>(engine().physics(), *o, Vec3(car->halfWidth * 2, height, car->halfLength * 2),
+                                   Vec3(0, height / 2 + 0.1f, 0), 1200.0f);
   onLane_[size_t(lane)].push_back(car);
   SortLanes();
   cars_.push_back({o->shared_from_this(), car});
@@ -324,24 +342,51 @@ bool TrafficManager::TrySpawnPedestrian() {
     const WalkEdge& edge = edges[size_t(e)];
     if (edge.crossing >= 0) continue;
     float along = std::uniform_real_distribution<float>(0, edge.length)(random_);
-    Vec3 p = walk_.corners()[size_t(edge.a)] + (walk_.corners()[size_t(edge.b)] - walk_.corners()[size_t(edge.a)]) * (along / edge.length);
+    Vec3 p = walk_.corners()[size_t(edge.a)] +
+             (walk_.corners()[size_t(edge.b)] - walk_.corners()[size_t(edge.a)]) * (along / edge.length);
     if (player_.object && FlatDistance(p, player_.position) < tuning_.spawnDistance / 2) continue;
     if (InSight(p, 1)) continue;
-    GameObject* o = scene().CreateObject("Pedestrian" + std::to_string(++serial_));
-    o->tag = kPedestrianTag;
-    auto* person = static_cast<Pedestrian*>(o->AddComponent(engine().registry().Create("Pedestrian")));
-    DressPedestrian(scene(), engine().assets(), *o, random_);
-    const bool forward = random_() % 2 == 0;
-    person->edge = e;
-    person->from = forward ? edge.a : edge.b;
-    person->to = forward ? edge.b : edge.a;
-    person->along = forward ? along : edge.length - along;
-    person->speed = std::uniform_real_distribution<float>(1.1f, 1.6f)(random_);
-    PlacePedestrian(*person);
-    people_.push_back({o->shared_from_this(), person});
+    MakePedestrian("Pedestrian" + std::to_string(++serial_), e, along);
     return true;
   }
   return false;
+}
+
+Pedestrian* TrafficManager::MakePedestrian(const std::string& name, int edgeIndex, float along) {
+  const WalkEdge& edge = walk_.edges()[size_t(edgeIndex)];
+  GameObject* o = scene().CreateObject(name);
+  o->tag = kPedestrianTag;
+  auto* person = static_cast<Pedestrian*>(o->AddComponent(engine().registry().Create("Pedestrian")));
+  person->figure = ObjectRef(DressPedestrian(scene(), engine().assets(), *o, random_)->shared_from_this());
+  const bool forward = random_() % 2 == 0;
+  person->edge = edgeIndex;
+  person->from = forward ? edge.a : edge.b;
+  person->to = forward ? edge.b : edge.a;
+  person->along = forward ? along : edge.length - along;
+  person->speed = std::uniform_real_distribution<float>(1.1f, 1.6f)(random_);
+  PlacePedestrian(*person);
+  people_.push_back({o->shared_from_this(), person});
+  return person;
+}
+
+void TrafficManager::PlacePerson() {
+  GameObject* at = placeAt.get();
+  if (!at || placeName.empty() || !built_) return;
+  // The nearest point of a sidewalk (crossings left out) to the mark.
+  const Vec3 mark = at->position();
+  int best = -1;
+  float bestAlong = 0, bestDistance = 1e9f;
+  for (size_t e = 0; e < walk_.edges().size(); ++e) {
+    const WalkEdge& edge = walk_.edges()[e];
+    if (edge.crossing >= 0 || edge.length <= 0) continue;
+    const Vec3 a = walk_.corners()[size_t(edge.a)], b = walk_.corners()[size_t(edge.b)];
+    const float along = std::clamp(glm::dot(FlatOf(mark) - FlatOf(a), FlatOf(b - a)) / edge.length, 0.0f, edge.length);
+    const float distance = FlatDistance(a + (b - a) * (along / edge.length), mark);
+    if (distance < bestDistance) best = int(e), bestAlong = along, bestDistance = distance;
+  }
+  if (best < 0 || bestDistance > kPlaceReach) return;
+  MakePedestrian(placeName, best, bestAlong);
+  pedestrians = int(people_.size());
 }
 
 void TrafficManager::PostRoadUsers() {
@@ -407,7 +452,8 @@ void TrafficManager::Register(Registry& registry) {
       .Field("collisions", &TrafficManager::collisions)
       .Op("TrafficOff", &TrafficManager::TrafficOff)
       .Op("TrafficOn", &TrafficManager::TrafficOn)
-      .Op("PlaceCar", &TrafficManager::PlaceCar);
+      .Op("PlaceCar", &TrafficManager::PlaceCar)
+      .Op("PlacePerson", &TrafficManager::PlacePerson);
 }
 
 }  // namespace ll

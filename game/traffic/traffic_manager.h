@@ -36,28 +36,28 @@ class SoundSource;
 struct TrafficTuning {
   std::array<int, 3> carsByQuality{12, 24, 40};
   std::array<int, 3> pedestriansByQuality{10, 20, 30};
-  float spawnDistance = 80;       // never appear nearer the player than this
-  float sightDistance = 160;      // beyond this nothing is in sight (the fog)
-  float spawnSpacing = 16;        // free lane each side of a new car
-  float stuckSeconds = 15;        // standing this long out of sight: removed
-  float roadKmh = 40;             // wanted speed along roads (each car a little more or less)
-  float straightKmh = 32;         // through a junction
-  float turnKmh = 17;             // round a corner
-  float lookAhead = 70;           // metres of road ahead a car looks for what it follows
-  float leftTurnGap = 4.5f;       // seconds of oncoming road a left turn needs
-  float exitRoom = 7;             // metres free on the way out before a car enters a junction
-  float sirenReach = 40;          // metres ahead that cars make way
-  float queueGap = 15;            // a queue is cars closer than this; making way runs along it
-  float sirenHoldDistance = 45;   // a junction the siren is this near holds its crossing traffic
-  float kerbPull = 1.4f;          // metres towards the kerb when making way
+  float spawnDistance = 80;      // never appear nearer the player than this
+  float sightDistance = 160;     // beyond this nothing is in sight (the fog)
+  float spawnSpacing = 16;       // free lane each side of a new car
+  float stuckSeconds = 15;       // standing this long out of sight: removed
+  float roadKmh = 40;            // wanted speed along roads (each car a little more or less)
+  float straightKmh = 32;        // through a junction
+  float turnKmh = 17;            // round a corner
+  float lookAhead = 70;          // metres of road ahead a car looks for what it follows
+  float leftTurnGap = 4.5f;      // seconds of oncoming road a left turn needs
+  float exitRoom = 7;            // metres free on the way out before a car enters a junction
+  float sirenReach = 40;         // metres ahead that cars make way
+  float queueGap = 15;           // a queue is cars closer than this; making way runs along it
+  float sirenHoldDistance = 45;  // a junction the siren is this near holds its crossing traffic
+  float kerbPull = 1.4f;         // metres towards the kerb when making way
   float oncomingPull = 0.8f;
   float oncomingKmh = 15;
-  float creepKmh = 11;            // across a junction on red for a siren
-  float lateralRate = 1.2f;       // m/s sideways when pulling over or back
-  float settleSeconds = 2;        // at rest this long after a knock: drive on or stay a wreck
-  float hornAfter = 6;            // blocked by the player this long: horn
+  float creepKmh = 11;       // across a junction on red for a siren
+  float lateralRate = 1.2f;  // m/s sideways when pulling over or back
+  float settleSeconds = 2;   // at rest this long after a knock: drive on or stay a wreck
+  float hornAfter = 6;       // blocked by the player this long: horn
   float pedestrianRadius = 0.35f;
-  float knockSpeed = 4;           // m/s: a hit faster than this knocks a person over (slower, they jump aside)
+  float knockSpeed = 4;  // m/s: a hit faster than this knocks a person over (slower, they jump aside)
   float downSeconds = 4;
   float sirenHearing = 30;        // people step back from a siren this near
   float stepBack = 1.0f;         // metres back from the kerb, still on the sidewalk
@@ -89,7 +89,8 @@ class TrafficManager : public Component {
  public:
   // Off: no traffic car or pedestrian about, and none made.
   bool on = true;
-  // `PlaceCar` puts a car named `placeName` on the lane nearest `placeAt`.
+  // `PlaceCar` puts a car named `placeName` on the lane nearest `placeAt`, `PlacePerson` a person
+  // on the sidewalk nearest it (within 30 m), walking on from there.
   std::string placeName;
   ObjectRef placeAt;
   // Readouts: how many are about, and how often the player hit one of them.
@@ -107,6 +108,7 @@ class TrafficManager : public Component {
   void TrafficOff();
   void TrafficOn();
   void PlaceCar();
+  void PlacePerson();
 
   const LaneNetwork& network() const { return net_; }
   const WalkingNetwork& walking() const { return walk_; }
@@ -139,6 +141,8 @@ class TrafficManager : public Component {
   void KeepNumbers();
   bool TrySpawnCar();
   bool TrySpawnPedestrian();
+  // A person named `name` on that stretch of sidewalk, `along` metres from its first corner.
+  Pedestrian* MakePedestrian(const std::string& name, int edge, float along);
   TrafficCar* MakeCar(const std::string& name, int lane, float along);
   void RemoveCar(size_t index);
   void RemovePedestrian(size_t index);
@@ -190,6 +194,8 @@ class TrafficManager : public Component {
   void StepPedestrian(Pedestrian& person, float dt);
   bool MayCross(const Pedestrian& person, int edge) const;
   void PlacePedestrian(Pedestrian& person);
+  // pedestrian_figure.cpp: the figure's walk cycle, fall and getting up.
+  void PosePedestrian(Pedestrian& person, float dt);
   // Where a person stands (or lies, from the feet), and the way they walk.
   Vec3 PedestrianSpot(const Pedestrian& person, Vec3* walking = nullptr) const;
   // A person knocked over lies clear of the player's vehicle: rolled aside from under it.
@@ -205,11 +211,11 @@ class TrafficManager : public Component {
   };
   std::vector<Volume> volumes_;
   std::vector<std::vector<float>> kerbRoom_;  // by lane, every kKerbStep metres
-  std::vector<ObjectRef> lights_;  // by junction node; empty where there is none
+  std::vector<ObjectRef> lights_;             // by junction node; empty where there is none
   std::vector<CarHandle> cars_;
   std::vector<PedestrianHandle> people_;
   std::vector<std::vector<TrafficCar*>> onLane_;  // by lane, in order along it
-  std::vector<int> inBox_;                         // by lane: cars on or admitted to a movement
+  std::vector<int> inBox_;                        // by lane: cars on or admitted to a movement
   std::mt19937 random_;
   PlayerView player_;
   Vec3 lastPlayerPosition_{0, 0, 0};

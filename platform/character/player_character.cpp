@@ -12,6 +12,7 @@
 #include "platform/character/vehicle_enter_exit.h"
 #include "platform/core/registry.h"
 #include "platform/engine/engine.h"
+#include "platform/render/figure.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace ll {
@@ -115,6 +116,19 @@ void PlayerCharacter::Update() {
     strafeInput = 0;
   }
   keysHeld_ = held;
+  StepFigure();
+}
+
+void PlayerCharacter::StepFigure() {
+  GameObject& o = *gameObject();
+  if (!o.renderer || !o.renderer->figure) return;
+  const Vec3 here = o.position();
+  if (walkedFrom_) {
+    const Vec3 moved(here.x - walkedFrom_->x, 0, here.z - walkedFrom_->z);
+    const float along = glm::dot(moved, o.forward()) < 0 ? -glm::length(moved) : glm::length(moved);
+    AdvanceWalk(*o.renderer->figure, along, engine().deltaTime());
+  }
+  walkedFrom_ = here;
 }
 
 void PlayerCharacter::LateUpdate() { KeepCameraClear(); }

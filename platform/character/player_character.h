@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
@@ -81,6 +82,8 @@ class PlayerCharacter : public Component, public ExternalBody {
 
  private:
   void FollowForeignMove();
+  // The walk cycle of the figure drawn for the character follows the ground it covers.
+  void StepFigure();
   // Brings the third-person camera in front of whatever stands between it and the head.
   void KeepCameraClear();
   void WritePose();
@@ -92,6 +95,7 @@ class PlayerCharacter : public Component, public ExternalBody {
   bool inWorld_ = false;
   bool keysHeld_ = false;
   unsigned syncedPose_ = 0;
+  std::optional<Vec3> walkedFrom_;  // where the figure's walk was last measured from
   Vec3 cameraRest_{0, 0, 0};  // the camera's own place under the character, as the scene set it
   bool cameraRestTaken_ = false;
 };

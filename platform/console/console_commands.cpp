@@ -167,6 +167,12 @@ std::vector<VerbRow> Console::Verbs::Commands() {
                   "",
                   [](const VerbArgs& a) { return CheckTrafficArgs(a).empty(); },
                   [](Console& k, const ScriptCommand& c) { k.Traffic(c); }});
+  rows.push_back({"traffic",
+                  {"person"},
+                  {"traffic person NAME at REF"},
+                  "",
+                  [](const VerbArgs& a) { return CheckTrafficArgs(a).empty(); },
+                  [](Console& k, const ScriptCommand& c) { k.Traffic(c); }});
   rows.push_back({"spawn",
                   {},
                   {"spawn NAME TAG at REF"},

@@ -39,17 +39,24 @@ Json DumpObject(const GameObject& o, const UiRect* rect) {
   }
   j["components"] = comps;
   if (o.renderer)
-    j["renderer"] = {{"visible", o.renderer->visible}, {"shadowMode", o.renderer->shadowMode}, {"material", MaterialJson(o.renderer->material)}};
-  if (o.light) j["light"] = {{"on", o.light->on}, {"color", ColorJson(o.light->color)}, {"intensity", o.light->intensity}};
+    j["renderer"] = {{"visible", o.renderer->visible},
+                     {"shadowMode", o.renderer->shadowMode},
+                     {"material", MaterialJson(o.renderer->material)}};
+  if (o.light)
+    j["light"] = {{"on", o.light->on}, {"color", ColorJson(o.light->color)}, {"intensity", o.light->intensity}};
   if (o.rigidBody) j["rigidBody"] = {{"kinematic", o.rigidBody->kinematic}};
   if (o.camera)
     j["camera"] = {{"projection", Matrix(o.camera->projection)},
                    {"worldToCamera", Matrix(o.camera->worldToCamera)},
                    {"renderedInverted", o.camera->renderedInverted}};
   if (o.ui) {
-    j["ui"] = {{"text", o.ui->text}, {"kind", UiKindName(o.ui->kind)}, {"rect", rect ? RectJson(*rect) : Json(nullptr)}};
+    j["ui"] = {
+        {"text", o.ui->text}, {"kind", UiKindName(o.ui->kind)}, {"rect", rect ? RectJson(*rect) : Json(nullptr)}};
     if (o.ui->kind == UiKind::Slider) j["ui"]["value"] = o.ui->value;
-    if (o.ui->kind == UiKind::Button) j["ui"]["selected"] = o.ui->selected;
+    if (o.ui->kind == UiKind::Button) {
+      j["ui"]["selected"] = o.ui->selected;
+      j["ui"]["muted"] = o.ui->muted;
+    }
   }
   return j;
 }

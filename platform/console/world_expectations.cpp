@@ -15,8 +15,8 @@ namespace ll {
 namespace {
 
 constexpr float kDefaultNear = 0.01f;
-constexpr double kDefaultApart = 0.05;      // metres two bodies may sink into each other at a contact
-constexpr double kDefaultAngle = 0.01;      // degrees, for orientation angles
+constexpr double kDefaultApart = 0.05;  // metres two bodies may sink into each other at a contact
+constexpr double kDefaultAngle = 0.01;  // degrees, for orientation angles
 constexpr double kDefaultIntensity = 1e-4;
 constexpr double kDefaultAimDegrees = 1.0;  // for directions on a picture or in the world
 constexpr double kLightColourTolerance = 1e-4;
@@ -55,33 +55,66 @@ std::vector<VerbRow> Console::Verbs::WorldExpectations() {
     GameObject* o = k.Ref(c, a[1]);
     Vec3 want(std::stof(a[2]), std::stof(a[3]), std::stof(a[4]));
     Vec3 v = a[0] == "position" ? o->position() : o->forward();
-    k.Check(c, glm::distance(v, want) <= NumberOr(a, 5, kDefaultNear), a[1] + " " + a[0] + " " + VecText(want), VecText(v));
+    k.Check(c, glm::distance(v, want) <= NumberOr(a, 5, kDefaultNear), a[1] + " " + a[0] + " " + VecText(want),
+            VecText(v));
   };
   auto fitsVector = [](const VerbArgs& a) { return (a.size() == 5 || a.size() == 6) && NumbersFrom(a, 2); };
 
   std::vector<VerbRow> rows;
-  rows.push_back({"expect", {"quality"}, {"expect quality N"}, "", [](const VerbArgs& a) { return a.size() == 2 && IsInt(a[1]); },
+  rows.push_back({"expect",
+                  {"quality"},
+                  {"expect quality N"},
+                  "",
+                  [](const VerbArgs& a) { return a.size() == 2 && IsInt(a[1]); },
                   [](Console& k, const ScriptCommand& c) {
                     int now = k.engine_.qualityLevel();
                     k.Check(c, now == std::stoi(c.args[1]), "quality level " + c.args[1], std::to_string(now));
                   }});
-  rows.push_back({"expect", {"shadow"}, {"expect shadow REF MODE"}, "", [](const VerbArgs& a) { return a.size() == 3 && IsInt(a[2]); },
+  rows.push_back({"expect",
+                  {"shadow"},
+                  {"expect shadow REF MODE"},
+                  "",
+                  [](const VerbArgs& a) { return a.size() == 3 && IsInt(a[2]); },
                   [](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;
                     GameObject* o = k.Ref(c, a[1]);
                     std::string found = o->renderer ? std::to_string(o->renderer->shadowMode) : "no mesh renderer";
-                    k.Check(c, o->renderer && o->renderer->shadowMode == std::stoi(a[2]), a[1] + " shadow mode " + a[2], found);
+                    k.Check(c, o->renderer && o->renderer->shadowMode == std::stoi(a[2]), a[1] + " shadow mode " + a[2],
+                            found);
                   }});
-  rows.push_back({"expect", {"renderer"}, {"expect renderer REF shown|hidden"}, "",
-                  [](const VerbArgs& a) { return a.size() == 3 && OneOf(a[2], {"shown", "hidden"}); },
+  rows.push_back({"expect",
+                  {"renderer"},
+                  {"expect renderer REF shown|hidden"},
+                  "",
+                  [](const VerbArgs& a) {
+                    return a.size() == 3 && OneOf(a[2], {"shown", "hidden"});
+                  },
                   [](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;
                     GameObject* o = k.Ref(c, a[1]);
                     std::string found = o->renderer ? (o->renderer->visible ? "shown" : "hidden") : "no mesh renderer";
                     k.Check(c, found == a[2], a[1] + " renderer " + a[2], found);
                   }});
-  rows.push_back({"expect", {"light"}, {"expect light REF on|off [R G B A]"}, "",
-                  [](const VerbArgs& a) { return (a.size() == 3 || a.size() == 7) && OneOf(a[2], {"on", "off"}) && NumbersFrom(a, 3); },
+  rows.push_back({"expect",
+                  {"camera"},
+                  {"expect camera REF on|off"},
+                  "",
+                  [](const VerbArgs& a) {
+                    return a.size() == 3 && OneOf(a[2], {"on", "off"});
+                  },
+                  [](Console& k, const ScriptCommand& c) {
+                    const auto& a = c.args;
+                    GameObject* o = k.Ref(c, a[1]);
+                    std::string found = o->camera ? (o->camera->enabled ? "on" : "off") : "no camera";
+                    k.Check(c, found == a[2], a[1] + " camera " + a[2], found);
+                  }});
+  rows.push_back({"expect",
+                  {"light"},
+                  {"expect light REF on|off [R G B A]"},
+                  "",
+                  [](const VerbArgs& a) {
+                    return (a.size() == 3 || a.size() == 7) && OneOf(a[2], {"on", "off"}) && NumbersFrom(a, 3);
+                  },
                   [](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;
                     GameObject* o = k.Ref(c, a[1]);
@@ -92,12 +125,17 @@ std::vector<VerbRow> Console::Verbs::WorldExpectations() {
                       if (a.size() == 7) {
                         want += " [" + a[3] + "," + a[4] + "," + a[5] + "," + a[6] + "]";
                         for (int i = 0; i < 4; ++i)
-                          ok = ok && std::fabs(o->light->color[i] - std::stod(a[3 + size_t(i)])) <= kLightColourTolerance;
+                          ok = ok &&
+                               std::fabs(o->light->color[i] - std::stod(a[3 + size_t(i)])) <= kLightColourTolerance;
                       }
                     }
                     k.Check(c, ok, want, found);
                   }});
-  rows.push_back({"expect", {"texture"}, {"expect texture MATERIAL NAME|none"}, "", [](const VerbArgs& a) { return a.size() == 3; },
+  rows.push_back({"expect",
+                  {"texture"},
+                  {"expect texture MATERIAL NAME|none"},
+                  "",
+                  [](const VerbArgs& a) { return a.size() == 3; },
                   [](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;
                     Material* m = k.engine_.assets().FindMaterial(a[1]);
@@ -105,8 +143,13 @@ std::vector<VerbRow> Console::Verbs::WorldExpectations() {
                     std::string found = m->texture ? m->texture->name : "none";
                     k.Check(c, found == a[2], a[1] + " textured " + a[2], found);
                   }});
-  rows.push_back({"expect", {"kinematic"}, {"expect kinematic REF yes|no"}, "",
-                  [](const VerbArgs& a) { return a.size() == 3 && OneOf(a[2], {"yes", "no"}); },
+  rows.push_back({"expect",
+                  {"kinematic"},
+                  {"expect kinematic REF yes|no"},
+                  "",
+                  [](const VerbArgs& a) {
+                    return a.size() == 3 && OneOf(a[2], {"yes", "no"});
+                  },
                   [](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;
                     GameObject* o = k.Ref(c, a[1]);
@@ -151,7 +194,11 @@ std::vector<VerbRow> Console::Verbs::WorldExpectations() {
        }});
   rows.push_back({"expect", {"position"}, {"expect position REF X Y Z [TOL]"}, "", fitsVector, expectVector});
   rows.push_back({"expect", {"forward"}, {"expect forward REF X Y Z [TOL]"}, "", fitsVector, expectVector});
-  rows.push_back({"expect", {"euler"}, {"expect euler REF PITCH HEADING ROLL [TOL]"}, "", fitsVector,
+  rows.push_back({"expect",
+                  {"euler"},
+                  {"expect euler REF PITCH HEADING ROLL [TOL]"},
+                  "",
+                  fitsVector,
                   [](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;
                     Euler e = k.Ref(c, a[1])->euler();
@@ -164,7 +211,10 @@ std::vector<VerbRow> Console::Verbs::WorldExpectations() {
                     }
                     k.Check(c, ok, a[1] + " angles " + VecText(want), VecText(got));
                   }});
-  rows.push_back({"expect", {"intensity"}, {"expect intensity REF V [TOL]"}, "",
+  rows.push_back({"expect",
+                  {"intensity"},
+                  {"expect intensity REF V [TOL]"},
+                  "",
                   [](const VerbArgs& a) { return (a.size() == 3 || a.size() == 4) && NumbersFrom(a, 2); },
                   [](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;
@@ -173,8 +223,13 @@ std::vector<VerbRow> Console::Verbs::WorldExpectations() {
                     k.Check(c, std::fabs(o->light->intensity - std::stod(a[2])) <= NumberOr(a, 3, kDefaultIntensity),
                             a[1] + " intensity " + a[2], std::to_string(o->light->intensity));
                   }});
-  rows.push_back({"expect", {"projection"}, {"expect projection CAMERA normal|mirrored"}, "",
-                  [](const VerbArgs& a) { return a.size() == 3 && OneOf(a[2], {"normal", "mirrored"}); },
+  rows.push_back({"expect",
+                  {"projection"},
+                  {"expect projection CAMERA normal|mirrored"},
+                  "",
+                  [](const VerbArgs& a) {
+                    return a.size() == 3 && OneOf(a[2], {"normal", "mirrored"});
+                  },
                   [cameraOf](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;
                     Camera& cam = cameraOf(k, c, a[1]);
@@ -185,8 +240,13 @@ std::vector<VerbRow> Console::Verbs::WorldExpectations() {
                       for (int j = 0; j < 4; ++j) worst = std::max(worst, std::fabs(cam.projection[i][j] - want[i][j]));
                     k.Check(c, worst <= 1e-5f, a[1] + " projection " + a[2], "off by " + std::to_string(worst));
                   }});
-  rows.push_back({"expect", {"culling"}, {"expect culling inverted|normal", "expect culling CAMERA inverted|normal"}, "",
-                  [](const VerbArgs& a) { return (a.size() == 2 || a.size() == 3) && OneOf(a.back(), {"inverted", "normal"}); },
+  rows.push_back({"expect",
+                  {"culling"},
+                  {"expect culling inverted|normal", "expect culling CAMERA inverted|normal"},
+                  "",
+                  [](const VerbArgs& a) {
+                    return (a.size() == 2 || a.size() == 3) && OneOf(a.back(), {"inverted", "normal"});
+                  },
                   [cameraOf](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;
                     bool want = a.back() == "inverted";
@@ -194,8 +254,13 @@ std::vector<VerbRow> Console::Verbs::WorldExpectations() {
                     k.Check(c, got == want, (a.size() == 3 ? a[1] + " drawn with culling " : "culling ") + a.back(),
                             got ? "inverted" : "normal");
                   }});
-  rows.push_back({"expect", {"drawn"}, {"expect drawn CAMERA REF left|right|top|bottom"}, "",
-                  [](const VerbArgs& a) { return a.size() == 4 && OneOf(a[3], {"left", "right", "top", "bottom"}); },
+  rows.push_back({"expect",
+                  {"drawn"},
+                  {"expect drawn CAMERA REF left|right|top|bottom"},
+                  "",
+                  [](const VerbArgs& a) {
+                    return a.size() == 4 && OneOf(a[3], {"left", "right", "top", "bottom"});
+                  },
                   [cameraOf](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;
                     Vec2 p = OnPicture(cameraOf(k, c, a[1]), k.Ref(c, a[2])->position());
@@ -205,7 +270,10 @@ std::vector<VerbRow> Console::Verbs::WorldExpectations() {
                     at << "(" << p.x << ", " << p.y << ")";
                     k.Check(c, ok, a[2] + " drawn " + side + " in " + a[1], at.str());
                   }});
-  rows.push_back({"expect", {"pointing"}, {"expect pointing CAMERA REF forward|right to up|down|left|right [DEGREES]"}, "",
+  rows.push_back({"expect",
+                  {"pointing"},
+                  {"expect pointing CAMERA REF forward|right to up|down|left|right [DEGREES]"},
+                  "",
                   [](const VerbArgs& a) {
                     return (a.size() == 6 || a.size() == 7) && OneOf(a[3], {"forward", "right"}) && a[4] == "to" &&
                            OneOf(a[5], {"up", "down", "left", "right"}) && NumbersFrom(a, 6);
@@ -217,19 +285,26 @@ std::vector<VerbRow> Console::Verbs::WorldExpectations() {
                     Vec3 axis = a[3] == "forward" ? o->forward() : o->right();
                     Vec2 d = OnPicture(cam, o->position() + axis) - OnPicture(cam, o->position());
                     // Screen directions in picture units; the picture's aspect only stretches them.
-                    Vec2 want = a[5] == "up" ? Vec2(0, 1) : a[5] == "down" ? Vec2(0, -1) : a[5] == "left" ? Vec2(-1, 0) : Vec2(1, 0);
+                    Vec2 want = a[5] == "up"     ? Vec2(0, 1)
+                                : a[5] == "down" ? Vec2(0, -1)
+                                : a[5] == "left" ? Vec2(-1, 0)
+                                                 : Vec2(1, 0);
                     float angle = glm::length(d) > 1e-9f ? DegreesBetween(glm::normalize(d), want) : 180;
-                    k.Check(c, angle <= NumberOr(a, 6, kDefaultAimDegrees), a[2] + " " + a[3] + " to " + a[5] + " in " + a[1],
-                            std::to_string(angle) + " degrees off");
+                    k.Check(c, angle <= NumberOr(a, 6, kDefaultAimDegrees),
+                            a[2] + " " + a[3] + " to " + a[5] + " in " + a[1], std::to_string(angle) + " degrees off");
                   }});
-  rows.push_back({"expect", {"aimed"}, {"expect aimed REF TARGET [DEGREES]"}, "",
+  rows.push_back({"expect",
+                  {"aimed"},
+                  {"expect aimed REF TARGET [DEGREES]"},
+                  "",
                   [](const VerbArgs& a) { return (a.size() == 3 || a.size() == 4) && NumbersFrom(a, 3); },
                   [](Console& k, const ScriptCommand& c) {
                     const auto& a = c.args;
                     GameObject* o = k.Ref(c, a[1]);
                     Vec3 to = k.Ref(c, a[2])->position() - o->position();
                     float angle = glm::length(to) > 1e-6f
-                                      ? glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(to), o->forward()), -1.0f, 1.0f)))
+                                      ? glm::degrees(std::acos(
+                                            std::clamp(glm::dot(glm::normalize(to), o->forward()), -1.0f, 1.0f)))
                                       : 0;
                     k.Check(c, angle <= NumberOr(a, 3, kDefaultAimDegrees), a[1] + " aimed at " + a[2],
                             std::to_string(angle) + " degrees off");

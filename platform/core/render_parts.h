@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,9 +23,9 @@ struct Texture {
 // A shared surface description; a change shows on every renderer that uses it.
 struct Material {
   std::string name;
-  Color color{1, 1, 1, 1};        // main colour
-  Texture* texture = nullptr;     // main texture, or none
-  Color emission{0, 0, 0, 1};     // self-lit colour (signs, markers)
+  Color color{1, 1, 1, 1};     // main colour
+  Texture* texture = nullptr;  // main texture, or none
+  Color emission{0, 0, 0, 1};  // self-lit colour (signs, markers)
 };
 
 struct MeshVertex {
@@ -57,9 +58,29 @@ struct DynamicMesh {
 inline constexpr int kWorldLayer = 0;  // what every camera draws
 inline constexpr int kMapLayer = 1;    // marks only the map cameras draw (a route, arrows)
 
+// A person the renderer draws from primitive parts (trunk, hips, head and hair, arms and legs in
+// two segments, shoes), posed from the few numbers below: a walk, a fall or a seat costs no mesh
+// of its own and no rebuild. The figure stands on its object's origin facing +z; its build and
+// clothes are the look, the rest the pose of this moment (platform/render/figure.h).
+struct Figure {
+  float height = 1.75f;  // metres, soles to crown
+  float breadth = 1.0f;  // shoulders and trunk against an average build: 0.85 slight .. 1.25 broad
+  Material* skin = nullptr;
+  Material* hair = nullptr;
+  Material* top = nullptr;      // shirt or jacket: trunk and upper arms
+  Material* sleeves = nullptr;  // the forearms: the top's for long sleeves, the skin for short
+  Material* legs = nullptr;     // trousers or skirt: hips and legs
+  Material* shoes = nullptr;
+  // The pose.
+  bool seated = false;  // on a seat: thighs forward, shins down, hands forward
+  float walkPhase = 0;  // radians round one stride cycle (two steps)
+  float stride = 0;     // 0 standing .. 1 a full walking stride (more: running)
+  float fall = 0;       // 0 upright .. 1 lying on the back
+};
+
 // Draws a primitive mesh scaled by the object's transform.
 struct MeshRenderer {
-  std::string mesh = "box";  // box, cylinder, sphere, plane, arrow, capsule, wheel
+  std::string mesh = "box";  // box, cylinder, sphere, plane, arrow, capsule, wheel, figure
   Vec3 size{1, 1, 1};        // mesh size in the object's space
   Vec3 offset{0, 0, 0};      // mesh centre in the object's space
   Material* material = nullptr;
@@ -70,6 +91,9 @@ struct MeshRenderer {
   float opacity = 1;
   // Drawn in place of `mesh` when set, in the object's space (size and offset still apply).
   std::shared_ptr<DynamicMesh> dynamic;
+  // A person drawn in place of `mesh` (mesh "figure"); size and offset still apply. A copy of the
+  // object gets a figure of its own.
+  std::optional<Figure> figure;
 };
 
 // The 3D pictures' render scale in percent of the window, as a player may fix it.

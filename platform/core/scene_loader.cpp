@@ -8,9 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -106,8 +106,9 @@ void CheckNesting(const Json& doc, const std::string& file) {
       if (auto n = step.json->find("name"); n != step.json->end() && n->is_string())
         step.object += (step.object.empty() ? "" : "/") + n->get<std::string>();
     if (step.depth >= kMaxJsonDepth)
-      Fail({file, Shortened(step.object)}, "", "nests deeper than the loader follows (objects at most " +
-                                                 std::to_string(kMaxObjectDepth) + " levels deep)");
+      Fail(
+          {file, Shortened(step.object)}, "",
+          "nests deeper than the loader follows (objects at most " + std::to_string(kMaxObjectDepth) + " levels deep)");
     for (const Json& inner : *step.json) stack.push_back({&inner, step.depth + 1, step.object});
   }
 }
@@ -148,8 +149,9 @@ class Loader {
     std::error_code sizeError;
     const auto bytes = std::filesystem::file_size(path, sizeError);
     if (!sizeError && bytes > kMaxSceneFileBytes)
-      Fail(at, "", "is " + std::to_string(bytes) + " bytes, more than the " + std::to_string(kMaxSceneFileBytes >> 20) +
-                       " MiB a scene file may hold");
+      Fail(at, "",
+           "is " + std::to_string(bytes) + " bytes, more than the " + std::to_string(kMaxSceneFileBytes >> 20) +
+               " MiB a scene file may hold");
     std::ifstream in(path);
     if (!in) Fail(at, "", "cannot open the file");
     Json j;
@@ -190,8 +192,7 @@ class Loader {
     if (rootEnd != root_.end())
       Fail(at, field, "\"" + file + "\" leads outside the data folder (to " + real.string() + ")");
     struct stat st;
-    if (stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-      Fail(at, field, "\"" + file + "\" is not a regular file");
+    if (stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) Fail(at, field, "\"" + file + "\" is not a regular file");
     return real.string();
   }
 
@@ -284,7 +285,8 @@ class Loader {
       Place here{file, at.object + " of row " + std::to_string(row)};
       Json copy = Substitute(node["object"], rows[row - 1], here);
       if (repeat.contains("offsetStep")) {
-        if (!copy.contains("ui") || !copy["ui"].contains("offset")) Fail(here, "ui.offset", "offsetStep moves the ui offset, which is missing");
+        if (!copy.contains("ui") || !copy["ui"].contains("offset"))
+          Fail(here, "ui.offset", "offsetStep moves the ui offset, which is missing");
         const int index = row - first;
         Vec2 offset = Vector<2>(copy["ui"]["offset"], here, "ui.offset") +
                       Vec2(float(index % columns) * step.x, float(index / columns) * step.y);
@@ -329,9 +331,12 @@ class Loader {
       }
       out += s.substr(i, open - i);
       Json v = RowValue(s.substr(open + 1, close - open - 1), row, at);
-      if (v.is_string()) out += v.get<std::string>();
-      else if (v.is_number_integer()) out += std::to_string(v.get<long long>());
-      else out += v.dump();
+      if (v.is_string())
+        out += v.get<std::string>();
+      else if (v.is_number_integer())
+        out += std::to_string(v.get<long long>());
+      else
+        out += v.dump();
       i = close + 1;
     }
     return out;
@@ -360,7 +365,8 @@ class Loader {
               at, "");
     if (!node.contains("name")) Fail(at, "name", "every object needs a name");
     std::string name = Text(node["name"], at, "name");
-    if (name.empty() || name.find('/') != std::string::npos) Fail(at, "name", "a name must be non-empty and hold no '/'");
+    if (name.empty() || name.find('/') != std::string::npos)
+      Fail(at, "name", "a name must be non-empty and hold no '/'");
     GameObject* object = isTemplate ? scene_->CreateTemplate(name, parent) : scene_->CreateObject(name, parent);
     at.object = object->Path();
     if (node.contains("tag")) object->tag = Text(node["tag"], at, "tag");
@@ -417,11 +423,15 @@ class Loader {
   }
 
   MeshRenderer ReadMesh(const Json& j, const Place& at) {
-    CheckKeys(j, {"mesh", "size", "offset", "material", "visible", "shadowMode", "layer"}, at, "mesh");
-    static const std::set<std::string> kMeshes = {"box", "cylinder", "sphere", "plane", "capsule", "wheel", "arrow", "cone"};
+    CheckKeys(j, {"mesh", "size", "offset", "material", "visible", "shadowMode", "layer", "figure"}, at, "mesh");
+    static const std::set<std::string> kMeshes = {"box",   "cylinder", "sphere", "plane", "capsule",
+                                                  "wheel", "arrow",    "cone",   "figure"};
     MeshRenderer r;
     if (j.contains("mesh")) r.mesh = Text(j["mesh"], at, "mesh.mesh");
     if (!kMeshes.count(r.mesh)) Fail(at, "mesh.mesh", "unknown mesh \"" + r.mesh + "\"");
+    if ((r.mesh == "figure") != j.contains("figure"))
+      Fail(at, "mesh.figure", "a figure mesh, and only one, takes a \"figure\" of its build and clothes");
+    if (j.contains("figure")) r.figure = ReadFigure(j["figure"], at);
     if (j.contains("size")) r.size = Vector<3>(j["size"], at, "mesh.size");
     if (j.contains("offset")) r.offset = Vector<3>(j["offset"], at, "mesh.offset");
     if (j.contains("material")) {
@@ -433,6 +443,32 @@ class Loader {
     if (j.contains("shadowMode")) r.shadowMode = int(Number(j["shadowMode"], at, "mesh.shadowMode"));
     if (j.contains("layer")) r.layer = Layer(j["layer"], at, "mesh.layer");
     return r;
+  }
+
+  // A person's build, clothes and pose (see Figure).
+  Figure ReadFigure(const Json& j, const Place& at) {
+    CheckKeys(j, {"height", "breadth", "skin", "hair", "top", "sleeves", "legs", "shoes", "seated"}, at, "mesh.figure");
+    Figure f;
+    if (j.contains("height")) f.height = Number(j["height"], at, "mesh.figure.height");
+    if (j.contains("breadth")) f.breadth = Number(j["breadth"], at, "mesh.figure.breadth");
+    if (!(f.height >= 0.5f && f.height <= 2.5f)) Fail(at, "mesh.figure.height", "expected metres from 0.5 to 2.5");
+    if (!(f.breadth >= 0.5f && f.breadth <= 2.0f)) Fail(at, "mesh.figure.breadth", "expected 0.5 to 2.0");
+    auto material = [&](const char* key, Material*& into) {
+      if (!j.contains(key)) return;
+      const std::string field = std::string("mesh.figure.") + key;
+      std::string m = Text(j[key], at, field);
+      into = src_.assets.FindMaterial(m);
+      if (!into) Fail(at, field, "no material named \"" + m + "\"");
+    };
+    for (auto [key, slot] : {std::pair{"skin", &f.skin},
+                             {"hair", &f.hair},
+                             {"top", &f.top},
+                             {"sleeves", &f.sleeves},
+                             {"legs", &f.legs},
+                             {"shoes", &f.shoes}})
+      material(key, *slot);
+    if (j.contains("seated")) f.seated = Flag(j["seated"], at, "mesh.figure.seated");
+    return f;
   }
 
   // A layer by name: "world" (every camera) or "map" (the map cameras' marks).
@@ -449,25 +485,31 @@ class Loader {
     Light l;
     if (j.contains("type")) {
       std::string t = Text(j["type"], at, "light.type");
-      if (t == "point") l.type = LightType::Point;
-      else if (t == "directional") l.type = LightType::Directional;
-      else if (t == "spot") l.type = LightType::Spot;
-      else Fail(at, "light.type", "expected point, directional or spot");
+      if (t == "point")
+        l.type = LightType::Point;
+      else if (t == "directional")
+        l.type = LightType::Directional;
+      else if (t == "spot")
+        l.type = LightType::Spot;
+      else
+        Fail(at, "light.type", "expected point, directional or spot");
     }
     if (j.contains("color")) l.color = ColorValue(j["color"], at, "light.color");
     if (j.contains("intensity")) l.intensity = Number(j["intensity"], at, "light.intensity");
     if (j.contains("range")) l.range = Number(j["range"], at, "light.range");
     if (j.contains("spotAngle")) {
       l.spotAngle = Number(j["spotAngle"], at, "light.spotAngle");
-      if (!(l.spotAngle > 0 && l.spotAngle < 180)) Fail(at, "light.spotAngle", "expected more than 0 and less than 180 degrees");
+      if (!(l.spotAngle > 0 && l.spotAngle < 180))
+        Fail(at, "light.spotAngle", "expected more than 0 and less than 180 degrees");
     }
     if (j.contains("on")) l.on = Flag(j["on"], at, "light.on");
     return l;
   }
 
   Camera ReadCamera(const Json& j, const Place& at) {
-    CheckKeys(j, {"fov", "near", "far", "depth", "target", "viewport", "orthographic", "orthoSize", "enabled", "layers"}, at,
-              "camera");
+    CheckKeys(j,
+              {"fov", "near", "far", "depth", "target", "viewport", "orthographic", "orthoSize", "enabled", "layers"},
+              at, "camera");
     Camera c;
     if (j.contains("fov")) c.fieldOfView = Number(j["fov"], at, "camera.fov");
     if (j.contains("near")) c.nearClip = Number(j["near"], at, "camera.near");
@@ -492,10 +534,14 @@ class Loader {
     Collider c;
     if (j.contains("shape")) {
       std::string s = Text(j["shape"], at, "collider.shape");
-      if (s == "box") c.shape = ColliderShape::Box;
-      else if (s == "sphere") c.shape = ColliderShape::Sphere;
-      else if (s == "capsule") c.shape = ColliderShape::Capsule;
-      else Fail(at, "collider.shape", "expected box, sphere or capsule");
+      if (s == "box")
+        c.shape = ColliderShape::Box;
+      else if (s == "sphere")
+        c.shape = ColliderShape::Sphere;
+      else if (s == "capsule")
+        c.shape = ColliderShape::Capsule;
+      else
+        Fail(at, "collider.shape", "expected box, sphere or capsule");
     }
     if (j.contains("size")) c.size = Vector<3>(j["size"], at, "collider.size");
     if (j.contains("center")) c.center = Vector<3>(j["center"], at, "collider.center");
@@ -523,8 +569,10 @@ class Loader {
               at, "ui");
     UiElement u;
     std::string kind = j.contains("kind") ? Text(j["kind"], at, "ui.kind") : "panel";
-    if (std::optional<UiKind> named = UiKindNamed(kind)) u.kind = *named;
-    else Fail(at, "ui.kind", "expected panel, text, button, slider or image");
+    if (std::optional<UiKind> named = UiKindNamed(kind))
+      u.kind = *named;
+    else
+      Fail(at, "ui.kind", "expected panel, text, button, slider or image");
     if (j.contains("text")) u.text = Text(j["text"], at, "ui.text");
     if (j.contains("anchor")) u.anchor = Vector<2>(j["anchor"], at, "ui.anchor");
     if (j.contains("offset")) u.offset = Vector<2>(j["offset"], at, "ui.offset");
@@ -548,7 +596,8 @@ class Loader {
     }
     object.ui = u;
     if (!j.contains("actions")) return;
-    if (u.kind != UiKind::Button && u.kind != UiKind::Slider) Fail(at, "ui.actions", "only buttons and sliders have actions");
+    if (u.kind != UiKind::Button && u.kind != UiKind::Slider)
+      Fail(at, "ui.actions", "only buttons and sliders have actions");
     const Json& actions = j["actions"];
     if (!actions.is_array()) Fail(at, "ui.actions", "expected a list of actions");
     GameObject* self = &object;
@@ -642,17 +691,18 @@ class Loader {
   std::vector<Document> docs_;
   std::set<std::string> included_;
   std::map<std::string, Json> tables_;  // each table's rows as written, for the repeats
-  std::filesystem::path root_;  // the data folder, resolved
-  size_t objects_ = 0;          // objects (and templates) this load has made
-  size_t bodies_ = 0;           // rigid bodies among them
-  size_t colliders_ = 0;        // colliders among them
+  std::filesystem::path root_;          // the data folder, resolved
+  size_t objects_ = 0;                  // objects (and templates) this load has made
+  size_t bodies_ = 0;                   // rigid bodies among them
+  size_t colliders_ = 0;                // colliders among them
   std::unique_ptr<Scene> scene_;
   std::vector<std::function<void()>> wiring_;
 };
 
 }  // namespace
 
-std::unique_ptr<Scene> LoadSceneFile(Engine* engine, const SceneSources& sources, const std::string& file, int buildIndex) {
+std::unique_ptr<Scene> LoadSceneFile(Engine* engine, const SceneSources& sources, const std::string& file,
+                                     int buildIndex) {
   return Loader(engine, sources, buildIndex, file).Run();
 }
 

@@ -49,12 +49,17 @@ struct UiElement {
   int sheet = 0;
   // A choice's button marked as the value in force (a row of choices shows which one holds).
   bool selected = false;
+  // A button drawn subdued: what it offers cannot be had now (too little cash). Style only: the
+  // button keeps its actions and still takes presses.
+  bool muted = false;
 };
 
 // The kinds by the names the scene data and the state dump spell them.
-inline constexpr std::pair<UiKind, const char*> kUiKindNames[] = {
-    {UiKind::Panel, "panel"}, {UiKind::Text, "text"}, {UiKind::Button, "button"},
-    {UiKind::Slider, "slider"}, {UiKind::Image, "image"}};
+inline constexpr std::pair<UiKind, const char*> kUiKindNames[] = {{UiKind::Panel, "panel"},
+                                                                  {UiKind::Text, "text"},
+                                                                  {UiKind::Button, "button"},
+                                                                  {UiKind::Slider, "slider"},
+                                                                  {UiKind::Image, "image"}};
 
 inline const char* UiKindName(UiKind kind) {
   for (const auto& [k, name] : kUiKindNames)

@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/core/process_time.h"
 #include "platform/core/scene.h"
+#include "platform/render/figure.h"
 #include "platform/render/frustum.h"
 #include "platform/render/mip_chain.h"
 #include "platform/render/primitive_meshes.h"
@@ -43,7 +44,7 @@ constexpr float kShadowHalfExtent = 45;
 constexpr float kShadowLead = 15;
 constexpr float kShadowDepth = 300;
 constexpr float kFogPerMetre = 0.0025f;  // a quarter of the way to the fog colour at 100 m
-constexpr int kInstanceFloats = 24;  // model matrix, colour, emission
+constexpr int kInstanceFloats = 24;      // model matrix, colour, emission
 // A batch's sort key, lowest bits first: mesh (8 bits), texture (32), lamps, shadowed, large,
 // see-through.
 // Solid things are drawn nearest first, so that hidden pixels fail the depth test before they are
@@ -155,7 +156,8 @@ GlRenderer::MeshSlot GlRenderer::MakeMeshSlot(const MeshData& data, GLenum usage
   gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), usage);
   gl::GenBuffers(1, &m.ibo);
   gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(), usage);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
+                 usage);
   m.indexCount = GLsizei(data.indices.size());
   const GLsizei stride = sizeof(MeshVertex);
   gl::EnableVertexAttribArray(0);
@@ -191,11 +193,11 @@ int GlRenderer::DynamicSlot(const std::shared_ptr<DynamicMesh>& mesh) {
     MeshSlot& m = meshes_[size_t(upload->slot)];
     gl::BindVertexArray(m.vao);  // the index buffer's binding belongs to it
     gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->data.vertices.size() * sizeof(MeshVertex)), mesh->data.vertices.data(),
-                   GL_DYNAMIC_DRAW);
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->data.vertices.size() * sizeof(MeshVertex)),
+                   mesh->data.vertices.data(), GL_DYNAMIC_DRAW);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->data.indices.size() * sizeof(uint32_t)), mesh->data.indices.data(),
-                   GL_DYNAMIC_DRAW);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->data.indices.size() * sizeof(uint32_t)),
+                   mesh->data.indices.data(), GL_DYNAMIC_DRAW);
     m.indexCount = GLsizei(mesh->data.indices.size());
     gl::BindVertexArray(0);
     upload->version = mesh->version;
@@ -223,7 +225,8 @@ std::string GlRenderer::Init(const std::string& dataDir, Log* log, bool es) {
   // Screen pictures reach the window through a full-window draw the rasteriser's threads share; a
   // context without multisampled textures (GLES 3.0) copies multisampled ones with a blit instead.
   presentProgram_[0] = Compile(es, int(ShaderProgramKind::Present), 0);
-  if (!es && gl::TexImage2DMultisample) presentProgram_[1] = Compile(es, int(ShaderProgramKind::PresentMultisampled), 0);
+  if (!es && gl::TexImage2DMultisample)
+    presentProgram_[1] = Compile(es, int(ShaderProgramKind::PresentMultisampled), 0);
   upscaleProgram_ = Compile(es, int(ShaderProgramKind::Upscale), 0);
   if (!presentProgram_[0] || !upscaleProgram_) return "the shaders did not build (see the log)";
   for (GLuint program : {presentProgram_[0], presentProgram_[1], upscaleProgram_})
@@ -245,12 +248,15 @@ std::string GlRenderer::Init(const std::string& dataDir, Log* log, bool es) {
       meshes_.push_back(MakeMeshSlot(BuildPrimitiveMesh(name, detail), GL_STATIC_DRAW));
     }
   primitiveSlots_ = meshes_.size();
+  for (FigureMesh m : {FigureMesh::Box, FigureMesh::Sphere, FigureMesh::Capsule})
+    figureMeshes_[size_t(m)] = meshIndex_[FigureMeshName(m)];
   gl::BindVertexArray(0);
 
   // The shadow map: depth only, compared as it is sampled, the four nearest texels blended.
   glGenTextures(1, &shadow_.depth);
   glBindTexture(GL_TEXTURE_2D, shadow_.depth);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -293,8 +299,10 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::FreeTarget(Target& t) {
   if (t.fbo) gl::DeleteFramebuffers(1, &t.fbo);
-  if (t.isTexture) glDeleteTextures(1, &t.color);
-  else gl::DeleteRenderbuffers(1, &t.color);
+  if (t.isTexture)
+    glDeleteTextures(1, &t.color);
+  else
+    gl::DeleteRenderbuffers(1, &t.color);
   if (t.depth) gl::DeleteRenderbuffers(1, &t.depth);
   if (t.resolveFbo) gl::DeleteFramebuffers(1, &t.resolveFbo);
   if (t.resolveColor) glDeleteTextures(1, &t.resolveColor);
@@ -426,7 +434,8 @@ void GlRenderer::BeginFrame(int drawableWidth, int drawableHeight, int qualityLe
   if (!shadowSupported_) quality_.shadows = false;
   // The budget spends at most what the level allows: a level's own scale is its ceiling.
   budget_ = budget;
-  quality_.resolutionScale = std::min(quality_.resolutionScale, std::clamp(budget.scale, kMinRenderScale / 100.0f, 1.0f));
+  quality_.resolutionScale =
+      std::min(quality_.resolutionScale, std::clamp(budget.scale, kMinRenderScale / 100.0f, 1.0f));
   if (!budget.multisampling) quality_.samples = 0;
   shadowReady_ = false;
   drawCalls_ = drawnObjects_ = drawnTriangles_ = 0;
@@ -454,11 +463,31 @@ void GlRenderer::FitCameras(const Scene& scene) const {
   }
 }
 
+void GlRenderer::GatherFigure(const MeshRenderer& r, const Mat4& model) {
+  // Each part is an item like any other, so people are drawn in the same batches as the city.
+  PoseFigure(*r.figure, figureParts_);
+  for (const FigurePart& part : figureParts_) {
+    Item item;
+    item.model = model * part.local;
+    item.box = item.model;
+    item.mesh = figureMeshes_[size_t(part.mesh)];
+    BoundingSphere(item.box, item.centre, item.radius);
+    item.material = part.material;
+    item.castsShadow = r.shadowMode == 1;
+    item.layer = r.layer;
+    items_.push_back(item);
+  }
+}
+
 void GlRenderer::GatherItems(const Scene& scene) {
   items_.clear();
   for (auto& o : scene.objects()) {
     if (!o->renderer || !o->renderer->visible || !o->activeInHierarchy()) continue;
     const MeshRenderer& r = *o->renderer;
+    if (r.figure) {
+      GatherFigure(r, o->LocalToWorld() * glm::translate(Mat4(1), r.offset) * glm::scale(Mat4(1), r.size));
+      continue;
+    }
     Item item;
     item.model = o->LocalToWorld() * glm::translate(Mat4(1), r.offset) * glm::scale(Mat4(1), r.size);
     item.box = item.model;
@@ -466,7 +495,8 @@ void GlRenderer::GatherItems(const Scene& scene) {
       // Its own vertices: the box that bounds them, in place of the unit cube.
       if (r.dynamic->data.indices.empty() || (item.mesh = DynamicSlot(r.dynamic)) < 0) continue;
       Vec3 extent = glm::max(r.dynamic->high - r.dynamic->low, Vec3(0.01f));
-      item.box = item.model * glm::translate(Mat4(1), (r.dynamic->low + r.dynamic->high) * 0.5f) * glm::scale(Mat4(1), extent);
+      item.box =
+          item.model * glm::translate(Mat4(1), (r.dynamic->low + r.dynamic->high) * 0.5f) * glm::scale(Mat4(1), extent);
     } else {
       auto it = meshIndex_.find(r.mesh);
       item.mesh = it == meshIndex_.end() ? 0 : it->second;
@@ -570,10 +600,12 @@ void GlRenderer::DrawItems(const Mat4& viewProj, const Vec3& eye, const DrawPass
     bool shadowed = (litFeatures & kLitShadowed) && ShadowMayFallOn(it);
     bool large = !transparent && it.radius > kLargeRadius;
     float centreDistance = glm::length(it.centre - eye), distance = centreDistance - it.radius;
-    bool far = size_t(it.mesh) < primitiveSlots_ && it.radius * quality_.resolutionScale < kFarDetailRatio * centreDistance;
+    bool far =
+        size_t(it.mesh) < primitiveSlots_ && it.radius * quality_.resolutionScale < kFarDetailRatio * centreDistance;
     int mesh = it.mesh + (far ? int(PrimitiveMeshNames().size()) : 0);
     uint64_t key = (uint64_t(transparent) << kTransparentBit) | (uint64_t(large) << kLargeBit) |
-                   (uint64_t(shadowed) << kShadowedBit) | (uint64_t(lamps) << kLampsBit) | (texture << 8) | uint64_t(mesh);
+                   (uint64_t(shadowed) << kShadowedBit) | (uint64_t(lamps) << kLampsBit) | (texture << 8) |
+                   uint64_t(mesh);
     visible.push_back({key, transparent ? -distance : large ? it.radius : distance, i});
   }
   std::sort(visible.begin(), visible.end(),
@@ -647,7 +679,8 @@ void GlRenderer::RenderShadowMap(const Scene& scene, const GameObject& camera) {
   Vec3 dir = lighting_.sunDir;
   Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
   Mat4 view = glm::lookAt(centre - dir * (kShadowDepth / 2), centre, up);
-  Mat4 proj = glm::ortho(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent, kShadowHalfExtent, 1.0f, kShadowDepth);
+  Mat4 proj =
+      glm::ortho(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent, kShadowHalfExtent, 1.0f, kShadowDepth);
   lightViewProj_ = proj * view;
   gl::BindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
   glViewport(0, 0, kShadowMapSize, kShadowMapSize);
@@ -689,7 +722,8 @@ void GlRenderer::RenderCamera(const Scene& scene, const GameObject& cameraObject
   Target& target = TargetFor(cam.target);
   gl::BindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   int x = int(cam.viewport.x * float(target.width)), y = int(cam.viewport.y * float(target.height));
-  int w = std::max(1, int(cam.viewport.z * float(target.width))), h = std::max(1, int(cam.viewport.w * float(target.height)));
+  int w = std::max(1, int(cam.viewport.z * float(target.width))),
+      h = std::max(1, int(cam.viewport.w * float(target.height)));
   const Vec3& sky = lighting_.sky.sky;
   glClearColor(sky.r, sky.g, sky.b, 1);
   // The first camera on a target this frame clears all of it; one sharing it later clears its own
@@ -895,7 +929,8 @@ unsigned GlRenderer::TextureFor(const Texture* texture) {
     stbi_set_flip_vertically_on_load(1);
     unsigned char* pixels = stbi_load((dataDir_ + "/" + file).c_str(), &w, &h, &channels, 4);
     if (!pixels) {
-      if (log_) log_->Error("texture \"" + texture->name + "\": cannot read \"" + file + "\": " + stbi_failure_reason());
+      if (log_)
+        log_->Error("texture \"" + texture->name + "\": cannot read \"" + file + "\": " + stbi_failure_reason());
     } else {
       glGenTextures(1, &id);
       glBindTexture(GL_TEXTURE_2D, id);
@@ -905,7 +940,8 @@ unsigned GlRenderer::TextureFor(const Texture* texture) {
       MipLevel level{w, h, std::vector<uint8_t>(pixels, pixels + size_t(w) * size_t(h) * 4)};
       for (int n = 1; level.width > 1 || level.height > 1; ++n) {
         level = HalveRgba(level.rgba.data(), level.width, level.height);
-        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.rgba.data());
       }
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

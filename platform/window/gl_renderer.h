@@ -4,6 +4,7 @@
 // the interface shows; the sun casts a shadow map at quality level 2.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -11,8 +12,9 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/render/render_backend.h"
 #include "platform/core/render_parts.h"
+#include "platform/render/figure.h"
+#include "platform/render/render_backend.h"
 #include "platform/window/frame_governor.h"
 #include "platform/window/gl_api.h"
 #include "platform/window/shaders.h"
@@ -85,7 +87,7 @@ class GlRenderer : public RenderBackend {
     int mesh;
     const Material* material;
     bool castsShadow;
-    Mat4 box;   // draws the unit cube around the mesh: for bounds and lamp reach
+    Mat4 box;  // draws the unit cube around the mesh: for bounds and lamp reach
     int layer;
     float opacity;  // the renderer's own, times the material's alpha
   };
@@ -105,20 +107,22 @@ class GlRenderer : public RenderBackend {
   struct Lighting {
     Vec3 sunDir{0, -1, 0}, sunColor{0};
     SkyColors sky;
-    std::vector<Vec4> pointPos;    // position, range
+    std::vector<Vec4> pointPos;  // position, range
     std::vector<Vec3> pointColor;
-    std::vector<Vec4> pointSpot;   // the cone's terms (see the lit shader); a point light's reach all round
-    std::vector<Vec4> pointCone;   // a spot light's direction and the cosine of its half-width, for culling
+    std::vector<Vec4> pointSpot;  // the cone's terms (see the lit shader); a point light's reach all round
+    std::vector<Vec4> pointCone;  // a spot light's direction and the cosine of its half-width, for culling
   };
 
   void GatherItems(const Scene& scene);
+  // A person's parts, posed, as items.
+  void GatherFigure(const MeshRenderer& renderer, const Mat4& model);
   // The sun, the sky, and the lamps nearest `eye` whose reach `viewProj` can see.
   void GatherLights(const Scene& scene, const Vec3& eye, const Mat4& viewProj);
   void RenderShadowMap(const Scene& scene, const GameObject& camera);
   struct DrawPass {
-    bool shadow = false;    // the sun's depth pass, with its program bound
-    int litFeatures = 0;    // otherwise each batch takes these lit features (the shadow lookup only
-                            // within the map's square) plus its texture and lamps
+    bool shadow = false;                  // the sun's depth pass, with its program bound
+    int litFeatures = 0;                  // otherwise each batch takes these lit features (the shadow lookup only
+                                          // within the map's square) plus its texture and lamps
     unsigned layers = 1u << kWorldLayer;  // the renderers' layers drawn
   };
   // Draws the gathered items `viewProj` can see, from `eye`, nearest first, far round things with
@@ -179,11 +183,11 @@ class GlRenderer : public RenderBackend {
   std::map<const Texture*, GLuint> textures_;
   std::map<std::string, Target> targets_;
   Target window_{0, 0, 0, 0, 0, 0, false};  // the window's own framebuffer, when the screen needs no picture
-  bool directResolve_ = true;  // a multisampled screen picture may resolve straight into the window
+  bool directResolve_ = true;               // a multisampled screen picture may resolve straight into the window
   Target shadow_;
   Mat4 lightViewProj_{1};
-  bool shadowReady_ = false;   // the shadow pass ran this frame
-  bool shadowDrawn_ = false;   // and drew a sun's shadows
+  bool shadowReady_ = false;       // the shadow pass ran this frame
+  bool shadowDrawn_ = false;       // and drew a sun's shadows
   unsigned long shadowFrame_ = 0;  // the frame the shadow map was last drawn in
   bool shadowSupported_ = true;
 
@@ -199,8 +203,10 @@ class GlRenderer : public RenderBackend {
     Vec4 spot, cone;
   };
   std::vector<Item> items_;
-  std::vector<NearLamp> nearLamps_;  // kept between cameras, like visible_
-  std::vector<DrawEntry> visible_;  // kept between passes, so a frame allocates nothing for it
+  FigureParts figureParts_;            // kept between figures, so a frame allocates nothing for them
+  std::array<int, 3> figureMeshes_{};  // the mesh slots of the figures' box, sphere and capsule
+  std::vector<NearLamp> nearLamps_;    // kept between cameras, like visible_
+  std::vector<DrawEntry> visible_;     // kept between passes, so a frame allocates nothing for it
   std::vector<float> instanceData_;
   Lighting lighting_;
   unsigned long frame_ = 0;

@@ -26,9 +26,23 @@ constexpr float kPanelRounding = 10;
 constexpr float kHoverLighten = 0.12f;
 constexpr float kSelectedFrameWidth = 4;
 const Color kSelectedFrame(1.0f, 0.72f, 0.2f, 1);
-const Color kSliderTrack(0.05f, 0.05f, 0.08f, 0.8f), kSliderFill(0.95f, 0.6f, 0.15f, 1), kFrameColor(0.05f, 0.05f, 0.05f, 1);
+const Color kSliderTrack(0.05f, 0.05f, 0.08f, 0.8f), kSliderFill(0.95f, 0.6f, 0.15f, 1),
+    kFrameColor(0.05f, 0.05f, 0.05f, 1);
 
-Color Lighten(Color c, float by) { return Color(std::min(c.r + by, 1.0f), std::min(c.g + by, 1.0f), std::min(c.b + by, 1.0f), c.a); }
+// A muted button: its colour drained towards a dim grey and its text faded, so it reads as out
+// of reach at a glance while it keeps its place.
+const Color kMutedFill(0.22f, 0.22f, 0.24f, 1);
+constexpr float kMutedShare = 0.7f;
+const Color kMutedText(0.72f, 0.72f, 0.74f, 1);
+
+Color Muted(Color c) {
+  return Color(c.r + (kMutedFill.r - c.r) * kMutedShare, c.g + (kMutedFill.g - c.g) * kMutedShare,
+               c.b + (kMutedFill.b - c.b) * kMutedShare, c.a);
+}
+
+Color Lighten(Color c, float by) {
+  return Color(std::min(c.r + by, 1.0f), std::min(c.g + by, 1.0f), std::min(c.b + by, 1.0f), c.a);
+}
 
 float SliderValueAt(const UiElement& u, const UiRect& r, Vec2 pointer) {
   float along = r.width > 0 ? std::clamp((pointer.x - r.x) / r.width, 0.0f, 1.0f) : 0.0f;
@@ -40,7 +54,8 @@ float SliderValueAt(const UiElement& u, const UiRect& r, Vec2 pointer) {
 void InterfacePainter::LoadFont() {
   ImGuiIO& io = ImGui::GetIO();
   for (const char* f : kFontFiles)
-    if (std::filesystem::exists(f) && (font_ = io.Fonts->AddFontFromFileTTF(f, kFontPixels, nullptr, kGlyphRanges))) return;
+    if (std::filesystem::exists(f) && (font_ = io.Fonts->AddFontFromFileTTF(f, kFontPixels, nullptr, kGlyphRanges)))
+      return;
   font_ = io.Fonts->AddFontDefault();  // no system font: the built-in one, scaled
 }
 
@@ -51,14 +66,15 @@ void InterfacePainter::DrawElement(const PaintContext& p, Engine& engine, GlRend
   switch (ui.kind) {
     case UiKind::Panel: FillRect(p, rect, ui.color, kPanelRounding * p.scale); break;
     case UiKind::Button: {
-      const Color fill = hot ? Lighten(ui.color, kHoverLighten) : ui.color;
+      const Color base = ui.muted ? Muted(ui.color) : ui.color;
+      const Color fill = hot ? Lighten(base, kHoverLighten) : base;
       FillRect(p, rect, fill, kPanelRounding * p.scale);
       // The value in force: a bright frame a player sees at a glance.
       if (ui.selected)
         p.list->AddRect(ImVec2(rect.x, rect.y), ImVec2(rect.x + rect.width, rect.y + rect.height),
                         ToImColor(kSelectedFrame), kPanelRounding * p.scale, 0,
                         std::max(2.0f, kSelectedFrameWidth * p.scale));
-      DrawTextCentred(p, rect, ui.text, ui.fontSize, ui.textColor, &fill);
+      DrawTextCentred(p, rect, ui.text, ui.fontSize, ui.muted ? kMutedText : ui.textColor, &fill);
       break;
     }
     case UiKind::Text: DrawTextCentred(p, rect, ui.text, ui.fontSize, ui.textColor); break;
@@ -98,13 +114,15 @@ void InterfacePainter::DrawPictures(const PaintContext& p, GlRenderer& renderer,
     p.list->AddRect(ImVec2(r.x - half, r.y - half), ImVec2(r.x + r.width + half, r.y + r.height + half),
                     ToImColor(kFrameColor), 1.5f * frame, 0, frame);
     // Render targets keep their first row at the bottom.
-    p.list->AddImage(ImTextureID(intptr_t(id)), ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ImVec2(0, 1), ImVec2(1, 0));
+    p.list->AddImage(ImTextureID(intptr_t(id)), ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ImVec2(0, 1),
+                     ImVec2(1, 0));
   };
   picture("mirror", {0.5f, 0}, kMirrorOffset, kMirrorSize);
   picture("minimap", {0, 0.5f}, kMinimapOffset, kMinimapSize);
 }
 
-InterfacePainter::Result InterfacePainter::Draw(Engine& engine, GlRenderer& renderer, const SdlInput& input, Vec2 windowSize) {
+InterfacePainter::Result InterfacePainter::Draw(Engine& engine, GlRenderer& renderer, const SdlInput& input,
+                                                Vec2 windowSize) {
   Result result;
   PaintContext p;
   p.list = ImGui::GetBackgroundDrawList();
@@ -153,7 +171,9 @@ InterfacePainter::Result InterfacePainter::Draw(Engine& engine, GlRenderer& rend
   // Buttons act on release over the button they went down on, as touch screens do; sliders follow
   // the pointer while it stays down.
   if (!adShowing) {
-    if (pressedNow) pressed_ = hit && hit->object->ui->kind != UiKind::Panel ? ObjectRef(hit->object->shared_from_this()) : ObjectRef();
+    if (pressedNow)
+      pressed_ =
+          hit && hit->object->ui->kind != UiKind::Panel ? ObjectRef(hit->object->shared_from_this()) : ObjectRef();
     GameObject* held = pressed_.get();
     if (held && held->ui && held->activeInHierarchy()) {
       auto it = std::find_if(placed.begin(), placed.end(), [&](const PlacedElement& e) { return e.object == held; });
@@ -172,8 +192,8 @@ InterfacePainter::Result InterfacePainter::Draw(Engine& engine, GlRenderer& rend
   PaintContext front = p;
   front.list = ImGui::GetForegroundDrawList();
   result.adCovers = ads && DrawAdOverlay(front, *ads, adInput);
-  result.pointerTaken = result.adCovers || hit != nullptr || pressed_.get() != nullptr || onControl ||
-                        ImGui::GetIO().WantCaptureMouse;
+  result.pointerTaken =
+      result.adCovers || hit != nullptr || pressed_.get() != nullptr || onControl || ImGui::GetIO().WantCaptureMouse;
   return result;
 }
 

@@ -16,6 +16,7 @@
 #include "game/traffic/pedestrian.h"
 #include "game/traffic/traffic_car.h"
 #include "game/traffic/traffic_light.h"
+#include "game/traffic/pedestrian.h"
 #include "game/traffic/traffic_manager.h"
 #include "game/traffic/walking_network.h"
 #include "platform/navigation/road_node.h"
@@ -137,6 +138,19 @@ TEST(CarFollowing, StopsShortOfAStandingCarFromTownSpeed) {
   // The open road: it speeds up towards what it wants and no further.
   EXPECT_GT(FollowingAccel(t, 5, 11), 0);
   EXPECT_LT(FollowingAccel(t, 12, 11), 0);
+}
+
+TEST(KnockedFall, DownWithinHalfASecondLyingAWhileThenUpByTheEnd) {
+  const float down = 4;
+  struct Case {
+    float at, low, high;
+  };
+  for (const Case& c : {Case{0, 0, 0}, {0.2f, 0.1f, 0.9f}, {0.5f, 1, 1}, {2, 1, 1}, {3.3f, 0.2f, 0.95f}, {4, 0, 0}}) {
+    SCOPED_TRACE(c.at);
+    const float fall = KnockedFall(c.at, down);
+    EXPECT_GE(fall, c.low);
+    EXPECT_LE(fall, c.high);
+  }
 }
 
 TEST(TrafficLightCycle, GreenAmberAllRedThenTheOtherAxis) {
