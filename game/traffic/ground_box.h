@@ -23,4 +23,23 @@ inline float OutsideBox(const Vec3& p, const Vec3& centre, const Vec3& forward, 
   return std::sqrt(along * along + side * side);
 }
 
+// Whether two boxes standing on the ground (centre, facing, half length and half width) come
+// nearer each other than `margin`, by the separating axes of their sides.
+inline bool BoxesMeet(const Vec3& centreA, const Vec3& forwardA, float halfLengthA, float halfWidthA,
+                      const Vec3& centreB, const Vec3& forwardB, float halfLengthB, float halfWidthB, float margin) {
+  auto unit = [](const Vec3& f) {
+    Vec3 flat = FlatOf(f);
+    return glm::length(flat) > 1e-4f ? glm::normalize(flat) : Vec3(0, 0, 1);
+  };
+  const Vec3 fa = unit(forwardA), fb = unit(forwardB);
+  const Vec3 ra = RightOfFlat(fa), rb = RightOfFlat(fb);
+  const Vec3 d = FlatOf(centreB - centreA);
+  for (const Vec3& axis : {fa, ra, fb, rb}) {
+    const float reachA = halfLengthA * std::fabs(glm::dot(fa, axis)) + halfWidthA * std::fabs(glm::dot(ra, axis));
+    const float reachB = halfLengthB * std::fabs(glm::dot(fb, axis)) + halfWidthB * std::fabs(glm::dot(rb, axis));
+    if (std::fabs(glm::dot(d, axis)) > reachA + reachB + margin) return false;
+  }
+  return true;
+}
+
 }  // namespace ll

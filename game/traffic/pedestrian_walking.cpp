@@ -3,6 +3,7 @@
 // comes), stepping back from an approaching siren, and knocked over, then up again, when hit.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/traffic/ground_box.h"
 #include "game/traffic/pedestrian.h"
@@ -17,6 +18,9 @@ namespace {
 constexpr float kCarSeesCrossing = 25;  // metres: a car this near, coming, keeps people at the kerb
 constexpr float kHurry = 1.8f;          // times their pace when clearing the road for a siren
 constexpr float kStepRate = 1.5f;       // m/s sideways when stepping back
+constexpr float kLyingLength = 1.9f;     // metres from the feet to the head of the tallest
+constexpr float kLyingClearance = 0.3f;  // kept between someone lying and the vehicle's body
+constexpr int kRollSteps = 60;           // of kDodgeStep: rolled out from under the widest vehicle
 constexpr float kMoving = 0.5f;
 constexpr float kPlayerNear = 10;  // metres: the player this near a crossing keeps people off it
 constexpr float kLookStep = 1.2f;  // metres ahead a person on the road looks
@@ -60,6 +64,7 @@ void TrafficManager::StepPedestrian(Pedestrian& person, float dt) {
   if (person.knockedDown) {
     person.downFor += dt;
     if (person.downFor >= tuning_.downSeconds) person.knockedDown = false;
+    KeepClearOfPlayer(person);
     PlacePedestrian(person);
     return;
   }
@@ -85,6 +90,7 @@ void TrafficManager::StepPedestrian(Pedestrian& person, float dt) {
     person.downFor = 0;
     person.fallHeading = glm::degrees(std::atan2(player_.position.x - here.x, player_.position.z - here.z));
     ++collisions;
+    KeepClearOfPlayer(person);
     PlacePedestrian(person);
     return;
   }
@@ -144,11 +150,40 @@ void TrafficManager::StepPedestrian(Pedestrian& person, float dt) {
   PlacePedestrian(person);
 }
 
-void TrafficManager::PlacePedestrian(Pedestrian& person) {
+Vec3 TrafficManager::PedestrianSpot(const Pedestrian& person, Vec3* walking) const {
   const WalkEdge& edge = walk_.edges()[size_t(person.edge)];
   const Vec3 a = walk_.corners()[size_t(person.from)], b = walk_.corners()[size_t(person.to)];
   const Vec3 d = edge.length > 0 ? (b - a) / edge.length : Vec3(0, 0, 1);
-  Vec3 p = a + d * person.along + edge.awayFromRoad * person.stepBack + person.dodge;
+  if (walking) *walking = d;
+  return a + d * person.along + edge.awayFromRoad * person.stepBack + person.dodge;
+}
+
+void TrafficManager::KeepClearOfPlayer(Pedestrian& person) {
+  if (!player_.object) return;
+  Vec3 walking;
+  Vec3 feet = FlatOf(PedestrianSpot(person, &walking));
+  // They fall back from the blow along their fall heading: the body either way of the feet is kept clear.
+  const Vec3 along(std::sin(glm::radians(person.fallHeading)), 0, std::cos(glm::radians(person.fallHeading)));
+  (void)walking;
+  auto nearest = [&] {
+    float d = std::numeric_limits<float>::infinity();
+    for (float share : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f})
+      d = std::min(d, OutsideBox(feet + along * (kLyingLength * share), player_.position, player_.forward,
+                                 player_.halfLength, player_.halfWidth));
+    return d;
+  };
+  // Rolled off to the side of the vehicle they lie on, across its length.
+  const Vec3 side = RightOfFlat(player_.forward);
+  const Vec3 away = glm::dot(feet - player_.position, side) >= 0 ? side : -side;
+  for (int i = 0; i < kRollSteps && nearest() < tuning_.pedestrianRadius + kLyingClearance; ++i) {
+    person.dodge += away * kDodgeStep;
+    feet += away * kDodgeStep;
+  }
+}
+
+void TrafficManager::PlacePedestrian(Pedestrian& person) {
+  Vec3 d;
+  const Vec3 p = PedestrianSpot(person, &d);
   GameObject& o = *person.gameObject();
   const float heading = glm::degrees(std::atan2(d.x, d.z));
   if (person.knockedDown) {

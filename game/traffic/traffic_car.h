@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/physics/hidden_body.h"
 
 namespace ll {
@@ -41,6 +42,7 @@ class TrafficCar : public Component {
   bool oncoming = false;        // making way for a siren coming the other way
   bool wrecked = false;         // knocked off its lane: leaves when out of sight
   bool touchingPlayer = false;  // in contact with the player's vehicle at the last step
+  Vec3 intoPlayer{0, 0, 0};     // and then the way from it into the player's body (zero when apart)
   float halfLength = 2.2f;
   float halfWidth = 1.0f;
   // The traffic's count when the car was made: its own pace comes from it, so that a run of a

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "game/traffic/car_following.h"
 #include "game/traffic/ground_box.h"
@@ -29,6 +30,7 @@ constexpr float kSignalReach = 35;        // signals this far before a turn
 constexpr float kBrakeLampDecel = -0.6f;  // m/s^2: braking harder than this lights the tail lamps
 constexpr float kUpright = 0.9f;
 constexpr float kRejoinDistance = 3;
+constexpr float kRejoinClearance = 0.1f;  // metres kept from the player's vehicle when it takes its lane again
 constexpr float kContactReach = 8;
 constexpr float kKnockSpeed = 0.6f;    // m/s: slower than this on both sides, a touch is no knock
 constexpr float kSideTell = 1.5f;      // metres off the car's line that tell which side the player is on
@@ -41,8 +43,9 @@ constexpr float kBackOffSpeed = 1;     // m/s
 constexpr float kBackOffRoom = 3;      // metres free behind needed
 constexpr float kPlayerWaits = 0.5f;   // m/s: a player slower than this stands
 constexpr float kHeldUpGap = 12;       // metres: the player this near in its way still holds it up
-
-
+// A held car touching the player moves on only along it or away: a move whose direction leans
+// into the player's body by more than this (the cosine) is not made.
+constexpr float kIntoPlayer = 0.2f;
 
 int NextOf(const Lane& lane, const TrafficCar& car, int laneIndex) {
   if (laneIndex == car.lane) return lane.isMovement() ? lane.next.front() : car.nextLane;
@@ -254,6 +257,8 @@ void TrafficManager::StepCar(TrafficCar& car, float dt) {
   // Creeping past a player who stands; holding back while one that was let by pulls away, lest
   // the two of them edge up to each other again.
   if (car.lettingBy > 0) wanted = std::min(wanted, glm::length(player_.velocity) < kPlayerWaits ? kCreepPast : 0.0f);
+  const Vec3 ahead = lane->path.DirectionAt(car.along);
+  if (car.backing > 0 && PushesIntoPlayer(car, -ahead)) car.backing = 0;
   if (car.backing > 0) {
     const float back = std::min(car.backing, kBackOffSpeed * dt);
     car.backing = RoomBehind(car) < kBackOffRoom / 2 ? 0 : car.backing - back;
@@ -267,7 +272,7 @@ void TrafficManager::StepCar(TrafficCar& car, float dt) {
   }
   const float accel = FollowingAccel(follow, car.speed, wanted, gap, leaderSpeed);
   car.speed = std::max(0.0f, car.speed + accel * dt);
-  if (gap < 0.05f) car.speed = 0;  // touching: stand
+  if (gap < 0.05f || PushesIntoPlayer(car, ahead)) car.speed = 0;  // touching: stand
   car.along += car.speed * dt;
   while (car.along > lane->path.length()) {
     if (!lane->isMovement()) {
@@ -304,8 +309,9 @@ void TrafficManager::EaseAside(TrafficCar& car, float dt) {
     kerb = side > kSideTell ? std::min(car.kerbOffset, 0.0f) : tuning_.kerbPull;
   }
   kerb = std::min(kerb, KerbRoom(car.lane, car.along));  // never into a trigger volume by the kerb
-  const float step = tuning_.lateralRate * dt;
-  car.kerbOffset += std::clamp(kerb - car.kerbOffset, -step, step);
+  const float step = std::clamp(kerb - car.kerbOffset, -tuning_.lateralRate * dt, tuning_.lateralRate * dt);
+  if (PushesIntoPlayer(car, RightOfFlat(lane.path.DirectionAt(car.along)) * step)) return;
+  car.kerbOffset += step;
 }
 
 void TrafficManager::PlaceOnLane(TrafficCar& car, const Vec3&) {
@@ -347,10 +353,27 @@ void TrafficManager::ShowLamps(TrafficCar& car, float accel) {
   if (car.rightSignal) car.rightSignal->renderer->visible = signal > 0 && lit;
 }
 
+void TrafficManager::SenseContact(TrafficCar& car) {
+  car.intoPlayer = Vec3(0);
+  if (!player_.object || !car.body || car.body->free() ||
+      FlatDistance(player_.position, car.gameObject()->position()) > kContactReach)
+    return;
+  if (std::optional<Vec3> normal = engine().physics().ContactNormal(car.gameObject(), player_.object)) {
+    const Vec3 flat = FlatOf(*normal);
+    // Touching straight from above or below (a body on the other's roof) still counts as a touch.
+    car.intoPlayer =
+        glm::length(flat) > 1e-3f ? glm::normalize(flat) : FlatOf(player_.position - car.gameObject()->position());
+    if (glm::length(car.intoPlayer) < 1e-3f) car.intoPlayer = FlatOf(car.gameObject()->forward());
+  }
+}
+
+bool TrafficManager::PushesIntoPlayer(const TrafficCar& car, const Vec3& motion) const {
+  return glm::dot(FlatOf(motion), car.intoPlayer) > kIntoPlayer * glm::length(FlatOf(motion));
+}
+
 void TrafficManager::CheckContact(TrafficCar& car) {
   if (!player_.object || !car.body || car.body->free()) return;
-  const bool contact = FlatDistance(player_.position, car.gameObject()->position()) <= kContactReach &&
-                       engine().physics().InContact(car.gameObject(), player_.object);
+  const bool contact = car.intoPlayer != Vec3(0);
   // One touch is one knock, however long the two stay against each other (a knocked car that
   // came to rest against the player and drives on from there is not knocked again).
   const bool touchedAlready = car.touchingPlayer;
@@ -375,6 +398,12 @@ void TrafficManager::StepFreeCar(TrafficCar& car, float dt) {
   const Vec3 up = o.rotation() * Vec3(0, 1, 0);
   LanePlace place = net_.NearestRoadLane(o.position(), o.forward());
   const bool upright = up.y > kUpright && place.lane >= 0 && place.distance < kRejoinDistance;
+  // Held again it turns to its lane's heading at once: not while that would swing it into the
+  // player's vehicle resting against it (it waits, free, for the player to move off).
+  if (upright && player_.object &&
+      BoxesMeet(o.position(), net_.lane(place.lane).path.DirectionAt(place.s), car.halfLength, car.halfWidth,
+                player_.position, player_.forward, player_.halfLength, player_.halfWidth, kRejoinClearance))
+    return;
   car.body->SetFree(false);
   car.speed = 0;
   if (upright) {

@@ -182,6 +182,7 @@ void TrafficManager::FixedUpdate() {
     if (OffLanesOrInBox(*cars_[i].car, net_)) offLanesOrInBox_.push_back(i);
   for (size_t i = 0; i < cars_.size(); ++i) {
     TrafficCar& car = *cars_[i].car;
+    SenseContact(car);
     if (car.body && car.body->free())
       StepFreeCar(car, dt);
     else if (!car.wrecked)

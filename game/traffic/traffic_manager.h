@@ -169,7 +169,11 @@ class TrafficManager : public Component {
   void EaseAside(TrafficCar& car, float dt);
   void ChooseNext(TrafficCar& car);
   void ShowLamps(TrafficCar& car, float accel);
+  // Whether the player's vehicle touches the held car, and which way.
+  void SenseContact(TrafficCar& car);
   void CheckContact(TrafficCar& car);
+  // A held car never moves into the player's vehicle it touches: it stops short instead.
+  bool PushesIntoPlayer(const TrafficCar& car, const Vec3& motion) const;
   float WantedKmh(const TrafficCar& car) const;
   float RoomBehind(const TrafficCar& car) const;
 
@@ -192,6 +196,10 @@ class TrafficManager : public Component {
   void PlacePedestrian(Pedestrian& person);
   // pedestrian_figure.cpp: the figure's walk cycle, fall and getting up.
   void PosePedestrian(Pedestrian& person, float dt);
+  // Where a person stands (or lies, from the feet), and the way they walk.
+  Vec3 PedestrianSpot(const Pedestrian& person, Vec3* walking = nullptr) const;
+  // A person knocked over lies clear of the player's vehicle: rolled aside from under it.
+  void KeepClearOfPlayer(Pedestrian& person);
 
   TrafficTuning tuning_;
   LaneNetwork net_;

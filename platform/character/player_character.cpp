@@ -206,6 +206,9 @@ bool PlayerCharacter::GetIn(VehicleEnterExit& seat) {
     controller->handbrakeInput = 0;
   }
   gameObject()->SetActive(false);
+  // Back at the wheel inside a bay: the bay greets its player's vehicle as if it had just driven
+  // in (the character's going closed what it had open).
+  if (physics_) physics_->EnterAgain(&car);
   return true;
 }
 

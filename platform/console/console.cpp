@@ -53,11 +53,13 @@ void Console::RunFrames(int count, float dt) {
   for (int i = 0; i < count && !engine_.quitRequested(); ++i) frameRunner_ ? frameRunner_(dt) : engine_.Frame(dt);
 }
 
-void Console::Wait(double seconds) {
+int Console::FramesFor(double seconds) {
   // S * 60 may land a hair above a whole number (3.1 * 60 = 186.00000000000003).
   constexpr double kSlack = 1e-6;
-  RunFrames(int(std::ceil(seconds * kFramesPerSecond - kSlack)), kFrame);
+  return int(std::ceil(seconds * kFramesPerSecond - kSlack));
 }
+
+void Console::Wait(double seconds) { RunFrames(FramesFor(seconds), kFrame); }
 
 void Console::Check(const ScriptCommand& c, bool ok, const std::string& expected, const std::string& found) {
   if (ok) {

@@ -58,6 +58,7 @@ class Console {
   void RunFrames(int count, float dt);
   // Frames of the scripts' clock until `seconds` have passed (a part of a frame counts as one).
   void Wait(double seconds);
+  static int FramesFor(double seconds);
   // The first component of REF's object with the field, or a script error naming the object.
   struct FieldRef {
     Component* component = nullptr;

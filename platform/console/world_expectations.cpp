@@ -2,6 +2,9 @@
 // held bodies, poses, lights and cameras.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
 
 #include "platform/console/console_text.h"
 #include "platform/console/verb_table.h"
@@ -12,6 +15,7 @@ namespace ll {
 namespace {
 
 constexpr float kDefaultNear = 0.01f;
+constexpr double kDefaultApart = 0.05;  // metres two bodies may sink into each other at a contact
 constexpr double kDefaultAngle = 0.01;  // degrees, for orientation angles
 constexpr double kDefaultIntensity = 1e-4;
 constexpr double kDefaultAimDegrees = 1.0;  // for directions on a picture or in the world
@@ -154,6 +158,40 @@ std::vector<VerbRow> Console::Verbs::WorldExpectations() {
                     k.Check(c, o->rigidBody->kinematic == want, a[1] + (want ? " held" : " free"),
                             o->rigidBody->kinematic ? "held" : "free");
                   }});
+  // The bodies of REF and REF2 sink into each other by no more than TOL: now, or over every frame of
+  // S seconds (the deepest is reported).
+  rows.push_back(
+      {"expect",
+       {"apart"},
+       {"expect apart REF REF2 [TOL]", "expect apart REF REF2 TOL over S"},
+       "",
+       [](const VerbArgs& a) {
+         return ((a.size() == 3 || a.size() == 4) && NumbersFrom(a, 3)) ||
+                (a.size() == 6 && IsNumber(a[3]) && a[4] == "over" && InRange(a[5], 0, Console::kMaxWaitSeconds));
+       },
+       [](Console& k, const ScriptCommand& c) {
+         const auto& a = c.args;
+         std::shared_ptr<GameObject> o = k.Ref(c, a[1])->shared_from_this();
+         std::shared_ptr<GameObject> t = k.Ref(c, a[2])->shared_from_this();
+         auto depthNow = [&]() -> std::optional<float> {
+           if (o->destroyed() || t->destroyed()) return std::nullopt;
+           return k.engine_.physics().Overlap(o.get(), t.get());
+         };
+         std::optional<float> deepest = depthNow();
+         if (!deepest) throw ScriptError{a[1] + " or " + a[2] + " has no body in the physics world"};
+         const int frames = a.size() == 6 ? k.FramesFor(std::stod(a[5])) : 0;
+         for (int i = 0; i < frames && deepest; ++i) {
+           k.RunFrames(1, Console::kFrame);
+           std::optional<float> now = depthNow();
+           deepest = now ? std::optional<float>(std::max(*deepest, *now)) : std::nullopt;
+         }
+         char found[64];
+         if (deepest)
+           std::snprintf(found, sizeof found, "%.3f m into each other", *deepest);
+         else
+           std::snprintf(found, sizeof found, "one of them gone from the world");
+         k.Check(c, deepest && *deepest <= NumberOr(a, 3, kDefaultApart), a[1] + " and " + a[2] + " apart", found);
+       }});
   rows.push_back({"expect", {"position"}, {"expect position REF X Y Z [TOL]"}, "", fitsVector, expectVector});
   rows.push_back({"expect", {"forward"}, {"expect forward REF X Y Z [TOL]"}, "", fitsVector, expectVector});
   rows.push_back({"expect",

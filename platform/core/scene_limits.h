@@ -6,8 +6,9 @@
 // scene holds at most kMaxDataBodies rigid bodies from data and the console together (bodies
 // that overlap cost memory by the pair) and one loaded scene file at most kMaxDataColliders
 // colliders (the physics world's broad phase files colliders that share one place in a chain, so
-// 50 000 of them stacked took minutes to add; the city has about a hundred). The game's own
-// operations (job copies, cargo, a vehicle swap) are not held to these.
+// 50 000 of them stacked took minutes to add; the city has about four hundred, its trees and
+// posts among them). The game's own operations (job copies, cargo, a vehicle swap) are not held
+// to these.
 #pragma once
 
 #include <cstddef>

@@ -13,6 +13,9 @@ namespace ll {
 
 namespace {
 
+// Contact points nearer than this (metres) are touching.
+constexpr float kTouching = 0.02f;
+
 btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
@@ -324,6 +327,14 @@ struct PhysicsWorld::Impl {
     }
   };
 
+  // The body that stands for an object: the vehicle package's, or the world's own (not a trigger).
+  const btCollisionObject* BodyOf(const GameObject* o) const {
+    auto it = external.find(o);
+    if (it != external.end()) return it->second;
+    const Entry* e = Find(o);
+    return e && !e->trigger ? e->body.get() : nullptr;
+  }
+
   bool IsExternal(const btCollisionObject* co) const {
     for (auto& [obj, body] : external)
       if (body == co) return true;
@@ -350,12 +361,14 @@ struct PhysicsWorld::Impl {
         if (o == e->raw || !o->activeInHierarchy()) continue;
         now.push_back({o->serial, o->shared_from_this()});
       }
-      for (auto& n : now)
-        if (std::none_of(e->inside.begin(), e->inside.end(), [&](auto& p) { return p.first == n.first; }))
-          events.push_back({e->object, n.second, true});
+      // Leaves before enters: a panel that any leave closes stays open for the player who came in
+      // during the same step as someone else went out.
       for (auto& p : e->inside)
         if (std::none_of(now.begin(), now.end(), [&](auto& n) { return n.first == p.first; }))
           events.push_back({e->object, p.second, false});
+      for (auto& n : now)
+        if (std::none_of(e->inside.begin(), e->inside.end(), [&](auto& p) { return p.first == n.first; }))
+          events.push_back({e->object, n.second, true});
       e->inside = std::move(now);
     }
     for (auto& event : events) {
@@ -490,24 +503,56 @@ void PhysicsWorld::DetachExternalBody(btCollisionObject* body) {
 
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
 
-bool PhysicsWorld::InContact(const GameObject* a, const GameObject* b) const {
-  auto bodyOf = [this](const GameObject* o) -> const btCollisionObject* {
-    auto it = impl_->external.find(o);
-    if (it != impl_->external.end()) return it->second;
-    const Impl::Entry* e = impl_->Find(o);
-    return e && !e->trigger ? e->body.get() : nullptr;
-  };
-  const btCollisionObject* ba = bodyOf(a);
-  const btCollisionObject* bb = bodyOf(b);
-  if (!ba || !bb) return false;
-  const btDispatcher& d = impl_->dispatcher;
+std::optional<Vec3> PhysicsWorld::ContactNormal(const GameObject* a, const GameObject* b) const {
+  const btCollisionObject* ba = impl_->BodyOf(a);
+  const btCollisionObject* bb = impl_->BodyOf(b);
+  if (!ba || !bb) return std::nullopt;
+  btVector3 sum(0, 0, 0);
+  int touching = 0;
+  btDispatcher& d = impl_->dispatcher;
   for (int i = 0; i < d.getNumManifolds(); ++i) {
-    const btPersistentManifold* m = const_cast<btDispatcher&>(d).getManifoldByIndexInternal(i);
-    if (!((m->getBody0() == ba && m->getBody1() == bb) || (m->getBody0() == bb && m->getBody1() == ba))) continue;
-    for (int k = 0; k < m->getNumContacts(); ++k)
-      if (m->getContactPoint(k).getDistance() < 0.02f) return true;
+    const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+    const bool aFirst = m->getBody0() == ba && m->getBody1() == bb;
+    if (!aFirst && !(m->getBody0() == bb && m->getBody1() == ba)) continue;
+    for (int k = 0; k < m->getNumContacts(); ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      if (pt.getDistance() >= kTouching) continue;
+      // Bullet's normal points from the second body towards the first.
+      sum += aFirst ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+      ++touching;
+    }
   }
-  return false;
+  if (touching == 0) return std::nullopt;
+  return sum.fuzzyZero() ? Vec3(0) : FromBt(sum.normalized());
+}
+
+std::optional<float> PhysicsWorld::Overlap(const GameObject* a, const GameObject* b) const {
+  const btCollisionObject* ba = impl_->BodyOf(a);
+  const btCollisionObject* bb = impl_->BodyOf(b);
+  if (!ba || !bb || !ba->getBroadphaseHandle() || !bb->getBroadphaseHandle()) return std::nullopt;
+  if (ba == bb) return 0.0f;
+  struct Deepest : btCollisionWorld::ContactResultCallback {
+    float depth = 0;
+    btScalar addSingleResult(btManifoldPoint& pt, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+      depth = std::max(depth, float(-pt.getDistance()));
+      return 0;
+    }
+  } deepest;
+  impl_->world.contactPairTest(const_cast<btCollisionObject*>(ba), const_cast<btCollisionObject*>(bb), deepest);
+  return deepest.depth;
+}
+
+void PhysicsWorld::EnterAgain(const GameObject* object) {
+  for (auto& e : impl_->entries) {
+    if (!e->trigger) continue;
+    bool ridesOnIt = false;
+    for (const GameObject* p = e->raw; p && !ridesOnIt; p = p->parent()) ridesOnIt = p == object;
+    if (ridesOnIt) continue;
+    auto& inside = e->inside;
+    inside.erase(std::remove_if(inside.begin(), inside.end(), [&](const auto& p) { return p.first == object->serial; }),
+                 inside.end());
+  }
 }
 
 void PhysicsWorld::MovingBodyCentres(std::vector<Vec3>& out) const {

@@ -68,8 +68,17 @@ class PhysicsWorld {
   btDiscreteDynamicsWorld& bullet();
   // The centres of the bodies Bullet moves (dynamic ones, neither static nor held), into `out`.
   void MovingBodyCentres(std::vector<Vec3>& out) const;
-  // Whether the bodies standing for the two objects touched at the last step.
-  bool InContact(const GameObject* a, const GameObject* b) const;
+  // Where the bodies standing for the two objects touched at the last step: the mean direction
+  // from a's body into b's over their points of contact; none when they did not touch.
+  std::optional<Vec3> ContactNormal(const GameObject* a, const GameObject* b) const;
+  // How deep the bodies standing for the two objects overlap now, in metres (0 when they are
+  // apart or touch); none when either has no body in the world.
+  std::optional<float> Overlap(const GameObject* a, const GameObject* b) const;
+  // The object counts as newly arrived in every trigger volume it stands in (those riding on it
+  // aside): the next step reports it entering them, without a leave before. The enter/exit
+  // package calls it when a driver takes a vehicle's seat, so the places the vehicle stands in
+  // greet it as the player's vehicle again.
+  void EnterAgain(const GameObject* object);
 
   // Bodies and trigger volumes in the world now.
   size_t bodyCount() const;

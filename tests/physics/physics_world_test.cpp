@@ -1,13 +1,17 @@
 // The physics world on a bare scene with real Bullet: a falling body passes a trigger volume
-// with one enter and one leave and comes to rest on the ground; a held (kinematic) body stays
-// put until it is let go; the ray probe sees the nearest solid collider and no trigger.
+// with one enter and one leave and comes to rest on the ground; in one step a leave is heard
+// before an enter, and an object told to enter again is greeted anew without a leave; a held
+// (kinematic) body stays put until it is let go; the ray probe sees the nearest solid collider
+// and no trigger; how deep two bodies overlap and which way they touch.
+#include "platform/physics/physics_world.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/core/scene.h"
-#include "platform/physics/physics_world.h"
 
 namespace ll {
 namespace {
@@ -63,6 +67,60 @@ TEST_F(PhysicsWorldTest, AFallingBodyPassesATriggerOnceAndRestsOnTheGround) {
   EXPECT_NEAR(crate->position().y, 0.5f, 0.05f) << "the crate lies on the ground";
   EXPECT_NEAR(crate->position().x, 0, 0.05f);
   EXPECT_LT(glm::length(physics.Velocity(crate)), 0.1f);
+}
+
+TEST_F(PhysicsWorldTest, ALeaveComesBeforeAnEnterAndEnteringAgainIsGreetedWithoutALeave) {
+  GameObject* board = Volume("Board", {0, 1, 0}, {4, 2, 4});
+  auto* rec = static_cast<Recorder*>(board->AddComponent(std::make_unique<Recorder>()));
+  GameObject* car = Box("Car", {0, 1, 0}, true);
+  GameObject* crate = Box("Crate", {10, 1, 0}, true);
+  // A volume riding on the car (a load deck) holds the car itself.
+  GameObject* deck = Volume("Deck", {0, 0, 0}, {1, 1, 1});
+  deck->SetParent(car, false);
+  auto* deckRec = static_cast<Recorder*>(deck->AddComponent(std::make_unique<Recorder>()));
+  scene.FinishLoad();
+  Steps(1);
+  EXPECT_EQ(rec->events, (std::vector<std::string>{"enter Car"}));
+  EXPECT_EQ(std::count(deckRec->events.begin(), deckRec->events.end(), "enter Car"), 1);
+
+  // One goes out as the other comes in: a panel that any leave closes ends open.
+  car->SetPosition({10, 1, 0});
+  crate->SetPosition({0, 1, 0});
+  Steps(1);
+  EXPECT_EQ(rec->events, (std::vector<std::string>{"enter Car", "leave Car", "enter Crate"}));
+
+  rec->events.clear();
+  deckRec->events.clear();
+  physics.EnterAgain(crate);
+  physics.EnterAgain(car);
+  Steps(1);
+  EXPECT_EQ(rec->events, (std::vector<std::string>{"enter Crate"})) << "greeted anew, and never left";
+  EXPECT_TRUE(deckRec->events.empty()) << "a volume riding on the object is not greeted again";
+  Steps(5);
+  EXPECT_EQ(rec->events.size(), 1u);
+}
+
+TEST_F(PhysicsWorldTest, OverlapMeasuresHowDeepBodiesSinkAndContactNormalWhichWayTheyTouch) {
+  GameObject* a = Box("A", {0, 3, 0}, true);
+  GameObject* b = Box("B", {0.7f, 3, 0}, true);
+  GameObject* c = Box("C", {5, 3, 0}, true);
+  GameObject* crate = Box("Crate", {-5, 2, 0}, false);
+  GameObject* lone = scene.CreateObject("Lone");
+  scene.FinishLoad();
+  Steps(60);  // the crate comes to rest on the ground
+  ASSERT_TRUE(physics.Overlap(a, b));
+  EXPECT_NEAR(*physics.Overlap(a, b), 0.3f, 0.02f);
+  EXPECT_NEAR(*physics.Overlap(b, a), 0.3f, 0.02f);
+  EXPECT_EQ(*physics.Overlap(a, c), 0.0f);
+  EXPECT_FALSE(physics.Overlap(a, lone)) << "no body to measure";
+
+  auto down = physics.ContactNormal(crate, ground);
+  ASSERT_TRUE(down);
+  EXPECT_NEAR(down->y, -1, 0.05f) << "from the crate into the ground";
+  auto up = physics.ContactNormal(ground, crate);
+  ASSERT_TRUE(up);
+  EXPECT_NEAR(up->y, 1, 0.05f);
+  EXPECT_FALSE(physics.ContactNormal(crate, c));
 }
 
 TEST_F(PhysicsWorldTest, AHeldBodyStaysUntilLetGoAndAPlacedOneLosesItsVelocity) {

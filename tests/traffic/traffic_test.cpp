@@ -2,7 +2,8 @@
 // clear of every trigger volume, movements that cross are told apart, the car-following rule
 // stops short of a standing car, the lights cycle, and a minute of town traffic never puts two
 // cars on top of each other nor lets a search for the player's things find a traffic car; each
-// signalled junction has one cycle, shown on its posts.
+// signalled junction has one cycle, shown on its posts; a person knocked over lies clear of the
+// vehicle.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "game/traffic/car_following.h"
+#include "game/traffic/ground_box.h"
+#include "game/traffic/pedestrian.h"
 #include "game/traffic/traffic_car.h"
 #include "game/traffic/traffic_light.h"
 #include "game/traffic/pedestrian.h"
@@ -224,6 +227,34 @@ TEST_F(TrafficTest, AMinuteOfTownTrafficNeverStacksCarsAndHidesThemFromSearches)
   EXPECT_EQ(scene().FindFirstOfType<VehicleController>()->gameObject(), vehicle_);
   EXPECT_EQ(scene().FindFirstOfType<SirenLights>()->gameObject(), vehicle_);
   EXPECT_EQ(traffic().collisions, 0);
+}
+
+TEST_F(TrafficTest, APersonKnockedOverNeverLiesUnderTheVehicle) {
+  Run(2);
+  const Pedestrian* person = nullptr;
+  for (Component* c : scene().components())
+    if (auto* p = dynamic_cast<Pedestrian*>(c); p && !p->crossing && p->gameObject()->activeInHierarchy()) person = p;
+  ASSERT_NE(person, nullptr);
+  const GameObject& body = *person->gameObject();
+  const GameObject& head = *body.children().back();
+  const auto& net = traffic().walking();
+  const Vec3 way = glm::normalize(net.corners()[size_t(person->to)] - net.corners()[size_t(person->from)]);
+  // Along the person's way at 36 km/h, the vehicle runs them down and stands where they were.
+  const Vec3 from = body.position() - way * 12.0f;
+  const float halfLength = 3.1f, halfWidth = 1.1f;  // the ambulance's body
+  bool knocked = false;
+  for (int frame = 0; frame < 4 * 60; ++frame) {
+    const float travelled = std::min(frame * kFrame * 10.0f, 14.0f);
+    vehicle_->SetPosition(from + way * travelled);
+    vehicle_->SetRotation(QuatFromEuler({0, glm::degrees(std::atan2(way.x, way.z)), 0}));
+    engine_->Frame(kFrame);
+    if (!person->knockedDown) continue;
+    knocked = true;
+    for (const Vec3& part : {body.position(), (body.position() + head.position()) * 0.5f, head.position()})
+      ASSERT_GT(OutsideBox(part, vehicle_->position(), way, halfLength, halfWidth), 0.2f)
+          << "lying under the vehicle " << frame << " frames in";
+  }
+  EXPECT_TRUE(knocked);
 }
 
 TEST_F(TrafficTest, OnlyCarsNearWhatThePhysicsMovesKeepTheirBodiesInTheWorld) {

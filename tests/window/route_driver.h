@@ -26,7 +26,7 @@ class RouteDriver {
   static constexpr float kCruiseKmh = 40.0f;
   static constexpr float kCornerKmh = 15.0f;
   static constexpr float kSteerDeadDeg = 3.0f;
-  static constexpr float kStopShort = 2.0f;  // metres of the line left when it wants to stand still
+  static constexpr float kStopShort = 2.0f;   // metres of the line left when it wants to stand still
   static constexpr float kBrakeDecel = 3.0f;  // m/s² it plans its stop with
 
   // The keys to hold for this glance at the route; `forward` is the vehicle's nose.
@@ -42,12 +42,13 @@ class RouteDriver {
     float want = std::min(kCruiseKmh, stopKmh);
     if (std::fabs(turn) > 25) want = std::min(want, kCornerKmh);
     if (left <= 0) return StopKeys(speedKmh);
-    if (speedKmh < want - 1) keys.insert("W");
-    else if (speedKmh > want + 4) keys.insert("S");
+    if (speedKmh < want - 1)
+      keys.insert("W");
+    else if (speedKmh > want + 4)
+      keys.insert("S");
     return keys;
   }
 
- private:
   // Brakes to a standstill, then lets go so that the brake never turns into reverse.
   static std::set<std::string> StopKeys(float speedKmh) {
     if (speedKmh > 1) return {"S"};

@@ -111,8 +111,8 @@ class KeySteeringTest : public DrivingSceneTest, public ::testing::WithParamInte
       Frame();
     }
   }
-  void PlaceOnTheAvenue(float z) {
-    Do("move #Player " + std::to_string(kLaneCentre) + " 0 " + std::to_string(z) + "\nturn #Player 0 0 0\nframes 10");
+  void PlaceOnTheAvenue(float z, float x = kLaneCentre) {
+    Do("move #Player " + std::to_string(x) + " 0 " + std::to_string(z) + "\nturn #Player 0 0 0\nframes 10");
   }
 
   // One drive of the corner with the steering key held `hold` seconds; what went wrong, or "".
@@ -182,9 +182,10 @@ TEST_P(KeySteeringTest, EveryHoldInTheWindowEndsInTheCrossingStreetsLanes) {
 
 // A lane change on the open road: at 50 km/h a 0.3 s tap of the steering key, the throttle
 // tapped on to hold the speed, moves the vehicle over by about a lane (5 m) within 2 s and never
-// turns it far or lets it skid.
+// turns it far or lets it skid. It moves back from the other lane into the right-hand one: the
+// sidewalk beyond has its trees and posts.
 TEST_P(KeySteeringTest, ATapAt50MovesOverAboutALaneAndNeverSpins) {
-  PlaceOnTheAvenue(-140);
+  PlaceOnTheAvenue(-140, -kLaneCentre);
   bool throttle = false;
   int cruised = 0;
   Cruise(

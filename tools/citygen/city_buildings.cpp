@@ -42,12 +42,15 @@ Json Tower(const Piece& p) {
   return tower;
 }
 
-// A tree: a trunk and a crown a little taller than wide, resting a third into the trunk's top.
+constexpr double kTrunkWidth = 0.35;
+
+// A tree: a solid trunk and a crown a little taller than wide, resting a third into the trunk's top.
 Json Tree(const Piece& p) {
   double x = p.numbers[0], z = p.numbers[1], trunk = p.numbers[2], crown = p.numbers[3];
   Json tree = Named(p.name, Vec(x, 0, z));
-  tree["mesh"] = Mesh("cylinder", Vec(0.35, trunk, 0.35), "TreeTrunk");
+  tree["mesh"] = Mesh("cylinder", Vec(kTrunkWidth, trunk, kTrunkWidth), "TreeTrunk");
   tree["mesh"]["offset"] = Vec(0, trunk / 2, 0);
+  MakePost(tree, kTrunkWidth, trunk, true);
   Json top = Named("Crown", Vec(0, trunk + crown * 0.35, 0));
   top["mesh"] = Mesh("sphere", Vec(crown, crown * 1.1, crown), p.material);
   top["mesh"]["shadowMode"] = 1;

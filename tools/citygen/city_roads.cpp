@@ -160,14 +160,18 @@ Json Bays(const CityDescription& city) {
   return bays;
 }
 
-// A lamp on the north-east corner of every junction, its arm reaching over the road.
+constexpr double kLampPostWidth = 0.25, kLampPostHeight = 6;
+
+// A lamp on the north-east corner of every junction, its solid post on the sidewalk and its arm
+// reaching over the road.
 Json StreetLamps(const CityDescription& city) {
   Json lamps = Named("StreetLamps");
   for (double x : city.avenues) {
     for (double z : city.streets) {
       Json lamp = Named("Lamp_" + Coord(x) + "_" + Coord(z), Vec(x + 7, 0, z + 7));
-      lamp["mesh"] = Mesh("cylinder", Vec(0.25, 6, 0.25), "LampPost");
-      lamp["mesh"]["offset"] = Vec(0, 3, 0);
+      lamp["mesh"] = Mesh("cylinder", Vec(kLampPostWidth, kLampPostHeight, kLampPostWidth), "LampPost");
+      lamp["mesh"]["offset"] = Vec(0, kLampPostHeight / 2, 0);
+      MakePost(lamp, kLampPostWidth, kLampPostHeight, true);
       Json arm = Named("Arm", Vec(-1, 5.9, -1));
       arm["euler"] = Vec(0, 45, 0);
       arm["mesh"] = Mesh("box", Vec(0.15, 0.15, 2.8), "LampPost");

@@ -19,6 +19,7 @@ constexpr int kTexelsPerMetre = 16;
 constexpr double kSignalKerbIn = 0.7;  // a post stands this far in from the kerb, level with the stop line
 constexpr double kSignalHeight = 3.0;  // the centre of the head
 constexpr double kLampSpacing = 0.32;  // red above amber above green
+constexpr double kSignalPostWidth = 0.15;
 
 // Seen by traffic arriving from the south, north, west and east (the stop lines' order).
 const char* const kHeadNames[4] = {"South", "North", "West", "East"};
@@ -53,8 +54,9 @@ Json SignalHead(const Approach& a, bool lit) {
   double rx = a.dz, rz = -a.dx;  // the right of the direction of travel
   double side = kRoadHalfWidth + kSignalKerbIn;
   Json post = Named(kHeadNames[a.index], Vec(-a.dx * kStopLineBack + rx * side, 0, -a.dz * kStopLineBack + rz * side));
-  post["mesh"] = Mesh("box", Vec(0.15, kSignalHeight + 0.5, 0.15), "LampPost");
+  post["mesh"] = Mesh("box", Vec(kSignalPostWidth, kSignalHeight + 0.5, kSignalPostWidth), "LampPost");
   post["mesh"]["offset"] = Vec(0, (kSignalHeight + 0.5) / 2, 0);
+  MakePost(post, kSignalPostWidth, kSignalHeight + 0.5, false);
   auto facing = [&](double across, double y, double depth) {  // across the road, up, along it
     return a.fromAvenue ? Vec(across, y, depth) : Vec(depth, y, across);
   };

@@ -37,6 +37,14 @@ void MakeSolid(Json& o, double height) {
   o["collider"] = Json{{"shape", "box"}, {"size", mesh["size"]}, {"center", lift}};
 }
 
+void MakePost(Json& o, double width, double height, bool round) {
+  Json centre = Vec(0, height / 2, 0);
+  if (round)
+    o["collider"] = Json{{"shape", "capsule"}, {"radius", Mm(width / 2)}, {"height", Mm(height)}, {"center", centre}};
+  else
+    o["collider"] = Json{{"shape", "box"}, {"size", Vec(width, height, width)}, {"center", centre}};
+}
+
 void AddChild(Json& parent, Json child) { parent["children"].push_back(std::move(child)); }
 
 std::string Coord(double v) {

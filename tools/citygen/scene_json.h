@@ -27,6 +27,10 @@ Json Mesh(const std::string& shape, const Json& size, const std::string& materia
 // shadows, with a box collider of the same size.
 void MakeSolid(Json& o, double height);
 
+// Makes a post or trunk standing on `o`'s position solid from the ground up to `height`: a
+// capsule `width` across for a round one (vehicles slide off it), a square box for a square one.
+void MakePost(Json& o, double width, double height, bool round);
+
 // Appends a child to the object's children.
 void AddChild(Json& parent, Json child);
 
