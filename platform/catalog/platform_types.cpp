@@ -17,6 +17,7 @@ void RegisterPlatformTypes(Registry& registry) {
   RegisterCharacterPackage(registry);
   VehicleCamera::Register(registry);
   RoadNode::Register(registry);
+  Street::Register(registry);
   Autopilot::Register(registry);
   MasterVolume::Register(registry);
   SoundSource::Register(registry);
