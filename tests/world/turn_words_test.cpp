@@ -77,10 +77,10 @@ class TurnWordsTest : public DrivingSceneTest {
           box = n;
       if (box >= 0 && inside < 0) {
         inside = box;
-        entered = moved;
+        entered = FlatUnit(vehicle_->forward());
       } else if (box < 0 && inside >= 0 && glm::dot(moved, vehicle_->forward()) > 0) {
         // Out of the junction driving forwards (backing off from a car in the way is no turn).
-        const Vec3 out = moved;
+        const Vec3 out = FlatUnit(vehicle_->forward());
         if (guided && glm::dot(entered, out) < kTurnCos && glm::length(entered) > 0 && glm::length(out) > 0)
           CheckTurn(goalPath, roads, inside, entered, out, p, approach);
         inside = -1;
