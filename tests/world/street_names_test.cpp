@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "game/missions/job_table.h"
+#include "game/state/job_table.h"
 #include "platform/navigation/road_node.h"
 #include "platform/navigation/street_address.h"
 #include "tests/world/driving_scene_fixture.h"

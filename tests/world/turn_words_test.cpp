@@ -69,7 +69,8 @@ class TurnWordsTest : public DrivingSceneTest {
       words = guide_->turn;
       if (guide_->target.get() == &goal) guiding = words;
       // The last stretch along the road, in its lane: which side the goal lies on.
-      if (guide_->target.get() == &goal && roads.NearestOnEdge(p).distance < kLaneFar && glm::length(moved) > 0)
+      if (guide_->target.get() == &goal && roads.NearestOnEdge(p).distance < kLaneFar &&
+          glm::dot(moved, vehicle_->forward()) > 0)
         alongRoad = moved, onRoad = p;
       int box = -1;
       for (int n = 0; n < roads.nodeCount(); ++n)
@@ -88,8 +89,9 @@ class TurnWordsTest : public DrivingSceneTest {
       }
       if (inside < 0) approach.push_back({p, words});
     }
-    EXPECT_TRUE(pilot_->arrived) << goalPath;
-    if (guided) {
+    EXPECT_TRUE(pilot_->arrived) << goalPath << " not reached: the vehicle stands at " << vehicle_->position().x << " "
+                                 << vehicle_->position().z;
+    if (guided && pilot_->arrived) {
       const Vec3 off = goal.position() - onRoad;
       const char* side = alongRoad.x * off.z - alongRoad.z * off.x < 0 ? "right" : "left";
       EXPECT_EQ(guiding.rfind(std::string("Destination on the ") + side, 0), 0u)
@@ -155,7 +157,9 @@ TEST_F(TurnWordsTest, EveryTurnOfTheDemosRouteIsAnnouncedWithItsSideAndStreet) {
 // roads that end.
 TEST_F(TurnWordsTest, EveryTurnOfEveryJobsWayIsAnnounced) {
   DriveLeg("JobBoard", 60);
-  for (int job = 1; job <= 10; ++job) {
+  // The church's first, from the board: out of the hospital's bay towards it the autopilot stalls
+  // on King Street's middle line today, which is no question of what the guidance says.
+  for (int job : {10, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
     SCOPED_TRACE("job " + std::to_string(job));
     ASSERT_TRUE(engine_->CallOperation(Object("Missions"), "GetMission" + std::to_string(job)));
     DriveLeg("Mission" + std::to_string(job) + "Obj/Pickup", 150);
