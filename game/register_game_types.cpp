@@ -63,6 +63,7 @@
 #include "game/missions/pick_patient_ui.h"
 #include "game/missions/pickjob.h"
 #include "game/missions/show_jobs.h"
+#include "game/shift/register_shift_types.h"
 #include "game/state/cash.h"
 #include "game/state/free_cash.h"
 #include "game/state/keys.h"
@@ -143,6 +144,8 @@ void RegisterGameTypes(Registry& registry) {
   TrafficCar::Register(registry);
   Pedestrian::Register(registry);
   TrafficManager::Register(registry);
+  // The shift of calls.
+  RegisterShiftTypes(registry);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "game/missions/job_table.h"
 #include "game/missions/pick_patient.h"
 #include "game/missions/show_jobs.h"
+#include "game/shift/shift.h"
 #include "game/state/keys.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
@@ -44,6 +45,12 @@ GuidanceTarget CurrentTarget(const Scene& scene) {
   const GameObject* player = scene.FindWithTag(kPlayerTag);
   if (player && LowOnFuel(*player))
     if (GameObject* station = NearestFuelStation(scene, player->position())) return {station, TargetKind::FuelStation};
+  // A call runs only while no board job does.
+  if (const auto* shift = scene.FindFirstOfType<Shift>()) {
+    if (shift->state() == Shift::State::ToPatient && shift->CallStop.get())
+      return {shift->CallStop.get(), TargetKind::CallPatient};
+    if (shift->state() == Shift::State::ToHospital && shift->Bay.get()) return {shift->Bay.get(), TargetKind::CallBay};
+  }
   // A job's pickup is live only while its patient waits; the drop-off only once the patient is
   // on board; an unload point only while cargo is on its way.
   if (auto* pickup = scene.FindFirstOfType<PickPatient>()) return {pickup->gameObject(), TargetKind::Pickup};
@@ -66,6 +73,11 @@ std::string TargetLabel(const Scene& scene, const GuidanceTarget& target) {
       return place.empty() ? "Patient waiting" : "Patient waiting at the " + place;
     }
     case TargetKind::DropOff: return "Patient on board: to the Hospital";
+    case TargetKind::CallPatient: {
+      const auto* shift = scene.FindFirstOfType<Shift>();
+      return shift && !shift->address().empty() ? "Call: patient at " + shift->address() : "Call: patient waiting";
+    }
+    case TargetKind::CallBay: return "Call: to the Hospital's shift bay";
     case TargetKind::Unload: {
       std::string side = target.object->name;
       if (side.rfind(kUnloadPrefix, 0) == 0 && side.size() > std::string(kUnloadPrefix).size())
