@@ -41,6 +41,15 @@ constexpr float kInaudible = 0.01f;   // a sound's level below this is silence
 }  // namespace
 
 void TrafficManager::Start() {
+  size_t rows = 0;
+  const TrafficTuning* tuning = TrafficTuningOf(scene(), &rows);
+  if (!tuning) {
+    // Without its numbers the town stays empty: no car or person is made, none placed.
+    engine().log().Warning(gameObject()->Path() + ": TrafficManager finds no tuning: the scene's \"" + kTrafficTable +
+                           "\" table holds " + std::to_string(rows) + " rows, not one");
+    return;
+  }
+  tuning_ = *tuning;
   horn_ = static_cast<SoundSource*>(gameObject()->AddComponent(engine().registry().Create("SoundSource")));
   horn_->sound = SoundSource::kHorn;
   horn_->playing = false;
@@ -443,6 +452,7 @@ void TrafficManager::OnDestroy() {
 }
 
 void TrafficManager::Register(Registry& registry) {
+  RegisterTrafficTable(registry);
   registry.Add<TrafficManager>("TrafficManager")
       .Field("on", &TrafficManager::on)
       .Field("placeName", &TrafficManager::placeName)

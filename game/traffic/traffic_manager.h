@@ -11,12 +11,12 @@
 // (what they look like).
 #pragma once
 
-#include <array>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "game/traffic/traffic_tuning.h"
 #include "game/traffic/walking_network.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
@@ -31,42 +31,6 @@ class TrafficLight;
 class Pedestrian;
 class SirenLights;
 class SoundSource;
-
-// The tunables of traffic, in one table.
-struct TrafficTuning {
-  std::array<int, 3> carsByQuality{12, 24, 40};
-  std::array<int, 3> pedestriansByQuality{10, 20, 30};
-  float spawnDistance = 80;      // never appear nearer the player than this
-  float sightDistance = 160;     // beyond this nothing is in sight (the fog)
-  float spawnSpacing = 16;       // free lane each side of a new car
-  float stuckSeconds = 15;       // standing this long out of sight: removed
-  float roadKmh = 40;            // wanted speed along roads (each car a little more or less)
-  float straightKmh = 32;        // through a junction
-  float turnKmh = 17;            // round a corner
-  float lookAhead = 70;          // metres of road ahead a car looks for what it follows
-  float leftTurnGap = 4.5f;      // seconds of oncoming road a left turn needs
-  float exitRoom = 7;            // metres free on the way out before a car enters a junction
-  float sirenReach = 40;         // metres ahead that cars make way
-  float queueGap = 15;           // a queue is cars closer than this; making way runs along it
-  float sirenHoldDistance = 45;  // a junction the siren is this near holds its crossing traffic
-  float kerbPull = 1.4f;         // metres towards the kerb when making way
-  float oncomingPull = 0.8f;
-  float oncomingKmh = 15;
-  float creepKmh = 11;       // across a junction on red for a siren
-  float lateralRate = 1.2f;  // m/s sideways when pulling over or back
-  float settleSeconds = 2;   // at rest this long after a knock: drive on or stay a wreck
-  float hornAfter = 6;       // blocked by the player this long: horn
-  float pedestrianRadius = 0.35f;
-  float knockSpeed = 4;  // m/s: a hit faster than this knocks a person over (slower, they jump aside)
-  float downSeconds = 4;
-  float sirenHearing = 30;        // people step back from a siren this near
-  float stepBack = 1.0f;         // metres back from the kerb, still on the sidewalk
-  float humReach = 45;           // metres: a car's engine is heard this far, louder nearer
-  float humShare = 0.35f;        // of the hum's full level, one car beside the player
-  float hornReach = 90;          // metres a horn is heard
-  float bodyReach = 60;          // metres: a car's body is in the physics world only this near
-                                 // something the physics moves (the player's vehicle, a loose load)
-};
 
 // The player's vehicle backs out of bays and swings its tail round corners: traffic stands off
 // it this much further than off anything else, and a tenth of that to the side.
