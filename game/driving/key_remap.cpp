@@ -4,6 +4,7 @@
 #include "game/driving/back_on_road.h"
 #include "game/driving/city_map.h"
 #include "game/driving/siren_trigger.h"
+#include "game/shift/shift.h"
 #include "game/state/keys.h"
 #include "platform/character/enter_exit_manager.h"
 #include "platform/core/registry.h"
@@ -41,6 +42,8 @@ constexpr FixedKey kFixedKeys[] = {
     {CityMap::kKey, "the map"},
     {SirenTrigger::kToneKey, "the siren's tone"},
     {BackOnRoad::kKey, "back on the road"},
+    {Shift::kAcceptKey, "taking a call"},
+    {Shift::kLoadKey, "loading a call's patient"},
     {VehicleCamera::kViewKey, "the camera"},
     {VehicleCamera::kViewPadButton, "the camera"},
 };

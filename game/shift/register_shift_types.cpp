@@ -4,12 +4,14 @@
 #include "game/shift/call_table.h"
 #include "game/shift/shift.h"
 #include "game/shift/shift_bay.h"
+#include "game/shift/shift_starter.h"
 
 namespace ll {
 
 void RegisterShiftTypes(Registry& registry) {
   Shift::Register(registry);
   ShiftBay::Register(registry);
+  ShiftStarter::Register(registry);
   RegisterCallTable(registry);
 }
 

@@ -35,6 +35,18 @@ void SetText(const ObjectRef& ref, const std::string& text) {
   if (GameObject* o = ref.get(); o && o->ui && o->ui->text != text) o->ui->text = text;
 }
 
+// Whether another element of the same parent, in the very place of `ref`'s, is shown: the
+// places of the job board's panels and of the pick button are taken in turns.
+bool PlaceTaken(const ObjectRef& ref) {
+  const GameObject* mine = ref.get();
+  if (!mine || !mine->ui || !mine->parent()) return false;
+  for (const GameObject* other : mine->parent()->children())
+    if (other != mine && other->activeSelf() && other->ui && other->ui->anchor == mine->ui->anchor &&
+        other->ui->offset == mine->ui->offset && other->ui->size == mine->ui->size)
+      return true;
+  return false;
+}
+
 std::string Clock(float seconds) {
   const int s = std::max(0, int(std::ceil(seconds)));
   const std::string ss = std::to_string(s % 60);
@@ -206,7 +218,7 @@ void Shift::Offer() {
   state_ = State::Offered;
   offerLeft_ = offerSeconds;
   SetText(CallText, OfferText());
-  Show(CallPanel, true);
+  Show(CallPanel, !PlaceTaken(CallPanel));
   Sound(DispatchTone, toneSeconds, toneLeft_);
 }
 
@@ -219,6 +231,8 @@ std::string Shift::OfferText() const {
 
 void Shift::UpdateOffer() {
   const bool board = BoardJobRuns();
+  // The job board's panels, the wash's and the fuel station's stand where the offer does.
+  Show(CallPanel, !PlaceTaken(CallPanel));
   SetText(CallText, OfferText());
   if (GameObject* b = AcceptButton.get(); b && b->ui) b->ui->muted = board;
   if (engine().input().Pressed(kAcceptKey)) AcceptCall();
@@ -314,7 +328,10 @@ void Shift::Sound(const ObjectRef& source, float seconds, float& left) {
 }
 
 void Shift::UpdateTimers(float dt) {
-  if (noticeLeft_ > 0 && (noticeLeft_ -= dt) <= 0) Show(Notice, false);
+  if (noticeLeft_ > 0 && ((noticeLeft_ -= dt) <= 0 || PlaceTaken(Notice))) {
+    noticeLeft_ = 0;
+    Show(Notice, false);
+  }
   for (auto [ref, left] : {std::pair{&DispatchTone, &toneLeft_}, {&ArrivalChime, &chimeLeft_}}) {
     if (*left <= 0 || (*left -= dt) > 0) continue;
     if (GameObject* o = ref->get())
@@ -326,9 +343,9 @@ void Shift::UpdateHud() {
   const int second = int(std::ceil(secondsLeft()));
   if (second == shownSecond_) return;
   shownSecond_ = second;
-  std::string line = secondsLeft() > 0 ? "Shift " + Clock(secondsLeft()) + " left" : "Shift over: finish this call";
-  SetText(ShiftLine,
-          line + " \u00b7 " + Plural(callsTaken_, "call", "calls") + " \u00b7 " + std::to_string(cash_) + "$");
+  const std::string line =
+      secondsLeft() > 0 ? "Shift " + Clock(secondsLeft()) + " left" : "Shift over:\nfinish this call";
+  SetText(ShiftLine, line + "\n" + Plural(callsTaken_, "call", "calls") + " \u00b7 " + std::to_string(cash_) + "$");
 }
 
 void Shift::ShowShiftButtons() {
