@@ -71,6 +71,7 @@
 #include "game/traffic/traffic_car.h"
 #include "game/traffic/traffic_light.h"
 #include "game/traffic/traffic_manager.h"
+#include "game/traffic/traffic_verbs.h"
 #include "platform/catalog/platform_types.h"
 #include "platform/core/registry.h"
 
@@ -144,6 +145,7 @@ void RegisterGameTypes(Registry& registry) {
   TrafficCar::Register(registry);
   Pedestrian::Register(registry);
   TrafficManager::Register(registry);
+  AddTrafficVerbs(registry);
   // The shift of calls.
   RegisterShiftTypes(registry);
 }

@@ -10,7 +10,12 @@
 
 namespace ll {
 
-Console::Console(Engine& engine, std::ostream& out, std::ostream& err) : engine_(engine), out_(out), err_(err) {}
+Console::Console(Engine& engine, std::ostream& out, std::ostream& err)
+    : engine_(engine), out_(out), err_(err), verbs_(engine.registry()) {}
+
+GameObject& Console::Find(const std::string& ref) { return *Ref(ScriptCommand{}, ref); }
+
+void Console::Stop(const std::string& message) { throw ScriptError{message}; }
 
 int Console::Run(const std::vector<ScriptCommand>& commands) {
   for (auto& c : commands) {
@@ -72,7 +77,7 @@ void Console::Check(const ScriptCommand& c, bool ok, const std::string& expected
 
 void Console::Execute(const ScriptCommand& c) {
   // Every command was checked against its row when the script was read.
-  const VerbRow* row = FindVerb(c.verb, c.args);
+  const VerbRow* row = verbs_.Find(c.verb, c.args);
   if (!row) throw ScriptError{"unknown command \"" + c.verb + "\""};
   row->run(*this, c);
   out_.flush();

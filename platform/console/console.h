@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "platform/console/script.h"
+#include "platform/console/verb_table.h"
 #include "platform/core/log.h"
 
 namespace ll {
 
 class Engine;
 class GameObject;
-struct VerbRow;
 class AdsSimulation;
 class Component;
 struct FieldInfo;
@@ -27,6 +27,8 @@ class Console {
   int Run(const std::vector<ScriptCommand>& commands);
   int passed() const { return passed_; }
   int failed() const { return failed_; }
+  // The verbs this run understands: the console's own and its engine's packages'.
+  const VerbTable& verbs() const { return verbs_; }
 
   // Runs every frame of the script through `runFrame` rather than the engine's own Frame, so a
   // window can draw and show each one (the demo in a window).
@@ -40,6 +42,14 @@ class Console {
     static std::vector<VerbRow> WorldExpectations();
     static std::vector<VerbRow> Keys();  // key_commands.cpp
   };
+
+  // --- What a verb's row may ask of the script it runs in (a package's rows too)
+  Engine& engine() { return engine_; }
+  // The object REF names ("Name", "a/path", "#Tag" or "@Type"); stops the script naming REF when
+  // there is none.
+  GameObject& Find(const std::string& ref);
+  // Stops the script: `message` is reported on the command's line, and the run ends with exit 2.
+  [[noreturn]] static void Stop(const std::string& message);
 
   static constexpr double kFramesPerSecond = 60;
   static constexpr float kFrame = float(1 / kFramesPerSecond);  // a frame of the scripts' clock
@@ -70,12 +80,11 @@ class Console {
   AdsSimulation& Simulation();
   // `drive REF to REF2 [SECONDS]` (drive_command.cpp).
   void Drive(const ScriptCommand& c);
-  // `traffic off | on | car NAME at REF` (traffic_command.cpp).
-  void Traffic(const ScriptCommand& c);
 
   Engine& engine_;
   std::ostream& out_;
   std::ostream& err_;
+  VerbTable verbs_;
   std::function<void(float)> frameRunner_;
   size_t logCursor_ = 0;  // log lines before this one were covered by an expectation
   int passed_ = 0;

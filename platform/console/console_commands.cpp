@@ -5,9 +5,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/console/console.h"
 #include "platform/console/console_text.h"
 #include "platform/console/state_dump.h"
-#include "platform/console/traffic_command.h"
 #include "platform/console/verb_table.h"
 #include "platform/core/scene_limits.h"
 #include "platform/engine/engine.h"
@@ -171,24 +171,6 @@ std::vector<VerbRow> Console::Verbs::Commands() {
                            (a.size() == 3 || (InRange(a[3], 0, kMaxWaitSeconds) && std::atof(a[3].c_str()) > 0));
                   },
                   [](Console& k, const ScriptCommand& c) { k.Drive(c); }});
-  rows.push_back({"traffic",
-                  {"off", "on"},
-                  {"traffic off", "traffic on"},
-                  "",
-                  [](const VerbArgs& a) { return a.size() == 1; },
-                  [](Console& k, const ScriptCommand& c) { k.Traffic(c); }});
-  rows.push_back({"traffic",
-                  {"car"},
-                  {"traffic car NAME at REF"},
-                  "",
-                  [](const VerbArgs& a) { return CheckTrafficArgs(a).empty(); },
-                  [](Console& k, const ScriptCommand& c) { k.Traffic(c); }});
-  rows.push_back({"traffic",
-                  {"person"},
-                  {"traffic person NAME at REF"},
-                  "",
-                  [](const VerbArgs& a) { return CheckTrafficArgs(a).empty(); },
-                  [](Console& k, const ScriptCommand& c) { k.Traffic(c); }});
   rows.push_back({"spawn",
                   {},
                   {"spawn NAME TAG at REF"},

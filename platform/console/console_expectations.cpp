@@ -2,6 +2,7 @@
 // interface, the log, the ad service and the state dump.
 #include <cmath>
 
+#include "platform/console/console.h"
 #include "platform/console/console_text.h"
 #include "platform/console/state_dump.h"
 #include "platform/console/verb_table.h"

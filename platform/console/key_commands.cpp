@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/console/console.h"
 #include "platform/console/verb_table.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_state.h"

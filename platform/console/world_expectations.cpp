@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/console/console.h"
 #include "platform/console/console_text.h"
 #include "platform/console/verb_table.h"
 #include "platform/engine/engine.h"
