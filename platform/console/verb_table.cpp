@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "platform/console/console.h"
+#include "platform/console/console_verbs.h"
 #include "platform/core/registry.h"
 
 namespace ll {
@@ -44,9 +44,7 @@ bool OneOf(const std::string& s, std::initializer_list<const char*> words) {
 }
 
 VerbTable::VerbTable(const Registry& registry) {
-  for (auto* part : {&Console::Verbs::Commands, &Console::Verbs::Keys, &Console::Verbs::Expectations,
-                     &Console::Verbs::WorldExpectations})
-    Append(part());
+  for (auto* part : {&CommandVerbs, &KeyVerbs, &ExpectationVerbs, &WorldExpectationVerbs}) Append(part());
   for (const Registry::VerbRows& package : registry.verbRows()) Append(package());
 }
 

@@ -43,19 +43,31 @@ class SightFade {
     Mat4 box;    // the unit cube its mesh fills, to the world
     Mat4 toBox;  // the inverse
     Vec3 centre;
+    float reach;  // the furthest its box's corners lie from its centre
+  };
+  // A piece of still scenery as last gathered: what its box was worked out from, and the box.
+  // Gathering again takes the box as it was where none of that has changed.
+  struct Seen {
+    unsigned long serial;
+    unsigned poseVersion;
+    Vec3 offset, size;
+    bool isProp;  // small enough and not flat
+    Prop prop;
   };
   void Gather(Scene& scene);
   // The props whose centre lies in the level rectangle from `low` to `high`, in gathering order.
   void PropsNear(Vec3 low, Vec3 high, std::vector<size_t>& out) const;
 
   std::vector<Prop> props_;
+  std::vector<Seen> seen_, seenBefore_;  // in creation order
   // The props by their centre's square of the ground (kCell metres a side), so that a frame tests
   // the few props about the camera's line instead of every prop in the city.
   static constexpr float kCell = 16;
   Vec3 gridLow_{0};
   float propReach_ = 0;
   int gridColumns_ = 0, gridRows_ = 0;
-  std::vector<std::vector<size_t>> grid_;
+  std::vector<size_t> cellStart_;  // square c's props are cellProps_[cellStart_[c]] up to cellStart_[c + 1]
+  std::vector<size_t> cellProps_, fill_;
   std::vector<size_t> near_;
   std::vector<ObjectRef> faded_, now_;
   float sinceGather_ = kRegatherSeconds;

@@ -32,7 +32,6 @@ TEST(VerbTable, CommandsAreCheckedByTheirRow) {
       {"move", {"Player", "0", "-inf", "0"}, "usage: move REF to REF2 | move REF X Y Z, X Y Z from -10000 to 10000"},
       {"turn", {"Player", "0", "nan", "0"}, "usage: turn REF PITCH HEADING ROLL, angles from -3600 to 3600 degrees"},
       {"slide", {"Slider", "nan"}, "usage: slide REF V"},
-      {"drive", {"Player", "to", "Board", "inf"}, "usage: drive REF to REF2 [SECONDS], SECONDS above 0, at most 86400"},
       {"expect", {"float", "Cash", "1", "nan"}, "usage: expect float KEY V [TOL]"},
       // The store and operations take every value their kind holds, for the edge cases of odd codes.
       {"set", {"int", "carsel", "-2147483648"}, ""},

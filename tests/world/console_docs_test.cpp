@@ -1,7 +1,7 @@
 // The game's whole console language against its documentation: every form a row accepts, the
 // console's own rows and the rows its packages add, stands in the commands table of
 // docs/console.md, and every command documented there has a row, so neither can change without
-// the other.
+// the other. Also the checks the packages' rows make of a command's words.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -47,6 +47,29 @@ TEST(VerbTable, EveryRowIsDocumentedAndEveryDocumentedCommandHasARow) {
   for (const VerbRow& row : verbs.rows()) tabled.insert(row.forms.begin(), row.forms.end());
   for (const std::string& form : tabled) EXPECT_TRUE(documented.count(form)) << "not in docs/console.md: " << form;
   for (const std::string& form : documented) EXPECT_TRUE(tabled.count(form)) << "no row of the verb table: " << form;
+}
+
+// The rows the packages add are checked as the console's own are.
+TEST(VerbTable, APackagesCommandsAreCheckedByTheirRow) {
+  Registry registry;
+  RegisterAllTypes(registry);
+  const VerbTable verbs(registry);
+  struct Case {
+    const char* verb;
+    VerbArgs args;
+    std::string error;  // empty: it fits
+  };
+  const Case cases[] = {
+      {"drive", {"Player", "to", "Board", "inf"}, "usage: drive REF to REF2 [SECONDS], SECONDS above 0, at most 86400"},
+      {"drive", {"Player", "to", "Board", "0"}, "usage: drive REF to REF2 [SECONDS], SECONDS above 0, at most 86400"},
+      {"drive", {"Player", "to", "Board", "60"}, ""},
+      {"traffic", {"off"}, ""},
+      {"traffic", {"on", "now"}, "usage: traffic off | traffic on"},
+      {"traffic", {"car", "Mine", "at", "SpawnPos"}, ""},
+      {"traffic", {"person", "Walker", "by", "SpawnPos"}, "usage: traffic person NAME at REF"},
+      {"traffic", {"bus"}, "usage: traffic off|on|car|person ..."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(verbs.Check(c.verb, c.args), c.error) << c.verb;
 }
 
 }  // namespace
