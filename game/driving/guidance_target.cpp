@@ -75,7 +75,8 @@ std::string TargetLabel(const Scene& scene, const GuidanceTarget& target) {
     case TargetKind::DropOff: return "Patient on board: to the Hospital";
     case TargetKind::CallPatient: {
       const auto* shift = scene.FindFirstOfType<Shift>();
-      return shift && !shift->address().empty() ? "Call: patient at " + shift->address() : "Call: patient waiting";
+      if (!shift || shift->address().empty()) return "Call: patient waiting";
+      return std::string(shift->urgent() ? "Urgent call" : "Call") + ": patient at " + shift->address();
     }
     case TargetKind::CallBay: return "Call: to the Hospital's shift bay";
     case TargetKind::Unload: {

@@ -5,6 +5,7 @@
 #include "game/shift/shift.h"
 #include "game/shift/shift_bay.h"
 #include "game/shift/shift_starter.h"
+#include "game/shift/shift_verbs.h"
 
 namespace ll {
 
@@ -13,6 +14,7 @@ void RegisterShiftTypes(Registry& registry) {
   ShiftBay::Register(registry);
   ShiftStarter::Register(registry);
   RegisterCallTable(registry);
+  AddShiftVerbs(registry);
 }
 
 }  // namespace ll

@@ -1,4 +1,4 @@
-// The shift's component types and its calls table, registered in one place.
+// The shift's component types, its calls table and its console verbs, registered in one place.
 #pragma once
 
 namespace ll {

@@ -291,6 +291,8 @@ void Shift::ArriveAtBay() {
   ++callsTaken_;
   stars_ += rating;
   cash_ += pay;
+  lastStars_ = rating;
+  lastPay_ = pay;
   shownSecond_ = -1;
   Show(Bay, false);
   Sound(ArrivalChime, chimeSeconds, chimeLeft_);

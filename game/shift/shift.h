@@ -76,12 +76,16 @@ class Shift : public Component {
   bool callRunning() const { return state_ == State::ToPatient || state_ == State::ToHospital; }
   int callNumber() const { return callNumber_; }
   const std::string& address() const { return address_; }
+  const std::string& complaint() const { return complaint_; }
   bool urgent() const { return urgent_; }
   float elapsed() const { return elapsed_; }
   float secondsLeft() const;
   int callsTaken() const { return callsTaken_; }
   int stars() const { return stars_; }
   int cashEarned() const { return cash_; }
+  // What the last delivered call earned.
+  int lastStars() const { return lastStars_; }
+  int lastPay() const { return lastPay_; }
   // What a delivered call pays: the base, the road's kilometres, the stars.
   int Pay(float metres, int stars) const;
 
@@ -113,7 +117,7 @@ class Shift : public Component {
   State state_ = State::Off;
   float length_ = 0, elapsed_ = 0;
   float nextCallIn_ = 0, offerLeft_ = 0, noticeLeft_ = 0, toneLeft_ = 0, chimeLeft_ = 0;
-  int callNumber_ = 0, callsTaken_ = 0, stars_ = 0, cash_ = 0;
+  int callNumber_ = 0, callsTaken_ = 0, stars_ = 0, cash_ = 0, lastStars_ = 0, lastPay_ = 0;
   std::string address_, complaint_;
   bool urgent_ = false;
   float startCondition_ = 100, lossPerMinute_ = 0;
