@@ -11,7 +11,7 @@ namespace ll {
 class GameObject;
 class Scene;
 
-enum class TargetKind { None, FuelStation, CallPatient, CallBay, Pickup, DropOff, Unload, JobBoard };
+enum class TargetKind { None, FuelStation, Call, Pickup, DropOff, Unload, JobBoard };
 
 struct GuidanceTarget {
   GameObject* object = nullptr;

@@ -2,9 +2,9 @@
 #include "game/driving/key_remap.h"
 
 #include "game/driving/back_on_road.h"
+#include "game/driving/call_keys.h"
 #include "game/driving/city_map.h"
 #include "game/driving/siren_trigger.h"
-#include "game/shift/shift.h"
 #include "game/state/keys.h"
 #include "platform/character/enter_exit_manager.h"
 #include "platform/core/registry.h"
@@ -42,8 +42,8 @@ constexpr FixedKey kFixedKeys[] = {
     {CityMap::kKey, "the map"},
     {SirenTrigger::kToneKey, "the siren's tone"},
     {BackOnRoad::kKey, "back on the road"},
-    {Shift::kAcceptKey, "taking a call"},
-    {Shift::kLoadKey, "loading a call's patient"},
+    {call_keys::kAccept, "taking a call"},
+    {call_keys::kLoad, "loading a call's patient"},
     {VehicleCamera::kViewKey, "the camera"},
     {VehicleCamera::kViewPadButton, "the camera"},
 };

@@ -245,6 +245,7 @@ void Shift::AcceptCall() {
   Show(CallPatient, true);
   Show(CallStop, true);
   if (PatientCondition* c = Condition()) c->BeginCall(startCondition_, lossPerMinute_);
+  guideLabel = std::string(urgent_ ? "Urgent call" : "Call") + ": patient at " + address_;
 }
 
 void Shift::Lapse() {
@@ -276,6 +277,7 @@ void Shift::LoadPatient() {
   Show(CallStop, false);
   Show(Bay, true);
   if (PatientCondition* c = Condition()) c->PatientOnBoard();
+  guideLabel = "Call: to the Hospital's shift bay";
   ShowNotice("Patient on board: to the hospital's shift bay.");
 }
 
@@ -308,6 +310,7 @@ void Shift::HandBack(const std::string& why) {
 }
 
 void Shift::ClearCall() {
+  guideLabel.clear();
   if (callRunning())
     if (PatientCondition* c = Condition()) c->End();
   for (const ObjectRef* r : {&CallPatient, &CallStop, &Bay, &CallPanel, &LoadButton}) Show(*r, false);
@@ -412,6 +415,7 @@ void Shift::Register(Registry& registry) {
       .Field("EndButton", &Shift::EndButton)
       .Field("DispatchTone", &Shift::DispatchTone)
       .Field("ArrivalChime", &Shift::ArrivalChime)
+      .Field("guideLabel", &Shift::guideLabel)
       .Op("StartShift", &Shift::StartShift)
       .Op("EndShift", &Shift::EndShift)
       .Op("AcceptCall", &Shift::AcceptCall)

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "game/driving/call_keys.h"
 #include "game/shift/call_spot.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
@@ -23,8 +24,8 @@ struct CallKind;
 class Shift : public Component {
  public:
   enum class State { Off, Waiting, Offered, ToPatient, ToHospital, Summary };
-  static constexpr const char* kAcceptKey = "T";
-  static constexpr const char* kLoadKey = "L";
+  static constexpr const char* kAcceptKey = call_keys::kAccept;
+  static constexpr const char* kLoadKey = call_keys::kLoad;
   static constexpr int kShortestShift = 1, kLongestShift = 60;  // minutes a shift may be asked for
 
   // Tuning, in game seconds, metres and dollars.
@@ -56,6 +57,9 @@ class Shift : public Component {
   ObjectRef EndButton;     // and its "End the shift", shown while one runs
   ObjectRef DispatchTone;  // sound sources: the dispatcher's tone, the arrival chime
   ObjectRef ArrivalChime;
+  // Readout: what the guidance line names while a call runs ("Urgent call: patient at 24 North
+  // Street"); the guidance reads it by name, as it finds the call's target by its tag.
+  std::string guideLabel;
 
   void Start() override;
   void Update() override;

@@ -5,13 +5,14 @@
 #include "game/shift/shift_verbs.h"
 
 #include <cstdlib>
-#include <sstream>
 
 #include "game/driving/siren_trigger.h"
 #include "game/shift/shift.h"
 #include "platform/console/console.h"
+#include "platform/console/console_text.h"
 #include "platform/engine/engine.h"
 #include "platform/navigation/autopilot.h"
+#include "platform/navigation/drive_verb.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace ll {
@@ -38,25 +39,10 @@ void Start(Console& console, const ScriptCommand& c) {
   shift.StartShift(std::atoi(c.args[1].c_str()));
 }
 
-Autopilot& PilotOf(Console& console, GameObject& vehicle) {
-  if (auto* pilot = vehicle.GetComponent<Autopilot>()) return *pilot;
-  auto made = console.engine().registry().Create("Autopilot");
-  if (!made) Console::Stop("this build has no autopilot");
-  return *static_cast<Autopilot*>(vehicle.AddComponent(std::move(made)));
-}
-
 GameObject& PlayersVehicle(Console& console) {
   for (GameObject* o : console.engine().scene()->FindAllWithTag(kPlayerTag))
     if (o->GetComponent<VehicleController>()) return *o;
   Console::Stop("the player has no vehicle to work the shift with");
-}
-
-std::string Seconds(double s) {
-  std::ostringstream o;
-  o.setf(std::ios::fixed);
-  o.precision(1);
-  o << s << " s";
-  return o.str();
 }
 
 // Where the call now running leads, or null between calls.
@@ -77,7 +63,7 @@ void Work(Console& console, const ScriptCommand& c) {
   Engine& engine = console.engine();
   if (!shift.running()) Console::Stop("no shift is running: start one first");
   GameObject& vehicle = PlayersVehicle(console);
-  Autopilot& pilot = PilotOf(console, vehicle);
+  Autopilot& pilot = AutopilotOf(engine, vehicle);
   const double limit = c.args.size() > 1 ? std::atof(c.args[1].c_str()) : shift.secondsLeft() + kLastCallSeconds;
   const double start = engine.time().time;
   int reported = shift.callsTaken();
@@ -105,16 +91,16 @@ void Work(Console& console, const ScriptCommand& c) {
       reported = shift.callsTaken();
       Siren(console, false);
       console.out() << "call " << shift.callNumber() << " delivered: " << shift.lastStars() << " stars, "
-                    << shift.lastPay() << "$ (game time " << Seconds(engine.time().time) << ")\n";
+                    << shift.lastPay() << "$ (game time " << SecondsText(engine.time().time) << ")\n";
     }
   }
   if (!vehicle.destroyed()) pilot.Stop();
   const bool over = !shift.running();
   console.out() << "shift work: " << (over ? "the shift is over" : "the shift still runs") << " after "
-                << Seconds(engine.time().time - start) << ", " << shift.callsTaken() << " calls, " << shift.cashEarned()
-                << "$\n";
-  console.Check(c, over, "the shift worked to its end within " + Seconds(limit),
-                "it still runs, " + Seconds(shift.secondsLeft()) + " left");
+                << SecondsText(engine.time().time - start) << ", " << shift.callsTaken() << " calls, "
+                << shift.cashEarned() << "$\n";
+  console.Check(c, over, "the shift worked to its end within " + SecondsText(limit),
+                "it still runs, " + SecondsText(shift.secondsLeft()) + " left");
 }
 
 std::vector<VerbRow> ShiftVerbs() {
