@@ -28,6 +28,7 @@
 #include "game/driving/guide_marker.h"
 #include "game/driving/interior.h"
 #include "game/driving/route_guide.h"
+#include "game/driving/street_labels.h"
 #include "game/driving/back_on_road.h"
 #include "game/driving/map_marks.h"
 #include "game/driving/load_car_selected.h"
@@ -122,6 +123,7 @@ void RegisterGameTypes(Registry& registry) {
   BackOnRoad::Register(registry);
   MapMarks::Register(registry);
   CityMap::Register(registry);
+  StreetLabels::Register(registry);
   // The living city: dirt and car wash, mirror and map cameras, the sun, markers, cargo.
   CarGetsDirty::Register(registry);
   CarWash::Register(registry);
