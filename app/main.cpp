@@ -57,13 +57,13 @@ int RunScript(ll::Engine& engine, const std::string& file, std::function<void(fl
     std::cout << "0 passed, 0 failed\n";
     return 2;
   }
-  ll::ParsedScript script = ll::ParseScript(text.str());
+  ll::Console console(engine, std::cout, std::cerr);
+  ll::ParsedScript script = ll::ParseScript(text.str(), console.verbs());
   if (!script.error.empty()) {
     std::cerr << file << ": " << script.error << "\n";
     std::cout << "0 passed, 0 failed\n";  // nothing ran; the summary line is always there
     return 2;
   }
-  ll::Console console(engine, std::cout, std::cerr);
   if (runFrame) console.SetFrameRunner(std::move(runFrame));
   return console.Run(script.commands);
 }

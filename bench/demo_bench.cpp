@@ -23,7 +23,7 @@ void BM_Demo(benchmark::State& state) {
   std::ifstream in(std::string(LL_DATA_DIR) + "/demo.script");
   std::stringstream text;
   text << in.rdbuf();
-  ll::ParsedScript script = ll::ParseScript(text.str());
+  ll::ParsedScript script = ll::ParseScript(text.str(), ll::VerbTable(MakeEngine()->registry()));
   if (!script.error.empty()) {
     state.SkipWithError(script.error.c_str());
     return;

@@ -74,7 +74,8 @@ void MeasureDrivingFrame(benchmark::State& state, int quality, float timeOfDay, 
   if (!open) return;
   ll::GameWindow& window = *open;
   engine->SetQualityLevel(quality);
-  if (ll::GameObject* town = engine->scene()->FindByName("Traffic"); town && !traffic) engine->CallOperation(*town, "TrafficOff");
+  if (ll::GameObject* town = engine->scene()->FindByName("Traffic"); town && !traffic)
+    engine->CallOperation(*town, "TrafficOff");
   if (timeOfDay >= 0) {
     ll::GameObject* sun = engine->scene()->FindByName("Sun");
     if (auto* day = sun ? sun->GetComponent<ll::TimeController>() : nullptr) day->currentTimeOfDay = timeOfDay;
@@ -135,8 +136,7 @@ BENCHMARK(DrivingFrameAuto)->Unit(benchmark::kMillisecond)->UseManualTime()->Ite
 // Where a frame goes: the driving frame at quality 2 and the scale given in percent (0: automatic,
 // measured once the governor has settled), each stage waiting for the rasteriser before the next
 // starts (so the stages do not overlap as in play). Each counter is a stage's milliseconds per
-// frame, wall time and, under "cpu", processor time across all threads; "interface and swap" is
-// what is left.
+// frame, wall time and, under "cpu", processor time across all threads; "swap" is what is left.
 void DrivingFrameStages(benchmark::State& state) {
   auto [engine, open] = OpenDriving(state, int(state.range(0)));
   if (!open) return;
@@ -160,13 +160,19 @@ void DrivingFrameStages(benchmark::State& state) {
       state.counters[prefix + stage] = ms / frames;
       staged += ms;
     }
-    state.counters[prefix + "interface and swap"] = (whole - staged) / frames;
+    state.counters[prefix + "swap"] = (whole - staged) / frames;
   };
   report(window.renderer().stageMs(), total, "");
   report(window.renderer().stageCpuMs(), totalCpu, "cpu ");
   state.counters["scale_percent"] = window.renderer().renderScale() * 100;
 }
-BENCHMARK(DrivingFrameStages)->Arg(100)->Arg(50)->Arg(kAutomatic)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(DrivingFrameStages)
+    ->Arg(100)
+    ->Arg(50)
+    ->Arg(kAutomatic)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(300);
 
 // The first two seconds of a drive, frame by frame, from the driving scene's load: the first
 // frame, the slowest after it (a stutter shows here: a program the driver builds on first use) and
@@ -178,7 +184,8 @@ void DrivingFirstFrames(benchmark::State& state) {
     auto [engine, open] = OpenDriving(state, ll::kMaxRenderScale);
     if (!open) return;
     // The window's opening and the scene's load, so that work moved out of the first frame shows.
-    state.counters["load_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
+    state.counters["load_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
     ll::GameWindow& window = *open;
     std::vector<double> frames;
     for (int i = 0; i < 120; ++i) {

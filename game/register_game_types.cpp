@@ -56,20 +56,21 @@
 #include "game/missions/job_board_status.h"
 #include "game/missions/job_button.h"
 #include "game/missions/job_rating.h"
-#include "game/missions/job_table.h"
+#include "game/state/job_table.h"
 #include "game/missions/leave_job_prompt.h"
 #include "game/missions/patient_condition.h"
 #include "game/missions/pick_patient.h"
 #include "game/missions/pick_patient_ui.h"
 #include "game/missions/pickjob.h"
 #include "game/missions/show_jobs.h"
-#include "game/state/cash.h"
-#include "game/state/free_cash.h"
+#include "game/state/wallet/cash.h"
+#include "game/state/wallet/free_cash.h"
 #include "game/state/keys.h"
 #include "game/traffic/pedestrian.h"
 #include "game/traffic/traffic_car.h"
 #include "game/traffic/traffic_light.h"
 #include "game/traffic/traffic_manager.h"
+#include "game/traffic/traffic_verbs.h"
 #include "platform/catalog/platform_types.h"
 #include "platform/core/registry.h"
 
@@ -143,6 +144,7 @@ void RegisterGameTypes(Registry& registry) {
   TrafficCar::Register(registry);
   Pedestrian::Register(registry);
   TrafficManager::Register(registry);
+  AddTrafficVerbs(registry);
 }
 
 namespace {

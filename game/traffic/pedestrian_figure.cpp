@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "game/traffic/pedestrian.h"
-#include "game/traffic/traffic_manager.h"
-#include "platform/engine/engine.h"
+#include "game/traffic/pedestrian_walker.h"
+#include "game/traffic/traffic_tuning.h"
+#include "platform/core/game_object.h"
 #include "platform/render/figure.h"
 
 namespace ll {
@@ -26,7 +27,7 @@ float KnockedFall(float downFor, float downSeconds) {
   return Smooth(downFor / kFallSeconds);
 }
 
-void TrafficManager::PosePedestrian(Pedestrian& person, float dt) {
+void PedestrianWalker::Pose(Pedestrian& person, float dt) const {
   GameObject* drawn = person.figure.get();
   if (!drawn || !drawn->renderer || !drawn->renderer->figure) return;
   Figure& figure = *drawn->renderer->figure;

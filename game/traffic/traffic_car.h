@@ -17,6 +17,9 @@ class Registry;
 class SoundSource;
 struct Material;
 
+// A traffic car slower than this (m/s) stands.
+constexpr float kCarRestSpeed = 0.3f;
+
 class TrafficCar : public Component {
  public:
   float speedKmh = 0;

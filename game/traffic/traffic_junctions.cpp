@@ -22,10 +22,7 @@ constexpr float kQueuedCarLength = 6.4f;  // a car and the gap it keeps, standin
 constexpr float kInf = std::numeric_limits<float>::infinity();
 }  // namespace
 
-const TrafficLight* TrafficManager::LightAt(int junction) const {
-  GameObject* o = lights_[size_t(junction)].get();
-  return o && o->activeInHierarchy() ? o->GetComponent<TrafficLight>() : nullptr;
-}
+const TrafficLight* TrafficManager::LightAt(int junction) const { return lights_.At(junction); }
 
 bool TrafficManager::FrontOfLane(const TrafficCar& car) const {
   const auto& cars = onLane_[size_t(car.lane)];

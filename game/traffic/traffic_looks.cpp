@@ -1,12 +1,14 @@
-// Car bodies and people from primitives.
+// Car bodies and people from primitives, and the lamps a car shows as it drives.
 #include "game/traffic/traffic_looks.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "game/traffic/traffic_car.h"
 #include "platform/core/assets.h"
 #include "platform/core/scene.h"
+#include "platform/navigation/lane_network.h"
 
 namespace ll {
 
@@ -30,6 +32,9 @@ constexpr float kShortest = 1.55f, kTallest = 1.9f;
 constexpr std::array<float, 4> kBuilds = {0.86f, 1.0f, 1.12f, 1.27f};
 constexpr int kSkins = 4, kHairs = 4, kClothes = 8, kLegs = 5, kShoes = 3;
 constexpr float kWheelRadius = 0.36f;
+constexpr float kBlinkSeconds = 0.4f;
+constexpr float kSignalReach = 35;        // signals this far before a turn
+constexpr float kBrakeLampDecel = -0.6f;  // m/s^2: braking harder than this lights the tail lamps
 constexpr float kGroundClearance = 0.25f;
 
 GameObject* Part(Scene& scene, GameObject& root, const char* name, const char* mesh, const Vec3& size, const Vec3& at,
@@ -75,11 +80,25 @@ void DressCar(Scene& scene, AssetLibrary& assets, GameObject& root, TrafficCar& 
   car.halfWidth = k.body.x / 2;
 }
 
-void ShowBrakeLamps(AssetLibrary& assets, TrafficCar& car, bool braking) {
-  if (!car.brakeLamps || !car.brakeLamps->renderer) return;
-  static const std::string kLit = "TrafficBrakeLamp", kDim = "TrafficTailLamp";
-  Material*& m = car.brakeLamps->renderer->material;
-  if (braking != (m && m->name == kLit)) m = assets.GetOrAddMaterial(braking ? kLit : kDim);
+void ShowLamps(AssetLibrary& assets, TrafficCar& car, float accel, const LaneNetwork& net, double time) {
+  car.braking = accel < kBrakeLampDecel || car.speed < kCarRestSpeed;
+  if (car.brakeLamps && car.brakeLamps->renderer) {
+    static const std::string kLit = "TrafficBrakeLamp", kDim = "TrafficTailLamp";
+    Material*& m = car.brakeLamps->renderer->material;
+    if (car.braking != (m && m->name == kLit)) m = assets.GetOrAddMaterial(car.braking ? kLit : kDim);
+  }
+  const Lane& lane = net.lane(car.lane);
+  int signal = 0;
+  Turn turn = lane.isMovement()                                                    ? lane.turn
+              : car.nextLane >= 0 && lane.path.length() - car.along < kSignalReach ? net.lane(car.nextLane).turn
+                                                                                   : Turn::None;
+  if (turn == Turn::Left) signal = -1;
+  if (turn == Turn::Right) signal = 1;
+  if (car.yielding && !car.oncoming && !lane.isMovement()) signal = 1;
+  car.signal = signal;
+  const bool lit = std::fmod(time, 2.0 * kBlinkSeconds) < kBlinkSeconds;
+  if (car.leftSignal) car.leftSignal->renderer->visible = signal < 0 && lit;
+  if (car.rightSignal) car.rightSignal->renderer->visible = signal > 0 && lit;
 }
 
 GameObject* DressPedestrian(Scene& scene, AssetLibrary& assets, GameObject& root, std::mt19937& random) {

@@ -10,6 +10,7 @@ namespace ll {
 
 class AssetLibrary;
 class GameObject;
+class LaneNetwork;
 class Scene;
 class TrafficCar;
 
@@ -18,7 +19,8 @@ void DressCar(Scene& scene, AssetLibrary& assets, GameObject& root, TrafficCar& 
 // Gives a person's root object a figure of a random build and clothes; returns the object that
 // draws it.
 GameObject* DressPedestrian(Scene& scene, AssetLibrary& assets, GameObject& root, std::mt19937& random);
-// Lit and dark tail lamps.
-void ShowBrakeLamps(AssetLibrary& assets, TrafficCar& car, bool braking);
+// The tail lamps lit while the car brakes (at `accel`) or stands, and the turn signal blinking
+// (at game `time`) before and through a turn or while pulling over for a siren.
+void ShowLamps(AssetLibrary& assets, TrafficCar& car, float accel, const LaneNetwork& net, double time);
 
 }  // namespace ll

@@ -5,23 +5,31 @@
 // people walk the sidewalks and cross at the zebras. Every step is driven by one seeded random
 // source, so a run repeats for a seed.
 //
-// Index: traffic_manager.cpp (lifecycle, numbers, spawning and removing, the console's
-// operations), traffic_driving.cpp (one car's step), traffic_junctions.cpp (who may enter a
-// junction), traffic_siren.cpp (making way), pedestrian_walking.cpp (people), traffic_looks.cpp
-// (what they look like).
+//
+// The manager composes the traffic's parts: the player as traffic sees it (PlayerWatch), the
+// trigger volumes it keeps out of (KeepOutZones), the junctions' lights (JunctionLights), the
+// people (Pedestrians) and what is heard (TrafficSounds); the cars' driving is its own for now
+// (traffic_driving.cpp, traffic_junctions.cpp, traffic_siren.cpp).
 #pragma once
 
-#include <array>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "game/traffic/junction_lights.h"
+#include "game/traffic/keep_out_zones.h"
+#include "game/traffic/pedestrians.h"
+#include "game/traffic/player_watch.h"
+#include "game/traffic/spawned.h"
+#include "game/traffic/traffic_cars.h"
+#include "game/traffic/traffic_sounds.h"
+#include "game/traffic/traffic_spawner.h"
+#include "game/traffic/traffic_tuning.h"
 #include "game/traffic/walking_network.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/navigation/lane_network.h"
-#include "platform/render/frustum.h"
 
 namespace ll {
 
@@ -29,61 +37,11 @@ class Registry;
 class TrafficCar;
 class TrafficLight;
 class Pedestrian;
-class SirenLights;
-class SoundSource;
-
-// The tunables of traffic, in one table.
-struct TrafficTuning {
-  std::array<int, 3> carsByQuality{12, 24, 40};
-  std::array<int, 3> pedestriansByQuality{10, 20, 30};
-  float spawnDistance = 80;      // never appear nearer the player than this
-  float sightDistance = 160;     // beyond this nothing is in sight (the fog)
-  float spawnSpacing = 16;       // free lane each side of a new car
-  float stuckSeconds = 15;       // standing this long out of sight: removed
-  float roadKmh = 40;            // wanted speed along roads (each car a little more or less)
-  float straightKmh = 32;        // through a junction
-  float turnKmh = 17;            // round a corner
-  float lookAhead = 70;          // metres of road ahead a car looks for what it follows
-  float leftTurnGap = 4.5f;      // seconds of oncoming road a left turn needs
-  float exitRoom = 7;            // metres free on the way out before a car enters a junction
-  float sirenReach = 40;         // metres ahead that cars make way
-  float queueGap = 15;           // a queue is cars closer than this; making way runs along it
-  float sirenHoldDistance = 45;  // a junction the siren is this near holds its crossing traffic
-  float kerbPull = 1.4f;         // metres towards the kerb when making way
-  float oncomingPull = 0.8f;
-  float oncomingKmh = 15;
-  float creepKmh = 11;       // across a junction on red for a siren
-  float lateralRate = 1.2f;  // m/s sideways when pulling over or back
-  float settleSeconds = 2;   // at rest this long after a knock: drive on or stay a wreck
-  float hornAfter = 6;       // blocked by the player this long: horn
-  float pedestrianRadius = 0.35f;
-  float knockSpeed = 4;  // m/s: a hit faster than this knocks a person over (slower, they jump aside)
-  float downSeconds = 4;
-  float sirenHearing = 30;        // people step back from a siren this near
-  float stepBack = 1.0f;         // metres back from the kerb, still on the sidewalk
-  float humReach = 45;           // metres: a car's engine is heard this far, louder nearer
-  float humShare = 0.35f;        // of the hum's full level, one car beside the player
-  float hornReach = 90;          // metres a horn is heard
-  float bodyReach = 60;          // metres: a car's body is in the physics world only this near
-                                 // something the physics moves (the player's vehicle, a loose load)
-};
 
 // The player's vehicle backs out of bays and swings its tail round corners: traffic stands off
 // it this much further than off anything else, and a tenth of that to the side.
 constexpr float kPlayerRoom = 2.5f;
 constexpr float kPlayerRoomSideways = 0.1f;
-// A traffic car slower than this (m/s) stands.
-constexpr float kCarRestSpeed = 0.3f;
-
-// The player as traffic sees it this step.
-struct PlayerView {
-  GameObject* object = nullptr;
-  Vec3 position{0, 0, 0};
-  Vec3 forward{0, 0, 1};
-  Vec3 velocity{0, 0, 0};
-  float halfLength = 2.5f, halfWidth = 1.1f;
-  bool siren = false;
-};
 
 class TrafficManager : public Component {
  public:
@@ -97,9 +55,6 @@ class TrafficManager : public Component {
   int cars = 0;
   int pedestrians = 0;
   int collisions = 0;
-  // Heard by the sound: the horn of a car the player has blocked for long (0 when none), sounding
-  // from a sound source on this object; each car's engine sounds from its own.
-  float hornDistance = 0;
 
   void Start() override;
   void FixedUpdate() override;
@@ -111,64 +66,30 @@ class TrafficManager : public Component {
   void PlacePerson();
 
   const LaneNetwork& network() const { return net_; }
-  const WalkingNetwork& walking() const { return walk_; }
+  const WalkingNetwork& walking() const { return people_.walking(); }
   // How far towards the kerb a car may pull at that place without reaching a trigger volume.
-  float KerbRoom(int lane, float along) const;
+  float KerbRoom(int lane, float along) const { return zones_.KerbRoom(lane, along); }
   const TrafficTuning& tuning() const { return tuning_; }
 
   static void Register(Registry& registry);
 
  private:
-  struct CarHandle {
-    std::weak_ptr<GameObject> object;
-    TrafficCar* car;
-  };
-  struct PedestrianHandle {
-    std::weak_ptr<GameObject> object;
-    Pedestrian* person;
-  };
-
   // traffic_manager.cpp
   void BuildNetworks();
-  // Where the game's trigger volumes are (live ones, hidden ones and those of the jobs' templates,
-  // not those riding on vehicles): traffic keeps out of every one.
-  void FindTriggerVolumes();
-  bool InTrigger(const Vec3& p, float margin) const;
-  void SeePlayer();
-  bool InSight(const Vec3& p, float radius) const;
-  // In the camera's picture (and nearer than the fog), the player's own surroundings aside.
-  bool OnScreen(const Vec3& p, float radius) const;
-  void KeepNumbers();
-  bool TrySpawnCar();
-  bool TrySpawnPedestrian();
-  // A person named `name` on that stretch of sidewalk, `along` metres from its first corner.
-  Pedestrian* MakePedestrian(const std::string& name, int edge, float along);
-  TrafficCar* MakeCar(const std::string& name, int lane, float along);
-  void RemoveCar(size_t index);
-  void RemovePedestrian(size_t index);
-  void DropGone();
   void PostRoadUsers();
-  // Each car's engine by its distance, and the horn of one held up by the player.
-  void SetSounds();
-  // A held car's body leaves the physics world while nothing the physics moves is near it.
-  void ParkBody(TrafficCar& car) const;
   // Cars off their lanes or in a junction's box: what another car's look ahead may meet besides
   // the cars on its own lanes.
   static bool OffLanesOrInBox(const TrafficCar& car, const LaneNetwork& net);
-  int QualityIndex() const;
 
   // traffic_driving.cpp
-  void SortLanes();
   void StepCar(TrafficCar& car, float dt);
   void StepFreeCar(TrafficCar& car, float dt);
   float LeaderGap(const TrafficCar& car, float& leaderSpeed) const;
   float ObstacleGap(const TrafficCar& car, float reach, float& obstacleSpeed) const;
   float CurveLimit(const TrafficCar& car, float speed) const;
-  void PlaceOnLane(TrafficCar& car, const Vec3& velocityHint);
   // Towards the kerb for a siren or the middle for a player in the way, or back to the lane's middle.
   void EaseAside(TrafficCar& car, float dt);
   void ChooseNext(TrafficCar& car);
-  void ShowLamps(TrafficCar& car, float accel);
   // Whether the player's vehicle touches the held car, and which way.
   void SenseContact(TrafficCar& car);
   void CheckContact(TrafficCar& car);
@@ -190,42 +111,20 @@ class TrafficManager : public Component {
   void MarkYielding();
   bool HeldForSiren(int junction, bool northSouth) const;
 
-  // pedestrian_walking.cpp
-  void StepPedestrian(Pedestrian& person, float dt);
-  bool MayCross(const Pedestrian& person, int edge) const;
-  void PlacePedestrian(Pedestrian& person);
-  // pedestrian_figure.cpp: the figure's walk cycle, fall and getting up.
-  void PosePedestrian(Pedestrian& person, float dt);
-  // Where a person stands (or lies, from the feet), and the way they walk.
-  Vec3 PedestrianSpot(const Pedestrian& person, Vec3* walking = nullptr) const;
-  // A person knocked over lies clear of the player's vehicle: rolled aside from under it.
-  void KeepClearOfPlayer(Pedestrian& person);
-
   TrafficTuning tuning_;
   LaneNetwork net_;
-  std::vector<int> roadLanes_;  // the lanes along roads (not through junctions): where cars appear
-  WalkingNetwork walk_;
-  struct Volume {
-    Vec3 centre, halfSize;
-    Quat rotation;
-  };
-  std::vector<Volume> volumes_;
-  std::vector<std::vector<float>> kerbRoom_;  // by lane, every kKerbStep metres
-  std::vector<ObjectRef> lights_;             // by junction node; empty where there is none
-  std::vector<CarHandle> cars_;
-  std::vector<PedestrianHandle> people_;
-  std::vector<std::vector<TrafficCar*>> onLane_;  // by lane, in order along it
-  std::vector<int> inBox_;                        // by lane: cars on or admitted to a movement
+  PlayerWatch watch_;
+  const PlayerView& player_ = watch_.view();
+  JunctionLights lights_;
+  KeepOutZones zones_;
+  Pedestrians people_{net_, tuning_, watch_, lights_};
+  TrafficSounds sounds_{tuning_};
+  TrafficCars cars_{net_, tuning_};
+  const std::vector<std::vector<TrafficCar*>>& onLane_ = cars_.occupancy().byLane();
+  std::vector<int>& inBox_ = cars_.occupancy().inBox();
+  TrafficSpawner spawner_{net_, tuning_, watch_, cars_, people_};
   std::mt19937 random_;
-  PlayerView player_;
-  Vec3 lastPlayerPosition_{0, 0, 0};
-  bool sawPlayer_ = false;
-  bool haveSight_ = false;
-  Vec3 eye_{0, 0, 0};
-  Frustum sight_{Mat4(1)};
-  int serial_ = 0;
   bool built_ = false;
-  SoundSource* horn_ = nullptr;
   // Reused by every car's look ahead, so a step allocates nothing.
   struct Obstacle {
     Vec3 centre, forward;

@@ -37,7 +37,7 @@ bool TrafficManager::HeldForSiren(int junction, bool northSouth) const {
 void TrafficManager::MarkYielding() {
   const Vec3 right(player_.forward.z, 0, -player_.forward.x);
   for (auto& h : cars_) {
-    TrafficCar& car = *h.car;
+    TrafficCar& car = *h.part;
     const bool wasGiving = car.yielding && !car.oncoming;
     car.yielding = false;
     car.oncoming = false;
@@ -66,7 +66,7 @@ void TrafficManager::MarkYielding() {
       }
     }
   for (auto& h : cars_) {
-    TrafficCar& car = *h.car;
+    TrafficCar& car = *h.part;
     if (!car.yielding || car.oncoming || car.lane < 0 || net_.lane(car.lane).isMovement()) {
       car.yieldStop = -1;
       continue;

@@ -1,13 +1,9 @@
-// One list of the packages' component types; each package adds its own line here.
+// One list of the engine's packages; each registers its own types (and dump sections and verbs).
 #include "platform/catalog/platform_types.h"
 
-#include "platform/audio/sound_settings.h"
-#include "platform/audio/sound_source.h"
+#include "platform/audio/audio_package.h"
 #include "platform/character/character_package.h"
-#include "platform/core/registry.h"
-#include "platform/navigation/autopilot.h"
-#include "platform/navigation/road_node.h"
-#include "platform/vehicle/vehicle_camera.h"
+#include "platform/navigation/navigation_package.h"
 #include "platform/vehicle/vehicle_package.h"
 
 namespace ll {
@@ -15,11 +11,8 @@ namespace ll {
 void RegisterPlatformTypes(Registry& registry) {
   RegisterVehiclePackage(registry);
   RegisterCharacterPackage(registry);
-  VehicleCamera::Register(registry);
-  RoadNode::Register(registry);
-  Autopilot::Register(registry);
-  MasterVolume::Register(registry);
-  SoundSource::Register(registry);
+  RegisterNavigationPackage(registry);
+  RegisterAudioPackage(registry);
 }
 
 }  // namespace ll

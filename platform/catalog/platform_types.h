@@ -1,4 +1,4 @@
-// The component types the engine's own packages bring (vehicle, character, camera, ...).
+// The component types the engine's own packages bring (vehicle, character, navigation, audio).
 #pragma once
 
 namespace ll {

@@ -10,7 +10,16 @@
 
 namespace ll {
 
-Console::Console(Engine& engine, std::ostream& out, std::ostream& err) : engine_(engine), out_(out), err_(err) {}
+Console::Console(Engine& engine, std::ostream& out, std::ostream& err)
+    : engine_(engine), out_(out), err_(err), verbs_(engine.registry()) {}
+
+GameObject& Console::Find(const std::string& ref) {
+  GameObject* o = FindOrNull(ref);
+  if (!o) Stop("unknown REF \"" + ref + "\"");
+  return *o;
+}
+
+void Console::Stop(const std::string& message) { throw ScriptError{message}; }
 
 int Console::Run(const std::vector<ScriptCommand>& commands) {
   for (auto& c : commands) {
@@ -32,21 +41,15 @@ int Console::Run(const std::vector<ScriptCommand>& commands) {
   return failed_ ? 1 : 0;
 }
 
-GameObject* Console::Ref(const ScriptCommand& c, const std::string& ref, bool required) {
+GameObject* Console::FindOrNull(const std::string& ref) {
   Scene* s = engine_.scene();
-  GameObject* o = nullptr;
-  if (s && !ref.empty()) {
-    if (ref[0] == '#')
-      o = s->FindWithTag(ref.substr(1));
-    else if (ref[0] == '@') {
-      if (Component* comp = s->FindFirstOfTypeName(ref.substr(1))) o = comp->gameObject();
-    } else if (ref.find('/') != std::string::npos)
-      o = s->FindByPath(ref);
-    else
-      o = s->FindByName(ref);
+  if (!s || ref.empty()) return nullptr;
+  if (ref[0] == '#') return s->FindWithTag(ref.substr(1));
+  if (ref[0] == '@') {
+    Component* comp = s->FindFirstOfTypeName(ref.substr(1));
+    return comp ? comp->gameObject() : nullptr;
   }
-  if (!o && required) throw ScriptError{"unknown REF \"" + ref + "\""};
-  return o;
+  return ref.find('/') != std::string::npos ? s->FindByPath(ref) : s->FindByName(ref);
 }
 
 void Console::RunFrames(int count, float dt) {
@@ -72,7 +75,7 @@ void Console::Check(const ScriptCommand& c, bool ok, const std::string& expected
 
 void Console::Execute(const ScriptCommand& c) {
   // Every command was checked against its row when the script was read.
-  const VerbRow* row = FindVerb(c.verb, c.args);
+  const VerbRow* row = verbs_.Find(c.verb, c.args);
   if (!row) throw ScriptError{"unknown command \"" + c.verb + "\""};
   row->run(*this, c);
   out_.flush();
@@ -87,11 +90,11 @@ std::vector<LogLine> Console::NewLogLines() {
   return std::vector<LogLine>(log.lines().begin() + long(std::min(from, log.lines().size())), log.lines().end());
 }
 
-Console::FieldRef Console::Field(const ScriptCommand& c, const std::string& ref, const std::string& name) {
-  GameObject* o = Ref(c, ref);
+Console::FieldRef Console::Field(const std::string& ref, const std::string& name) {
+  GameObject& o = Find(ref);
   FieldRef field;
-  field.component = FindComponentWithField(*o, name, &field.info);
-  if (!field.component) throw ScriptError{"no component of " + o->Path() + " has a field \"" + name + "\""};
+  field.component = FindComponentWithField(o, name, &field.info);
+  if (!field.component) Stop("no component of " + o.Path() + " has a field \"" + name + "\"");
   return field;
 }
 
@@ -99,42 +102,6 @@ AdsSimulation& Console::Simulation() {
   AdsSimulation* simulation = engine_.adsSimulation();
   if (!simulation) throw ScriptError{"this game's ad service takes no test controls"};
   return *simulation;
-}
-
-void Console::SetField(const ScriptCommand& c) {
-  const auto& a = c.args;
-  auto [comp, f] = Field(c, a[0], a[1]);
-  std::string text;
-  for (size_t i = 2; i < a.size(); ++i) text += (i > 2 ? " " : "") + a[i];
-  Json value;
-  switch (f->kind) {
-    case FieldKind::Int:
-    case FieldKind::Float:
-    case FieldKind::Bool:
-    case FieldKind::Color:
-      try {
-        value = f->kind == FieldKind::Color ? Json::parse("[" + text + "]") : Json::parse(text);
-      } catch (const Json::exception&) {
-        throw ScriptError{"\"" + text + "\" is not " + FieldKindName(f->kind)};
-      }
-      break;
-    case FieldKind::ObjectList: {
-      value = Json::array();
-      for (size_t i = 2; i < a.size(); ++i) value.push_back(Ref(c, a[i])->Path());
-      break;
-    }
-    case FieldKind::Object: value = text == "null" ? Json(nullptr) : Json(Ref(c, text)->Path()); break;
-    default: value = text == "null" && f->kind != FieldKind::String ? Json(nullptr) : Json(text);
-  }
-  FieldContext ctx;
-  ctx.assets = &engine_.assets();
-  ctx.resolve = [this](const std::string& path, std::string& error) -> ObjectRef {
-    GameObject* t = engine_.scene()->FindByPath(path);
-    if (!t) error = "no object at " + path;
-    return t ? ObjectRef(t->shared_from_this()) : ObjectRef();
-  };
-  std::string err = f->set(*comp, value, ctx);
-  if (!err.empty()) throw ScriptError{a[1] + ": " + err};
 }
 
 }  // namespace ll

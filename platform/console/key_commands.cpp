@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/console/console.h"
+#include "platform/console/console_verbs.h"
 #include "platform/console/verb_table.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
@@ -26,37 +28,35 @@ std::string UnknownKey(const std::string& name) {
 
 bool FitsSeconds(const std::string& s) { return InRange(s, 0, Console::kMaxWaitSeconds); }
 
+bool FitsKey(const VerbArgs& a) { return a.size() == 2 && IsKeyName(a[1]); }
+std::string WhatIsWrongWithKey(const VerbArgs& a) { return a.size() == 2 ? UnknownKey(a[1]) : ""; }
+
+void KeyDown(Console& k, const ScriptCommand& c) { k.engine().input().QueueKey(c.args[1], true); }
+void KeyUp(Console& k, const ScriptCommand& c) { k.engine().input().QueueKey(c.args[1], false); }
+
+void Hold(Console& k, const ScriptCommand& c) {
+  InputState& input = k.engine().input();
+  input.QueueKey(c.args[0], true);
+  k.Wait(std::stod(c.args[1]));
+  input.QueueKey(c.args[0], false);
+}
+
+bool FitsHold(const VerbArgs& a) { return a.size() == 2 && IsKeyName(a[0]) && FitsSeconds(a[1]); }
+
+std::string WhatIsWrongWithHold(const VerbArgs& a) {
+  if (a.size() != 2) return "";
+  if (!IsKeyName(a[0])) return UnknownKey(a[0]);
+  return "hold " + a[0] + ": SECONDS \"" + a[1] + "\" is not a number from 0 to 86400";
+}
+
+const VerbRow kRows[] = {
+    {"key", {"down"}, {"key down NAME"}, "", FitsKey, KeyDown, WhatIsWrongWithKey},
+    {"key", {"up"}, {"key up NAME"}, "", FitsKey, KeyUp, WhatIsWrongWithKey},
+    {"hold", {}, {"hold NAME SECONDS"}, "SECONDS from 0 to 86400", FitsHold, Hold, WhatIsWrongWithHold},
+};
+
 }  // namespace
 
-std::vector<VerbRow> Console::Verbs::Keys() {
-  std::vector<VerbRow> rows;
-  for (const bool down : {true, false}) {
-    const std::string word = down ? "down" : "up";
-    rows.push_back({"key",
-                    {word},
-                    {"key " + word + " NAME"},
-                    "",
-                    [](const VerbArgs& a) { return a.size() == 2 && IsKeyName(a[1]); },
-                    [down](Console& k, const ScriptCommand& c) { k.engine_.input().QueueKey(c.args[1], down); },
-                    [](const VerbArgs& a) { return a.size() == 2 ? UnknownKey(a[1]) : ""; }});
-  }
-  rows.push_back({"hold",
-                  {},
-                  {"hold NAME SECONDS"},
-                  "SECONDS from 0 to 86400",
-                  [](const VerbArgs& a) { return a.size() == 2 && IsKeyName(a[0]) && FitsSeconds(a[1]); },
-                  [](Console& k, const ScriptCommand& c) {
-                    InputState& input = k.engine_.input();
-                    input.QueueKey(c.args[0], true);
-                    k.Wait(std::stod(c.args[1]));
-                    input.QueueKey(c.args[0], false);
-                  },
-                  [](const VerbArgs& a) -> std::string {
-                    if (a.size() != 2) return "";
-                    if (!IsKeyName(a[0])) return UnknownKey(a[0]);
-                    return "hold " + a[0] + ": SECONDS \"" + a[1] + "\" is not a number from 0 to 86400";
-                  }});
-  return rows;
-}
+std::vector<VerbRow> KeyVerbs() { return {std::begin(kRows), std::end(kRows)}; }
 
 }  // namespace ll

@@ -52,7 +52,7 @@ std::string Unquote(const std::string& w) { return !w.empty() && w[0] == '"' ? w
 
 }  // namespace
 
-ParsedScript ParseScript(const std::string& text) {
+ParsedScript ParseScript(const std::string& text, const VerbTable& verbs) {
   ParsedScript out;
   std::istringstream in(text);
   std::string line;
@@ -70,7 +70,7 @@ ParsedScript ParseScript(const std::string& text) {
     c.verb = Unquote(words[0]);
     for (size_t i = 1; i < words.size(); ++i) c.args.push_back(words[i]);
     // Only `expect text`, `expect log`, `echo` and values keep their quote marker.
-    std::string err = CheckCommand(c.verb, [&] {
+    std::string err = verbs.Check(c.verb, [&] {
       std::vector<std::string> plain;
       for (auto& w : c.args) plain.push_back(Unquote(w));
       return plain;

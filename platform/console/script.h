@@ -7,6 +7,8 @@
 
 namespace ll {
 
+class VerbTable;
+
 struct ScriptCommand {
   int line = 0;
   std::string verb;
@@ -18,7 +20,8 @@ struct ParsedScript {
   std::string error;  // "line N: ..." for the first malformed line, empty when all parsed
 };
 
-// Splits and checks every line: known verbs with the right number and kind of arguments.
-ParsedScript ParseScript(const std::string& text);
+// Splits and checks every line against the table: known verbs with the right number and kind of
+// arguments.
+ParsedScript ParseScript(const std::string& text, const VerbTable& verbs);
 
 }  // namespace ll

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/console/console_verbs.h"
+#include "platform/core/registry.h"
+
 namespace ll {
 
 // Both read the whole word: a word holding a NUL byte (or nothing before one) is no number.
@@ -40,34 +43,31 @@ bool OneOf(const std::string& s, std::initializer_list<const char*> words) {
   return std::any_of(words.begin(), words.end(), [&](const char* w) { return s == w; });
 }
 
-const std::vector<VerbRow>& VerbTable() {
-  static const std::vector<VerbRow> rows = [] {
-    std::vector<VerbRow> all = Console::Verbs::Commands();
-    for (auto* part : {&Console::Verbs::Keys, &Console::Verbs::Expectations, &Console::Verbs::WorldExpectations}) {
-      std::vector<VerbRow> more = part();
-      all.insert(all.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
-    }
-    return all;
-  }();
-  return rows;
+VerbTable::VerbTable(const Registry& registry) {
+  for (auto* part : {&CommandVerbs, &KeyVerbs, &ExpectationVerbs, &WorldExpectationVerbs}) Append(part());
+  for (const Registry::VerbRows& package : registry.verbRows()) Append(package());
 }
 
-namespace {
+void VerbTable::Append(std::vector<VerbRow> rows) {
+  rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+}
 
-bool IsFamily(const std::string& verb) {
-  for (const VerbRow& row : VerbTable())
+bool VerbTable::IsFamily(const std::string& verb) const {
+  for (const VerbRow& row : rows_)
     if (row.verb == verb && !row.words.empty()) return true;
   return false;
 }
 
 // "usage: ads ready|result|init-delay|duration ...": a family's second words.
-std::string FamilyUsage(const std::string& verb) {
+std::string VerbTable::FamilyUsage(const std::string& verb) const {
   std::string words;
-  for (const VerbRow& row : VerbTable())
+  for (const VerbRow& row : rows_)
     if (row.verb == verb)
       for (const std::string& w : row.words) words += (words.empty() ? "" : "|") + w;
   return "usage: " + verb + " " + words + " ...";
 }
+
+namespace {
 
 std::string Usage(const VerbRow& row) {
   std::string text = "usage: ";
@@ -77,9 +77,9 @@ std::string Usage(const VerbRow& row) {
 
 }  // namespace
 
-const VerbRow* FindVerb(const std::string& verb, const VerbArgs& args) {
+const VerbRow* VerbTable::Find(const std::string& verb, const VerbArgs& args) const {
   const VerbRow* anyWord = nullptr;
-  for (const VerbRow& row : VerbTable()) {
+  for (const VerbRow& row : rows_) {
     if (row.verb != verb) continue;
     if (row.words.empty()) {
       anyWord = anyWord ? anyWord : &row;
@@ -90,8 +90,8 @@ const VerbRow* FindVerb(const std::string& verb, const VerbArgs& args) {
   return anyWord;
 }
 
-std::string CheckCommand(const std::string& verb, const VerbArgs& args) {
-  const VerbRow* row = FindVerb(verb, args);
+std::string VerbTable::Check(const std::string& verb, const VerbArgs& args) const {
+  const VerbRow* row = Find(verb, args);
   if (!row) {
     if (!IsFamily(verb)) return "unknown command \"" + verb + "\"";
     if (verb == "expect" && !args.empty()) return "unknown expectation \"" + args[0] + "\"";

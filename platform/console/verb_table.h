@@ -1,16 +1,20 @@
 // The console's language as one table: a row for each verb (and, for the families `expect`,
-// `ads`, `set` and `print`, for each second word) gives the forms a script writes it in, exactly
-// as docs/console.md shows them, how its arguments are checked before anything runs, and what it
-// does. A verb is added in one place; a test holds the table and the documentation together.
+// `ads`, `set`, `print` and `traffic`, for each second word) gives the forms a script writes it
+// in, exactly as docs/console.md shows them, how its arguments are checked before anything runs,
+// and what it does. A verb is added in one place: the console's own rows here, a package's rows
+// beside its types (Registry::AddVerbs); a test holds the table and the documentation together.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/console/console.h"
+#include "platform/console/script.h"
 
 namespace ll {
+
+class Console;
+class Registry;
 
 using VerbArgs = std::vector<std::string>;
 
@@ -28,13 +32,24 @@ struct VerbRow {
   std::function<std::string(const VerbArgs& args)> whatIsWrong = nullptr;
 };
 
-// Every row, in the order of the documentation.
-const std::vector<VerbRow>& VerbTable();
-// The row a command's verb and words select, or null.
-const VerbRow* FindVerb(const std::string& verb, const VerbArgs& args);
-// Checks a command against its row: an error text ("usage: frames N [DT], ...", "unknown
-// command ..."), or empty when it fits.
-std::string CheckCommand(const std::string& verb, const VerbArgs& args);
+// Every verb a script may use: the console's own rows in the order of the documentation, then
+// the rows the registry's packages added.
+class VerbTable {
+ public:
+  explicit VerbTable(const Registry& registry);
+  const std::vector<VerbRow>& rows() const { return rows_; }
+  // The row a command's verb and words select, or null.
+  const VerbRow* Find(const std::string& verb, const VerbArgs& args) const;
+  // Checks a command against its row: an error text ("usage: frames N [DT], ...", "unknown
+  // command ..."), or empty when it fits.
+  std::string Check(const std::string& verb, const VerbArgs& args) const;
+
+ private:
+  void Append(std::vector<VerbRow> rows);
+  bool IsFamily(const std::string& verb) const;
+  std::string FamilyUsage(const std::string& verb) const;
+  std::vector<VerbRow> rows_;
+};
 
 // --- The argument checks the rows share
 // A finite number that fits a float (no "nan", "inf" or 1e39).

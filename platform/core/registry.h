@@ -19,6 +19,7 @@
 namespace ll {
 
 class AssetLibrary;
+struct VerbRow;  // a row of the test console's language (platform/console/verb_table.h)
 using Json = nlohmann::json;
 
 enum class FieldKind { Int, Float, Bool, String, Object, ObjectList, Color, Material, Texture };
@@ -148,9 +149,8 @@ class TypeBuilder {
   template <class M, size_t N>
   TypeBuilder& FieldFamily(const std::string& pattern, int first, std::array<M, N> T::*member) {
     for (size_t i = 0; i < N; ++i)
-      info_.fields.push_back(MakeField<M>(Number(pattern, first + int(i)), [member, i](Component& c) -> M& {
-        return (static_cast<T&>(c).*member)[i];
-      }));
+      info_.fields.push_back(MakeField<M>(Number(pattern, first + int(i)),
+                                          [member, i](Component& c) -> M& { return (static_cast<T&>(c).*member)[i]; }));
     return *this;
   }
   TypeBuilder& Op(const std::string& name, void (T::*fn)()) {
@@ -232,7 +232,8 @@ class Registry {
                                 if (!rows.is_array()) return "expected a list of rows";
                                 std::vector<Row> read(rows.size());
                                 for (size_t i = 0; i < rows.size(); ++i) {
-                                  if (!rows[i].is_object()) return "row " + std::to_string(i + 1) + ": expected an object";
+                                  if (!rows[i].is_object())
+                                    return "row " + std::to_string(i + 1) + ": expected an object";
                                   std::string error = readRow(rows[i], read[i]);
                                   if (!error.empty()) return "row " + std::to_string(i + 1) + ": " + error;
                                 }
@@ -248,10 +249,18 @@ class Registry {
   void AddDumpSection(const std::string& key, DumpSection build) { dumpSections_[key] = std::move(build); }
   const std::map<std::string, DumpSection>& dumpSections() const { return dumpSections_; }
 
+  // Verbs of the test console that a package answers itself, added beside its types as its dump
+  // section is ("traffic off", say): `rows` gives the package's rows of the verb table, and the
+  // console takes them after its own.
+  using VerbRows = std::function<std::vector<VerbRow>()>;
+  void AddVerbs(VerbRows rows) { verbRows_.push_back(std::move(rows)); }
+  const std::vector<VerbRows>& verbRows() const { return verbRows_; }
+
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>> types_;
   std::map<std::string, TableInfo> tables_;
   std::map<std::string, DumpSection> dumpSections_;
+  std::vector<VerbRows> verbRows_;
 };
 
 // The registered type of a component, or null for one made outside the registry.

@@ -86,7 +86,14 @@ struct PhysicsWorld::Impl {
   const Scene* scene = nullptr;
   unsigned long structureVersion = ~0ul;
 
-  Impl() { world.setGravity(btVector3(0, -9.81f, 0)); }
+  Impl() {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    // Bounds are kept for what moves: Bullet's own moving bodies, and every body or volume this
+    // world or its users place by hand (each such placement updates its bounds at once). The
+    // city's still colliders keep the bounds they were added with instead of thousands of
+    // recomputations a step.
+    world.setForceUpdateAllAabbs(false);
+  }
   ~Impl() { RemoveAll(); }
 
   void RemoveEntry(Entry& e) {
@@ -110,9 +117,7 @@ struct PhysicsWorld::Impl {
     return nullptr;
   }
 
-  btTransform PoseOf(const GameObject& o) const {
-    return btTransform(ToBt(o.rotation()), ToBt(o.position()));
-  }
+  btTransform PoseOf(const GameObject& o) const { return btTransform(ToBt(o.rotation()), ToBt(o.position())); }
 
   void AddTrigger(GameObject& o) {
     auto e = std::make_unique<Entry>();
@@ -149,7 +154,8 @@ struct PhysicsWorld::Impl {
       if (part.collider && !part.collider->isTrigger) {
         auto* child = MakeShape(*part.collider, WorldScale(&part));
         Quat rel = glm::inverse(o.rotation()) * part.rotation();
-        Vec3 offset = glm::inverse(o.rotation()) * (part.position() - o.position()) + rel * (part.collider->center * WorldScale(&part));
+        Vec3 offset = glm::inverse(o.rotation()) * (part.position() - o.position()) +
+                      rel * (part.collider->center * WorldScale(&part));
         compound->addChildShape(btTransform(ToBt(rel), ToBt(offset)), child);
         e->childShapes.emplace_back(child);
         partOf[child] = &part;
@@ -313,6 +319,14 @@ struct PhysicsWorld::Impl {
     const btCollisionObject* self;
     bool selfHasBody;
     std::vector<GameObject*> found;
+    // A still volume's pairs with still scenery count for nothing: they are dropped before
+    // Bullet works out their contact points (a volume on the street meets the road every step).
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (!ContactResultCallback::needsCollision(proxy)) return false;
+      if (selfHasBody) return true;
+      const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      return impl->HasBody(co) || (!impl->external.empty() && impl->IsExternal(co));
+    }
     btScalar addSingleResult(btManifoldPoint& pt, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
       if (pt.getDistance() > 0) return 0;

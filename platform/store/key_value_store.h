@@ -108,7 +108,8 @@ class KeyValueStore {
   void SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
 
  private:
-  struct Db;  // The SQLite connection and prepared statements (key_value_store.cpp).
+  struct Db;       // The SQLite connection and its write statement (key_value_store_db.h).
+  struct Opening;  // The steps of Open, one for each case of recovery (key_value_store_open.cpp).
   struct Value {
     bool isFloat = false;
     bool saved = false;  // Whether the file holds this exact value (false after a failed write).
@@ -135,7 +136,7 @@ class KeyValueStore {
   std::string path_;
   Log& log_;
   Map values_;
-  std::vector<std::string> pending_;  // keys whose value the file does not hold yet, oldest first
+  std::vector<std::string> pending_;   // keys whose value the file does not hold yet, oldest first
   std::vector<std::string> unlogged_;  // keys set since the last write was tried, for its error line
   int together_ = 0;
   bool reopenable_ = false;  // the file could not be opened for a reason that may pass (a full disk)

@@ -83,20 +83,24 @@ bool Under(const GameObject* o, const GameObject& root) {
 }  // namespace
 
 void SightFade::Place(Prop& p, const GameObject& o) {
-  p.box = o.LocalToWorld() * glm::translate(Mat4(1), o.renderer->offset) * glm::scale(Mat4(1), o.renderer->size);
+  const MeshRenderer& r = *o.renderer;
+  p.box = o.LocalToWorld() * glm::translate(Mat4(1), r.offset) * glm::scale(Mat4(1), r.size);
   p.toBox = glm::inverse(p.box);
   p.centre = Vec3(p.box * Vec4(0, 0, 0, 1));
+  p.reach = 0;
   p.top = -1e9f;
-  for (int corner = 0; corner < 8; ++corner)
-    p.top = std::max(p.top,
-                     (p.box * Vec4((corner & 1) - 0.5f, ((corner >> 1) & 1) - 0.5f, ((corner >> 2) & 1) - 0.5f, 1)).y);
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 at = Vec3(p.box * Vec4((corner & 1) - 0.5f, ((corner >> 1) & 1) - 0.5f, ((corner >> 2) & 1) - 0.5f, 1));
+    p.reach = std::max(p.reach, glm::distance(at, p.centre));
+    p.top = std::max(p.top, at.y);
+  }
   p.pose = o.poseVersion;
 }
 
 void SightFade::FindMovers() {
   for (size_t i = 0; i < props_.size(); ++i) {
     const GameObject* o = props_[i].object.get();
-    if (!o || o->poseVersion == props_[i].pose) continue;
+    if (!o || !o->renderer || o->poseVersion == props_[i].pose) continue;
     Place(props_[i], *o);
     if (std::find(movers_.begin(), movers_.end(), i) == movers_.end()) movers_.push_back(i);
   }
@@ -104,36 +108,57 @@ void SightFade::FindMovers() {
 }
 
 void SightFade::Gather(Scene& scene) {
+  // Still scenery keeps its pose, so most of a gathering is the last one's: an object's box is
+  // worked out again only when the object is new or its pose, size or offset has changed since.
+  if (gatheredFrom_ != &scene) seen_.clear();
+  std::swap(seen_, seenBefore_);
+  seen_.clear();
   props_.clear();
+  size_t before = 0;
   for (auto& o : scene.objects()) {
     if (!o->renderer || o->renderer->layer != kWorldLayer || o->isTemplate() || o->renderer->dynamic) continue;
     if (!StillScenery(*o)) continue;
-    Prop p;
-    p.object = ObjectRef(o);
-    Place(p, *o);
-    const float radius = 0.5f * glm::length(Vec3(p.box * Vec4(1, 1, 1, 0)));
-    if (radius > kLargestProp || std::fabs(glm::determinant(p.box)) < 1e-9f) continue;
-    props_.push_back(p);
+    const MeshRenderer& r = *o->renderer;
+    while (before < seenBefore_.size() && seenBefore_[before].serial < o->serial) ++before;
+    const Seen* was = before < seenBefore_.size() ? &seenBefore_[before] : nullptr;
+    if (was && was->serial == o->serial && was->poseVersion == o->poseVersion && was->offset == r.offset &&
+        was->size == r.size && was->prop.object.get() == o.get()) {
+      seen_.push_back(*was);
+    } else {
+      const Mat4 box = o->LocalToWorld() * glm::translate(Mat4(1), r.offset) * glm::scale(Mat4(1), r.size);
+      const float radius = 0.5f * glm::length(Vec3(box * Vec4(1, 1, 1, 0)));
+      Seen s{o->serial, o->poseVersion, r.offset, r.size, false, {}};
+      s.prop.object = ObjectRef(o);
+      if (radius <= kLargestProp && std::fabs(glm::determinant(box)) >= 1e-9f) {
+        s.isProp = true;
+        Place(s.prop, *o);
+      }
+      seen_.push_back(s);
+    }
+    if (seen_.back().isProp) props_.push_back(seen_.back().prop);
   }
   movers_.clear();
   Vec3 low(0), high(0);
   propReach_ = 0;  // the furthest any prop's corner lies from its centre
   for (size_t i = 0; i < props_.size(); ++i) {
-    for (int corner = 0; corner < 8; ++corner) {
-      const Vec4 at((corner & 1) - 0.5f, ((corner >> 1) & 1) - 0.5f, ((corner >> 2) & 1) - 0.5f, 1);
-      propReach_ = std::max(propReach_, glm::distance(Vec3(props_[i].box * at), props_[i].centre));
-    }
+    propReach_ = std::max(propReach_, props_[i].reach);
     low = i ? glm::min(low, props_[i].centre) : props_[i].centre;
     high = i ? glm::max(high, props_[i].centre) : props_[i].centre;
   }
   gridLow_ = low;
   gridColumns_ = int((high.x - low.x) / kCell) + 1;
   gridRows_ = int((high.z - low.z) / kCell) + 1;
-  grid_.assign(size_t(gridColumns_) * size_t(gridRows_), {});
-  for (size_t i = 0; i < props_.size(); ++i) {
-    const int column = int((props_[i].centre.x - low.x) / kCell), row = int((props_[i].centre.z - low.z) / kCell);
-    grid_[size_t(row) * size_t(gridColumns_) + size_t(column)].push_back(i);
-  }
+  // Each square's props, in gathering order, one square after another.
+  auto cellOf = [&](const Prop& p) {
+    const int column = int((p.centre.x - low.x) / kCell), row = int((p.centre.z - low.z) / kCell);
+    return size_t(row) * size_t(gridColumns_) + size_t(column);
+  };
+  cellStart_.assign(size_t(gridColumns_) * size_t(gridRows_) + 1, 0);
+  for (const Prop& p : props_) ++cellStart_[cellOf(p) + 1];
+  for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+  cellProps_.resize(props_.size());
+  fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  for (size_t i = 0; i < props_.size(); ++i) cellProps_[fill_[cellOf(props_[i])]++] = i;
   gatheredFrom_ = &scene;
   gatheredAt_ = scene.structureVersion();
   sinceGather_ = 0;
@@ -149,8 +174,9 @@ void SightFade::PropsNear(Vec3 low, Vec3 high, std::vector<size_t>& out) const {
   const int r0 = cell(low.z, gridLow_.z, gridRows_), r1 = cell(high.z, gridLow_.z, gridRows_);
   for (int r = r0; r <= r1; ++r)
     for (int c = c0; c <= c1; ++c) {
-      const auto& in = grid_[size_t(r) * size_t(gridColumns_) + size_t(c)];
-      out.insert(out.end(), in.begin(), in.end());
+      const size_t cell = size_t(r) * size_t(gridColumns_) + size_t(c);
+      out.insert(out.end(), cellProps_.begin() + long(cellStart_[cell]),
+                 cellProps_.begin() + long(cellStart_[cell + 1]));
     }
   std::sort(out.begin(), out.end());
 }

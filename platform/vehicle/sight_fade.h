@@ -51,8 +51,18 @@ class SightFade {
     Mat4 box{1};    // the unit cube its mesh fills, to the world
     Mat4 toBox{1};  // the inverse
     Vec3 centre{0};
+    float reach = 0;    // the furthest its box's corners lie from its centre
     float top = 0;      // the highest corner's height
     unsigned pose = 0;  // the object's pose version the box was taken at
+  };
+  // A piece of still scenery as last gathered: what its box was worked out from, and the box.
+  // Gathering again takes the box as it was where none of that has changed.
+  struct Seen {
+    unsigned long serial;
+    unsigned poseVersion;
+    Vec3 offset, size;
+    bool isProp;  // small enough and not flat
+    Prop prop;
   };
   void Gather(Scene& scene);
   static void Place(Prop& p, const GameObject& o);
@@ -63,13 +73,15 @@ class SightFade {
   void PropsNear(Vec3 low, Vec3 high, std::vector<size_t>& out) const;
 
   std::vector<Prop> props_;
+  std::vector<Seen> seen_, seenBefore_;  // in creation order
   // The props by their centre's square of the ground (kCell metres a side), so that a frame tests
   // the few props about the camera's line instead of every prop in the city.
   static constexpr float kCell = 16;
   Vec3 gridLow_{0};
   float propReach_ = 0;
   int gridColumns_ = 0, gridRows_ = 0;
-  std::vector<std::vector<size_t>> grid_;
+  std::vector<size_t> cellStart_;  // square c's props are cellProps_[cellStart_[c]] up to cellStart_[c + 1]
+  std::vector<size_t> cellProps_, fill_;
   std::vector<size_t> near_, movers_;
   std::vector<ObjectRef> faded_, now_;
   float sinceGather_ = kRegatherSeconds;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/audio/sound_maker.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 
@@ -11,7 +12,7 @@ namespace ll {
 
 class Registry;
 
-class SirenLights : public Component {
+class SirenLights : public Component, public SoundMaker {
  public:
   static constexpr int kOff = 0;
   static constexpr int kOn = 1;
@@ -33,6 +34,8 @@ class SirenLights : public Component {
   void SetMode(int newMode);
   // Which colour is lit now (for the dump and tests): 0 none, 1 red, 2 blue.
   int litColor() const { return lit_; }
+  // The siren sounds while the lights are on.
+  Sounding Heard() const override { return {.siren = mode == kOn, .sirenYelp = yelp}; }
 
   static void Register(Registry& registry);
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "platform/audio/sound_maker.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/physics/physics_world.h"
@@ -19,7 +20,7 @@ namespace ll {
 
 class Registry;
 
-class VehicleController : public Component, public ExternalBody {
+class VehicleController : public Component, public ExternalBody, public SoundMaker {
  public:
   static constexpr int kDefaultFleetSlot = 1;
   // Input fields at or above this count as a pulled handbrake.
@@ -68,6 +69,8 @@ class VehicleController : public Component, public ExternalBody {
   void Awake() override;
   void FixedUpdate() override;
   void OnDestroy() override;
+  // Its engine, heard at its revs while it runs.
+  Sounding Heard() const override { return {.engine = true, .engineRunning = engineRunning, .rpm = rpm}; }
 
   void StartEngine();
   void KillEngine();

@@ -2,6 +2,7 @@
 #include "platform/vehicle/vehicle_package.h"
 
 #include "platform/vehicle/siren_lights.h"
+#include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_dashboard.h"
 #include "platform/vehicle/vehicle_fleet.h"
@@ -18,6 +19,7 @@ void RegisterVehiclePackage(Registry& registry) {
   VehicleInput::Register(registry);
   VehicleDashboard::Register(registry);
   DashboardInput::Register(registry);
+  VehicleCamera::Register(registry);
   RegisterFleetTable(registry);
   registry.AddDumpSection("vehicleSettings", [](Engine& engine) { return VehicleSettingsOf(engine).ToJson(); });
 }

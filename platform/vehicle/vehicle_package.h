@@ -5,8 +5,8 @@ namespace ll {
 
 class Registry;
 
-// Registers VehicleController, SirenLights, VehicleSceneManager, VehicleInput, VehicleDashboard
-// and DashboardInput, and adds "vehicleSettings" to the state dump.
+// Registers VehicleController, SirenLights, VehicleSceneManager, VehicleInput, VehicleDashboard,
+// DashboardInput and VehicleCamera, and adds "vehicleSettings" to the state dump.
 void RegisterVehiclePackage(Registry& registry);
 
 }  // namespace ll

@@ -8,12 +8,15 @@ namespace ll {
 
 RenderBudget FrameGovernor::BudgetOfStep(int step) {
   step = std::clamp(step, 0, kLowestStep);
+  // 100 % down to the sharp scale; there the costs the level leaves open (multisampling, then the
+  // shadow map's refresh, then the pictures'); then on down to the lowest scale.
+  constexpr int kCuts = kLowestStep - kScaleSteps;
+  const int scaleSteps = step <= kSharpSteps ? step : std::max(kSharpSteps, step - kCuts);
   RenderBudget b;
-  b.scale = float(kMaxRenderScale - 5 * std::min(step, kScaleSteps)) / 100.0f;
-  // Beyond the lowest scale: multisampling, then the shadow map's refresh, then the pictures'.
-  b.multisampling = step <= kScaleSteps;
-  if (step >= kScaleSteps + 2) b.shadowRefreshFrames = 4;
-  if (step >= kScaleSteps + 3) b.pictureRefreshFrames = 4;
+  b.scale = float(kMaxRenderScale - 5 * scaleSteps) / 100.0f;
+  b.multisampling = step <= kSharpSteps;
+  if (step >= kSharpSteps + 2) b.shadowRefreshFrames = 4;
+  if (step >= kSharpSteps + 3) b.pictureRefreshFrames = 4;
   return b;
 }
 

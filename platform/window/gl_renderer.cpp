@@ -428,6 +428,7 @@ void GlRenderer::BeginFrame(int drawableWidth, int drawableHeight, int qualityLe
   // From the second frame on (the first shows as soon as it can), one program a frame.
   if (frame_ > 0) WarmUpNext();
   ++frame_;
+  covered_.clear();  // the interface tells this frame's
   windowWidth_ = std::max(1, drawableWidth);
   windowHeight_ = std::max(1, drawableHeight);
   quality_ = QualityFor(qualityLevel);
@@ -897,7 +898,18 @@ void GlRenderer::DrawPicture(GLenum kind, GLuint texture, GLuint fbo, int width,
   gl::ActiveTexture(GL_TEXTURE0);
   glBindTexture(kind, texture);
   gl::BindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  if (fbo == 0 && !covered_.empty()) {
+    // Into the window: only where the interface will not cover it.
+    UncoveredBoxes(width, height, covered_, uncovered_);
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelBox& b : uncovered_) {
+      glScissor(b.x, height - b.y - b.height, b.width, b.height);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
   gl::BindVertexArray(0);
   glBindTexture(kind, 0);
   gl::UseProgram(0);

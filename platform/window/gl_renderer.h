@@ -15,6 +15,7 @@
 #include "platform/core/render_parts.h"
 #include "platform/render/figure.h"
 #include "platform/render/render_backend.h"
+#include "platform/render/uncovered_boxes.h"
 #include "platform/window/frame_governor.h"
 #include "platform/window/gl_api.h"
 #include "platform/window/shaders.h"
@@ -53,6 +54,9 @@ class GlRenderer : public RenderBackend {
   // Matches each camera's aspect to the place it draws into, before the engine's camera stage.
   void FitCameras(const Scene& scene) const;
   void RenderCamera(const Scene& scene, const GameObject& camera, bool invertCulling) override;
+  // The boxes of the window (its pixels, from the top left) that the interface draws over this
+  // frame with nothing showing through: putting the screen picture into the window leaves them.
+  void CoverWithInterface(const std::vector<PixelBox>& opaque) { covered_ = opaque; }
   // Puts the screen picture into the window (the interface then draws on top).
   void EndFrame();
 
@@ -69,6 +73,9 @@ class GlRenderer : public RenderBackend {
   // on it, the rasteriser's threads included. Off in play: the waits cost the overlap.
   void ProfileStages(bool on) { profiling_ = on; }
   const std::map<std::string, double>& stageMs() const { return stageMs_; }
+  // Profiling: the time since the last stage ended belongs to `stage` (the window names the
+  // interface's drawing so).
+  void StageDone(const std::string& stage);
   const std::map<std::string, double>& stageCpuMs() const { return stageCpuMs_; }
   // Draw statistics of the last frame, for the benchmark.
   int drawCalls() const { return drawCalls_; }
@@ -152,8 +159,6 @@ class GlRenderer : public RenderBackend {
   // and that frame stalls: one such first draw a frame into tiny pictures of each kind, until each
   // lit program has been drawn in each, moves the stalls out of the first seconds of driving.
   void WarmUpNext();
-  // Profiling: the time since the last stage ended belongs to `stage`.
-  void StageDone(const std::string& stage);
   // A mesh in buffers of its own, set up for instanced drawing.
   MeshSlot MakeMeshSlot(const MeshData& data, GLenum usage);
   // The mesh slot of a dynamic mesh, its buffers brought up to its version; -1 when none is free.
@@ -212,7 +217,8 @@ class GlRenderer : public RenderBackend {
   unsigned long frame_ = 0;
   unsigned long gatheredFrame_ = ~0ul;
   int windowWidth_ = 1280, windowHeight_ = 720;
-  QualitySettings quality_{true, 4, 1};  // the level's settings, within this frame's budget
+  std::vector<PixelBox> covered_, uncovered_;  // this frame's, kept between frames
+  QualitySettings quality_{true, 4, 1};        // the level's settings, within this frame's budget
   RenderBudget budget_;
   int drawCalls_ = 0, drawnObjects_ = 0, drawnTriangles_ = 0;
   int warmed_ = 0;  // warm-up draws made

@@ -6,6 +6,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
+#include "platform/vehicle/vehicle_input.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "platform/window/paint_context.h"
 
@@ -61,7 +62,7 @@ bool OnScreenControls::Draw(const PaintContext& p, Engine& engine, const std::ve
   out = OnScreenOutput{};
   Scene* scene = engine.scene();
   const VehicleSettings& settings = VehicleSettingsOf(engine);
-  if (!scene || settings.controllerIndex != int(InputController::Mobile) || !scene->FindFirstOfTypeName("VehicleInput")) {
+  if (!scene || settings.controllerIndex != int(InputController::Mobile) || !scene->FindFirstOfType<VehicleInput>()) {
     wheelTouch_ = kNoTouch;
     return false;
   }

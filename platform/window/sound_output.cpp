@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/sound_maker.h"
 #include "platform/audio/sound_settings.h"
 #include "platform/audio/sound_source.h"
-#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 
@@ -17,36 +17,30 @@ namespace {
 constexpr int kSampleRate = 48000;
 constexpr int kBufferFrames = 1024;  // about 21 ms: late enough never to starve, soon enough to feel
 
-Json FieldOf(const Component& c, const char* name) {
-  const TypeInfo* type = TypeOf(c);
-  const FieldInfo* f = type ? type->FindField(name) : nullptr;
-  return f ? f->get(c) : Json();
-}
-
 }  // namespace
 
 SceneSounds ListenTo(const Scene& scene) {
   SceneSounds s;
-  const Component* engineOf = nullptr;
+  bool heardEngine = false;
   for (const Component* c : scene.components()) {
     if (!c->gameObject()->activeInHierarchy()) continue;
-    const std::string& type = c->typeName();
-    if (type == "SirenLights" && FieldOf(*c, "mode") == Json(1)) {
-      s.siren = true;
-      s.sirenYelp = s.sirenYelp || FieldOf(*c, "yelp") == Json(true);
+    if (const auto* maker = dynamic_cast<const SoundMaker*>(c)) {
+      const Sounding heard = maker->Heard();
+      s.siren = s.siren || heard.siren;
+      s.sirenYelp = s.sirenYelp || (heard.siren && heard.sirenYelp);
+      // The player's engine, else the first one.
+      if (heard.engine && (!heardEngine || c->gameObject()->tag == kPlayerTag)) {
+        heardEngine = true;
+        s.engineRunning = heard.engineRunning;
+        s.rpm = heard.rpm;
+      }
     }
-    if (type == "VehicleController" && (!engineOf || c->gameObject()->tag == kPlayerTag)) engineOf = c;
     if (const auto* source = dynamic_cast<const SoundSource*>(c); source && source->playing && source->enabled) {
       const float volume = std::isfinite(source->volume) ? std::clamp(source->volume, 0.0f, 1.0f) : 0.0f;
       if (source->sound == SoundSource::kWater) s.water = true;
       if (source->sound == SoundSource::kEngineHum) s.hum = std::min(1.0f, s.hum + volume);
       if (source->sound == SoundSource::kHorn) s.horn = std::max(s.horn, volume);
     }
-  }
-  if (engineOf) {
-    Json running = FieldOf(*engineOf, "engineRunning"), rpm = FieldOf(*engineOf, "rpm");
-    s.engineRunning = running.is_boolean() && running.get<bool>();
-    s.rpm = rpm.is_number() ? rpm.get<float>() : 0.0f;
   }
   return s;
 }

@@ -1,6 +1,7 @@
 // The sound device: opens SDL audio for the mixer and, every frame, tells the mixer what the scene
-// sounds like (any siren on, the player's revs, a wash's water running). Found through the
-// registry by type and field names, so the window needs no game or vehicle headers.
+// sounds like (any siren on, the player's revs, a wash's water running). Heard through the sound
+// sources and the sound makers' role (platform/audio), so the window needs no game or vehicle
+// headers.
 #pragma once
 
 #include <SDL.h>

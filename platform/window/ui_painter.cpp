@@ -9,6 +9,7 @@
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/window/ad_overlay.h"
+#include "platform/window/gl_api.h"
 #include "platform/window/gl_renderer.h"
 #include "platform/window/paint_context.h"
 
@@ -113,10 +114,16 @@ void InterfacePainter::DrawPictures(const PaintContext& p, GlRenderer& renderer,
     float frame = kPictureFrame * p.scale, half = frame / 2;
     p.list->AddRect(ImVec2(r.x - half, r.y - half), ImVec2(r.x + r.width + half, r.y + r.height + half),
                     ToImColor(kFrameColor), 1.5f * frame, 0, frame);
-    // Render targets keep their first row at the bottom.
+    // Render targets keep their first row at the bottom. The picture covers what lies beneath
+    // it: drawn without blending (a see-through thing in it leaves its alpha below 1), so the
+    // screen picture need not be put there.
+    p.list->AddCallback([](const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }, nullptr);
     p.list->AddImage(ImTextureID(intptr_t(id)), ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ImVec2(0, 1),
                      ImVec2(1, 0));
+    p.list->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+    opaque_.push_back(r);
   };
+  opaque_.clear();
   picture("mirror", {0.5f, 0}, kMirrorOffset, kMirrorSize);
   picture("minimap", {0, 0.5f}, kMinimapOffset, kMinimapSize);
 }

@@ -48,6 +48,8 @@ class InterfacePainter {
     std::string text;
   };
   const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
+  // Where the last frame drew something nothing shows through (the mirror's and map's pictures).
+  const std::vector<UiRect>& opaque() const { return opaque_; }
 
  private:
   void DrawElement(const struct PaintContext& p, Engine& engine, GlRenderer& renderer, const PlacedElement& element,
@@ -59,6 +61,7 @@ class InterfacePainter {
   OnScreenControls controls_;
   OnScreenOutput onScreen_;
   std::vector<DrawnText> drawnTexts_;
+  std::vector<UiRect> opaque_;
 };
 
 }  // namespace ll

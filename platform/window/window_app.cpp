@@ -60,7 +60,8 @@ std::string GameWindow::Open(const WindowOptions& options) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-  window_ = SDL_CreateWindow("Lifeline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  window_ = SDL_CreateWindow("Lifeline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                             flags);
   if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) return std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError();
@@ -72,8 +73,7 @@ std::string GameWindow::Open(const WindowOptions& options) {
     return std::string("the OpenGL context is \"") + (version ? version : "unknown") + "\", not 3.3 or later";
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
 
-  if (std::string e = renderer_->Init(options.dataDir, &engine_.log(), false); !e.empty())
-    return e;
+  if (std::string e = renderer_->Init(options.dataDir, &engine_.log(), false); !e.empty()) return e;
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;  // the layout is the scene's, nothing to remember
@@ -98,7 +98,8 @@ std::string GameWindow::Open(const WindowOptions& options) {
     input_.Apply(engine_.input(), painter_.onScreen(), lastInterface_.pointerTaken, lastInterface_.adCovers,
                  engine_.time().unscaledDeltaTime);
   };
-  if (!engine_.LoadSceneNow(options.scene)) return "the scene of build index " + std::to_string(options.scene) + " did not load";
+  if (!engine_.LoadSceneNow(options.scene))
+    return "the scene of build index " + std::to_string(options.scene) + " did not load";
   return "";
 }
 
@@ -149,12 +150,24 @@ bool GameWindow::Step(float seconds) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
-  lastInterface_ = painter_.Draw(engine_, *renderer_, input_, size());
+  const Vec2 windowSize = size();
+  lastInterface_ = painter_.Draw(engine_, *renderer_, input_, windowSize);
   input_.EndFrame();
   ImGui::Render();
+  // The interface's opaque parts in whole drawable pixels, each pixel wholly inside.
+  covered_.clear();
+  const float sx = windowSize.x > 0 ? float(dw) / windowSize.x : 1,
+              sy = windowSize.y > 0 ? float(dh) / windowSize.y : 1;
+  for (const UiRect& r : painter_.opaque()) {
+    const int x0 = int(std::ceil(r.x * sx)), y0 = int(std::ceil(r.y * sy));
+    covered_.push_back(
+        {x0, y0, int(std::floor((r.x + r.width) * sx)) - x0, int(std::floor((r.y + r.height) * sy)) - y0});
+  }
+  renderer_->CoverWithInterface(covered_);
   renderer_->EndFrame();
   glViewport(0, 0, dw, dh);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  renderer_->StageDone("interface");
   if (keepPicture_) ReadPicture();
   if (testLoadMs_ > 0) std::this_thread::sleep_for(std::chrono::duration<float, std::milli>(testLoadMs_));
   if (options_.vsync) glFinish();  // the work is done here; the swap may wait for the display
@@ -200,7 +213,8 @@ int GameWindow::Run() {
   auto last = std::chrono::steady_clock::now();
   for (int frame = 1;; ++frame) {
     auto now = std::chrono::steady_clock::now();
-    float seconds = options_.fixedFrameSeconds > 0 ? options_.fixedFrameSeconds : std::chrono::duration<float>(now - last).count();
+    float seconds =
+        options_.fixedFrameSeconds > 0 ? options_.fixedFrameSeconds : std::chrono::duration<float>(now - last).count();
     last = now;
     bool go = Step(seconds);
     if (shooting && frame >= options_.frames) {

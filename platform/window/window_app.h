@@ -26,11 +26,11 @@ struct WindowOptions {
   int width = 1280, height = 720;  // window points
   bool fullscreen = false;
   bool vsync = true;
-  bool hidden = false;         // tests and benchmarks: draw without showing the window
+  bool hidden = false;  // tests and benchmarks: draw without showing the window
   bool sound = true;
-  int scene = 0;               // build index to open on
-  std::string dataDir;         // where textures are read from (the scene data folder)
-  std::string screenshot;      // a PNG written after `frames` frames, then the run ends
+  int scene = 0;           // build index to open on
+  std::string dataDir;     // where textures are read from (the scene data folder)
+  std::string screenshot;  // a PNG written after `frames` frames, then the run ends
   int frames = 1;
   float fixedFrameSeconds = 0;  // > 0: every frame counts this long (screenshots, tests)
   // Hears of each frame put on screen: the milliseconds since the one before it (the first: since
@@ -96,6 +96,7 @@ class GameWindow {
   SdlInput input_;
   InterfacePainter painter_;
   InterfacePainter::Result lastInterface_;
+  std::vector<PixelBox> covered_;  // the interface's opaque parts this frame, kept between frames
   std::unique_ptr<SoundOutput> sound_;
   Picture lastPicture_;
   bool keepPicture_ = false;

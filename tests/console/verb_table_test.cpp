@@ -1,47 +1,18 @@
-// The console's verb table against its documentation: every form a row accepts stands in the
-// commands table of docs/console.md, and every command documented there has a row, so neither
-// can change without the other. Also the checks a row makes of a command's words.
+// The checks a row of the console's verb table makes of a command's words, and the rows a
+// package adds of its own. (The whole table against docs/console.md: tests/world.)
 #include "platform/console/verb_table.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <set>
+#include <sstream>
 #include <string>
+
+#include "platform/console/console.h"
+#include "platform/engine/engine.h"
+#include "tests/common/test_engine.h"
 
 namespace ll {
 namespace {
-
-// The `code` spans of the first column of the table under "## Commands", with the table's
-// escaped bars read as bars.
-std::set<std::string> DocumentedForms(const std::string& file) {
-  std::ifstream in(file);
-  std::set<std::string> forms;
-  bool inCommands = false;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("## ", 0) == 0) inCommands = line == "## Commands";
-    if (!inCommands || line.rfind("| `", 0) != 0) continue;
-    std::string cell = line.substr(2, line.find(" |", 2) - 2);
-    for (size_t from = cell.find('`'); from != std::string::npos;) {
-      size_t to = cell.find('`', from + 1);
-      if (to == std::string::npos) break;
-      std::string form = cell.substr(from + 1, to - from - 1);
-      for (size_t bar; (bar = form.find("\\|")) != std::string::npos;) form.replace(bar, 2, "|");
-      forms.insert(form);
-      from = cell.find('`', to + 1);
-    }
-  }
-  return forms;
-}
-
-TEST(VerbTable, EveryRowIsDocumentedAndEveryDocumentedCommandHasARow) {
-  std::set<std::string> documented = DocumentedForms(std::string(LL_DATA_DIR) + "/../docs/console.md");
-  ASSERT_FALSE(documented.empty()) << "no commands table in docs/console.md";
-  std::set<std::string> tabled;
-  for (const VerbRow& row : VerbTable()) tabled.insert(row.forms.begin(), row.forms.end());
-  for (const std::string& form : tabled) EXPECT_TRUE(documented.count(form)) << "not in docs/console.md: " << form;
-  for (const std::string& form : documented) EXPECT_TRUE(tabled.count(form)) << "no row of the verb table: " << form;
-}
 
 TEST(VerbTable, CommandsAreCheckedByTheirRow) {
   struct Case {
@@ -61,7 +32,6 @@ TEST(VerbTable, CommandsAreCheckedByTheirRow) {
       {"move", {"Player", "0", "-inf", "0"}, "usage: move REF to REF2 | move REF X Y Z, X Y Z from -10000 to 10000"},
       {"turn", {"Player", "0", "nan", "0"}, "usage: turn REF PITCH HEADING ROLL, angles from -3600 to 3600 degrees"},
       {"slide", {"Slider", "nan"}, "usage: slide REF V"},
-      {"drive", {"Player", "to", "Board", "inf"}, "usage: drive REF to REF2 [SECONDS], SECONDS above 0, at most 86400"},
       {"expect", {"float", "Cash", "1", "nan"}, "usage: expect float KEY V [TOL]"},
       // The store and operations take every value their kind holds, for the edge cases of odd codes.
       {"set", {"int", "carsel", "-2147483648"}, ""},
@@ -93,7 +63,39 @@ TEST(VerbTable, CommandsAreCheckedByTheirRow) {
       {"hold", {"D", "inf"}, "hold D: SECONDS \"inf\" is not a number from 0 to 86400"},
       {"hold", {"D"}, "usage: hold NAME SECONDS, SECONDS from 0 to 86400"},
   };
-  for (const Case& c : cases) EXPECT_EQ(CheckCommand(c.verb, c.args), c.error) << c.verb;
+  const VerbTable verbs{Registry()};
+  for (const Case& c : cases) EXPECT_EQ(verbs.Check(c.verb, c.args), c.error) << c.verb;
+}
+
+// A package's own verb: `bank N` stores N under "bank", and stops the script on a negative N.
+void AddBankVerb(Registry& registry) {
+  registry.AddVerbs([] {
+    return std::vector<VerbRow>{{"bank",
+                                 {},
+                                 {"bank N"},
+                                 "",
+                                 [](const VerbArgs& a) { return a.size() == 1 && IsInt(a[0]); },
+                                 [](Console& console, const ScriptCommand& c) {
+                                   const int n = std::stoi(c.args[0]);
+                                   if (n < 0) Console::Stop("bank: nothing below 0");
+                                   console.engine().store().SetInt("bank", n);
+                                 }}};
+  });
+}
+
+TEST(VerbTable, APackagesRowsAreCheckedAndRunLikeTheConsolesOwn) {
+  auto engine = StartTestEngine({.dataDir = LL_DATA_DIR, .types = AddBankVerb});
+  std::ostringstream out, err;
+  Console console(*engine, out, err);
+  EXPECT_EQ(VerbTable(Registry()).Check("bank", {"5"}), "unknown command \"bank\"");
+  EXPECT_EQ(console.verbs().Check("bank", {"five"}), "usage: bank N");
+  EXPECT_EQ(console.verbs().Check("frames", {"1"}), "");  // the console's own rows stay
+
+  ParsedScript script = ParseScript("bank 7\nbank -1\nbank 9\n", console.verbs());
+  ASSERT_EQ(script.error, "");
+  EXPECT_EQ(console.Run(script.commands), 2);
+  EXPECT_EQ(engine->store().GetInt("bank"), 7);
+  EXPECT_EQ(err.str(), "line 2: bank: nothing below 0\n");
 }
 
 }  // namespace

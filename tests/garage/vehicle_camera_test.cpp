@@ -360,5 +360,30 @@ TEST_F(GarageSceneTest, PropsThatFillThePictureFadeButThePavingAndWhatLiesBeyond
   EXPECT_LT(Object("Gate").renderer->opacity, 1.0f);
 }
 
+TEST_F(GarageSceneTest, TheNextGatheringOfFadingPropsSeesScenerySetAnewAndAdded) {
+  // Scenery moved, grown or made by code: once the scene's objects have changed, the props are
+  // gathered again, and each is tested where it stands and at the size it has now.
+  Load(1, CameraWith("") + ", " + kBareVehicle + R"(,
+    {"name": "Crown", "position": [0, 3, -2.5], "mesh": {"mesh": "sphere", "size": [2, 2, 2]}},
+    {"name": "Aside", "position": [8, 3, -2.5], "mesh": {"mesh": "sphere", "size": [2, 2, 2]}},
+    {"name": "Seed", "position": [-6, 3, -2.5], "mesh": {"mesh": "sphere", "size": [0.1, 0.1, 0.1]}})");
+  Run(0.5f);
+  ASSERT_LT(Object("Crown").renderer->opacity, 1.0f);
+  ASSERT_EQ(Object("Aside").renderer->opacity, 1.0f);
+  Object("Crown").SetPosition(Vec3(-20, 3, -2.5));
+  Object("Aside").SetPosition(Vec3(0, 3, -2.5));
+  Object("Seed").renderer->size = Vec3(14, 2, 2);  // now reaching across the line
+  GameObject* late = engine_->scene()->CreateObject("Late");
+  late->SetPosition(Vec3(0, 3, -2.5));
+  late->renderer.emplace();
+  late->renderer->mesh = "sphere";
+  late->renderer->size = Vec3(2);
+  Run(SightFade::kRegatherSeconds + 0.5f);
+  EXPECT_EQ(Object("Crown").renderer->opacity, 1.0f);
+  EXPECT_LT(Object("Aside").renderer->opacity, 1.0f);
+  EXPECT_LT(Object("Seed").renderer->opacity, 1.0f);
+  EXPECT_LT(late->renderer->opacity, 1.0f);
+}
+
 }  // namespace
 }  // namespace ll

@@ -2,7 +2,8 @@
 // with one enter and one leave and comes to rest on the ground; in one step a leave is heard
 // before an enter, and an object told to enter again is greeted anew without a leave; a held
 // (kinematic) body stays put until it is let go; the ray probe sees the nearest solid collider
-// and no trigger; how deep two bodies overlap and which way they touch.
+// and no trigger; how deep two bodies overlap and which way they touch; still colliders and
+// volumes moved by code are met at their new places.
 #include "platform/physics/physics_world.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,26 @@ TEST_F(PhysicsWorldTest, AHeldBodyStaysUntilLetGoAndAPlacedOneLosesItsVelocity) 
   Steps(1);
   EXPECT_NEAR(crate->position().x, 3, 1e-3);
   EXPECT_GT(physics.Velocity(crate).y, -0.5f) << "a body placed by hand starts from rest";
+}
+
+TEST_F(PhysicsWorldTest, StillCollidersAndVolumesMovedByCodeAreMetWhereTheyNowStand) {
+  // Bullet keeps the bounds of what it moves; a still collider or volume that code moves must be
+  // found at its new place, not at the one it was added at.
+  GameObject* crate = Box("Crate", {0, 8, 0}, false);
+  GameObject* shelf = scene.CreateObject("Shelf");
+  shelf->SetLocalPosition({20, 3.5f, 0});
+  shelf->collider = Collider{ColliderShape::Box, {4, 1, 4}};
+  GameObject* held = Box("Held", {-10, 1, 0}, true);
+  GameObject* pad = Volume("Pad", {20, 1, 0}, {2, 2, 2});
+  auto* rec = static_cast<Recorder*>(pad->AddComponent(std::make_unique<Recorder>()));
+  scene.FinishLoad();
+  Steps(2);
+  shelf->SetLocalPosition({0, 3.5f, 0});
+  pad->SetLocalPosition({-10, 1, 0});
+  Steps(150);
+  EXPECT_NEAR(crate->position().y, 4.5f, 0.05f) << "the crate lies on the shelf";
+  EXPECT_EQ(rec->events, (std::vector<std::string>{"enter Held"}));
+  EXPECT_FLOAT_EQ(held->position().x, -10);
 }
 
 TEST_F(PhysicsWorldTest, TheRayProbeSeesTheNearestSolidColliderAndNoTrigger) {

@@ -44,10 +44,10 @@ inline std::unique_ptr<Engine> MakeEngine(const std::string& storePath, unsigned
 // Runs console lines against `engine`; returns "" when every line ran and every expectation
 // held, else the console's own report.
 inline std::string RunLines(Engine& engine, const std::string& lines) {
-  ParsedScript script = ParseScript(lines);
-  if (!script.error.empty()) return "script: " + script.error;
   std::ostringstream out, err;
   Console console(engine, out, err);
+  ParsedScript script = ParseScript(lines, console.verbs());
+  if (!script.error.empty()) return "script: " + script.error;
   int rc = console.Run(script.commands);
   return rc == 0 ? std::string() : out.str() + err.str();
 }

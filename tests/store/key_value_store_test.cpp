@@ -1,13 +1,12 @@
 // Tests of the persistent key-value store: values and kinds, reopening, corrupt and foreign files
 // set aside, unwritable places, write failures, kill -9 durability and the default path.
 #include "platform/store/key_value_store.h"
-#include "tests/common/child_process.h"
-#include "tests/common/small_disk.h"
-#include "tests/common/temp_dir.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -32,8 +31,9 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
+#include "tests/common/child_process.h"
+#include "tests/common/small_disk.h"
+#include "tests/common/temp_dir.h"
 
 namespace ll {
 namespace {
@@ -118,9 +118,7 @@ void PatchBigEndian(const std::string& path, size_t offset, uint32_t value) {
 }
 
 // Makes `path` reachable (and, with `writable`, writable) by an unprivileged child.
-void OpenUpFor(const std::string& path, bool writable) {
-  chmod(path.c_str(), writable ? 01777 : 0755);
-}
+void OpenUpFor(const std::string& path, bool writable) { chmod(path.c_str(), writable ? 01777 : 0755); }
 
 class StoreTest : public ::testing::Test {
  protected:
@@ -335,51 +333,89 @@ void ExpectSetAside(Log& log, const TempDir& dir, const std::string& bytes) {
   EXPECT_EQ(FilesStartingWith(dir.path(), "progress.db.corrupt-").size(), 1u);
 }
 
-TEST_F(StoreTest, GarbageFileIsSetAside) { ExpectSetAside(log_, dir_, RandomBytes(8192, 1)); }
-
-TEST_F(StoreTest, TextFileIsSetAside) { ExpectSetAside(log_, dir_, "level=3\nfuel=0.5\nthis is not a database\n"); }
-
-TEST_F(StoreTest, SmallGarbageFileIsSetAside) { ExpectSetAside(log_, dir_, RandomBytes(100, 2)); }
-
-TEST_F(StoreTest, DamagedPagesAreSetAside) {
-  const std::string path = dir_ / "progress.db";
-  {
-    auto store = Open(path);
-    for (int i = 0; i < 3000; ++i) store->SetInt("key number " + std::to_string(i), i);
-  }
-  std::string bytes = ReadBytes(path);
-  ASSERT_GT(bytes.size(), 4 * 4096u);
-  // Keep the header page, scribble over the rest.
-  std::string damaged = bytes.substr(0, 4096) + RandomBytes(bytes.size() - 4096, 3);
-  log_.Trim(0);
-  ExpectSetAside(log_, dir_, damaged);
+// A store written by this build: `keys` ints under "key number N", or "x" = 1 alone.
+void WriteStore(const std::string& path, int keys) {
+  Log log;
+  log.SetEcho(false);
+  auto store = KeyValueStore::Open(path, log);
+  if (keys == 0) store->SetInt("x", 1);
+  for (int i = 0; i < keys; ++i) store->SetInt("key number " + std::to_string(i), i);
 }
 
-TEST_F(StoreTest, ForeignSqliteFileIsSetAside) {
-  const std::string path = dir_ / "progress.db";
-  { Open(path)->SetInt("x", 1); }
-  PatchBigEndian(path, 68, 0x12345678);  // application_id: another program's database.
-  std::string bytes = ReadBytes(path);
-  log_.Trim(0);
-  ExpectSetAside(log_, dir_, bytes);
-  EXPECT_EQ(ErrorLinesWith(log_, {"not a Lifeline progress store"}), 1) << Dump(log_);
-}
+// What a store does with a file it cannot use as it stands.
+enum class Expected {
+  SetAside,       // set aside unchanged, a fresh store in its place
+  LeftUntouched,  // not changed and not set aside, the run kept in memory
+};
 
-TEST_F(StoreTest, StoreOfNewerVersionIsLeftUntouched) {
+struct DamagedFile {
+  const char* name;
+  // Makes the file's bytes at `path` (some start from a store this build wrote).
+  void (*make)(const std::string& path, std::string* bytes);
+  Expected expected;
+  const char* errorWords;  // what the error line naming the file must also say ("": anything)
+};
+
+const DamagedFile kDamagedFiles[] = {
+    {"Garbage", [](const std::string&, std::string* bytes) { *bytes = RandomBytes(8192, 1); }, Expected::SetAside, ""},
+    {"Text", [](const std::string&, std::string* bytes) { *bytes = "level=3\nfuel=0.5\nthis is not a database\n"; },
+     Expected::SetAside, ""},
+    {"SmallGarbage", [](const std::string&, std::string* bytes) { *bytes = RandomBytes(100, 2); }, Expected::SetAside,
+     ""},
+    {"DamagedPages",
+     [](const std::string& path, std::string* bytes) {
+       WriteStore(path, 3000);
+       const std::string good = ReadBytes(path);
+       ASSERT_GT(good.size(), 4 * 4096u);
+       // Keep the header page, scribble over the rest.
+       *bytes = good.substr(0, 4096) + RandomBytes(good.size() - 4096, 3);
+     },
+     Expected::SetAside, ""},
+    {"ForeignSqlite",
+     [](const std::string& path, std::string* bytes) {
+       WriteStore(path, 0);
+       PatchBigEndian(path, 68, 0x12345678);  // application_id: another program's database.
+       *bytes = ReadBytes(path);
+     },
+     Expected::SetAside, "not a Lifeline progress store"},
+    {"NewerVersion",
+     [](const std::string& path, std::string* bytes) {
+       WriteStore(path, 0);
+       PatchBigEndian(path, 60, 2);  // user_version: a schema this build does not know.
+       *bytes = ReadBytes(path);
+     },
+     Expected::LeftUntouched, "newer version"},
+};
+
+void PrintTo(const DamagedFile& file, std::ostream* out) { *out << file.name; }
+
+class DamagedFileTest : public StoreTest, public ::testing::WithParamInterface<DamagedFile> {};
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(kDamagedFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(DamagedFileTest, IsSetAsideOrLeftUntouched) {
+  const DamagedFile& file = GetParam();
   const std::string path = dir_ / "progress.db";
-  { Open(path)->SetInt("x", 1); }
-  PatchBigEndian(path, 60, 2);  // user_version: a schema this build does not know.
-  std::string bytes = ReadBytes(path);
-  log_.Trim(0);
-  {
-    auto store = Open(path);
-    EXPECT_FALSE(store->persistent());
-    store->SetInt("y", 2);
-    EXPECT_EQ(store->GetInt("y"), 2);
+  std::string bytes;
+  file.make(path, &bytes);
+  if (HasFatalFailure()) return;
+  if (file.expected == Expected::SetAside) {
+    ExpectSetAside(log_, dir_, bytes);
+  } else {
+    WriteBytes(path, bytes);
+    {
+      auto store = Open(path);
+      EXPECT_FALSE(store->persistent());
+      store->SetInt("y", 2);
+      EXPECT_EQ(store->GetInt("y"), 2);
+    }
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_TRUE(FilesStartingWith(dir_.path(), "progress.db.corrupt-").empty());
   }
-  EXPECT_EQ(ErrorLinesWith(log_, {path, "newer version"}), 1) << Dump(log_);
-  EXPECT_EQ(ReadBytes(path), bytes);
-  EXPECT_TRUE(FilesStartingWith(dir_.path(), "progress.db.corrupt-").empty());
+  if (file.errorWords[0]) {
+    EXPECT_EQ(ErrorLinesWith(log_, {path, file.errorWords}), 1) << Dump(log_);
+  }
 }
 
 TEST_F(StoreTest, StaleWriteAheadLogGoesAsideWithItsFile) {
@@ -440,30 +476,96 @@ TEST_F(StoreTest, UnwritableFolderFallsBackToMemory) {
   EXPECT_EQ(report, "");
 }
 
-TEST_F(StoreTest, FolderThatIsAFileFallsBackToMemory) {
-  WriteBytes(dir_ / "not-a-folder", "x");
-  const std::string path = dir_ / "not-a-folder/progress.db";
+// A store path that no file can take: the store keeps to memory, says so naming the path, and
+// leaves what is there as it was.
+struct NoPlaceForAFile {
+  const char* name;
+  // Makes what stands in the way under `dir`; the store's path.
+  std::string (*make)(const std::string& dir);
+  // Whether what stood in the way is still there as it was.
+  bool (*leftAsItWas)(const std::string& dir, const std::string& path);
+};
+
+const NoPlaceForAFile kNoPlaceForAFile[] = {
+    {"FolderThatIsAFile",
+     [](const std::string& dir) {
+       WriteBytes(dir + "/not-a-folder", "x");
+       return dir + "/not-a-folder/progress.db";
+     },
+     [](const std::string& dir, const std::string&) { return ReadBytes(dir + "/not-a-folder") == "x"; }},
+    {"PathThatIsAFolder",
+     [](const std::string& dir) {
+       const std::string path = dir + "/progress.db";
+       return mkdir(path.c_str(), 0700) == 0 ? path : std::string();
+     },
+     [](const std::string& dir, const std::string& path) {
+       return fs::is_directory(path) && FilesStartingWith(dir, "progress.db.corrupt-").empty();
+     }},
+};
+
+void PrintTo(const NoPlaceForAFile& place, std::ostream* out) { *out << place.name; }
+
+class NoPlaceForAFileTest : public StoreTest, public ::testing::WithParamInterface<NoPlaceForAFile> {};
+
+INSTANTIATE_TEST_SUITE_P(Places, NoPlaceForAFileTest, ::testing::ValuesIn(kNoPlaceForAFile),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(NoPlaceForAFileTest, FallsBackToMemory) {
+  const std::string path = GetParam().make(dir_.path());
+  ASSERT_FALSE(path.empty());
   auto store = Open(path);
   EXPECT_FALSE(store->persistent());
   store->SetInt("level", 9);
   EXPECT_EQ(store->GetInt("level"), 9);
   EXPECT_EQ(ErrorLinesWith(log_, {path, "memory"}), 1) << Dump(log_);
-  EXPECT_EQ(ReadBytes(dir_ / "not-a-folder"), "x");
+  EXPECT_TRUE(GetParam().leftAsItWas(dir_.path(), path));
 }
 
-TEST_F(StoreTest, PathThatIsAFolderFallsBackToMemory) {
-  const std::string path = dir_ / "progress.db";
-  ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
-  auto store = Open(path);
-  EXPECT_FALSE(store->persistent());
-  store->SetInt("level", 9);
-  EXPECT_EQ(store->GetInt("level"), 9);
-  EXPECT_EQ(ErrorLinesWith(log_, {path, "memory"}), 1) << Dump(log_);
-  EXPECT_TRUE(fs::is_directory(path));
-  EXPECT_TRUE(FilesStartingWith(dir_.path(), "progress.db.corrupt-").empty());
+// A healthy store whose file's mode shuts this game out: a file it may read but not write is
+// loaded and the run kept in memory; one it may not even read is set aside for a fresh store.
+struct ShutOutFile {
+  const char* name;
+  mode_t mode;
+  bool readable;
+};
+
+const ShutOutFile kShutOutFiles[] = {{"ReadOnly", 0444, true}, {"Unreadable", 0, false}};
+
+void PrintTo(const ShutOutFile& file, std::ostream* out) { *out << file.name; }
+
+class ShutOutFileTest : public StoreTest, public ::testing::WithParamInterface<ShutOutFile> {};
+
+INSTANTIATE_TEST_SUITE_P(Modes, ShutOutFileTest, ::testing::ValuesIn(kShutOutFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the store gives on a file it may read but not write.
+std::string CheckReadOnly(KeyValueStore& store, const Log& log, const std::string& path) {
+  if (store.persistent()) return "a read-only file claims to be persistent";
+  if (store.GetInt("level") != 4) return "the entries were not loaded:\n" + Dump(log);
+  store.SetInt("level", 5);
+  if (store.GetInt("level") != 5) return "set not kept in memory";
+  if (ErrorLinesWith(log, {path, "read-only"}) != 1) return "no error line:\n" + Dump(log);
+  if (!FilesStartingWith(fs::path(path).parent_path().string(), "progress.db.corrupt-").empty()) {
+    return "a healthy read-only file was set aside";
+  }
+  return "";
 }
 
-TEST_F(StoreTest, ReadOnlyFileIsLoadedAndKeptInMemory) {
+// What the store gives on a file it may not read.
+std::string CheckSetAside(KeyValueStore& store, const Log& log, const std::string& path, const std::string& bytes) {
+  if (!store.persistent()) return "no fresh store:\n" + Dump(log);
+  if (store.Has("level")) return "the fresh store is not empty";
+  store.SetInt("level", 5);
+  std::vector<std::string> aside = FilesStartingWith(fs::path(path).parent_path().string(), "progress.db.corrupt-");
+  if (aside.size() != 1) return "not set aside:\n" + Dump(log);
+  if (ErrorLinesWith(log, {path + " ", aside[0]}) != 1) return "no error line naming both:\n" + Dump(log);
+  chmod(aside[0].c_str(), 0600);
+  if (ReadBytes(aside[0]) != bytes) return "the set-aside file changed";
+  return "";
+}
+
+TEST_P(ShutOutFileTest, IsLoadedInMemoryOrSetAside) {
+  const ShutOutFile& file = GetParam();
   const std::string folder = dir_ / "rw";
   ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
   OpenUpFor(dir_.path(), false);
@@ -478,54 +580,17 @@ TEST_F(StoreTest, ReadOnlyFileIsLoadedAndKeptInMemory) {
           if (!store->persistent()) return "cannot create the store:\n" + Dump(log);
           store->SetInt("level", 4);
         }
-        if (chmod(path.c_str(), 0444) != 0) return "chmod failed";
-        log.Trim(0);
-        auto store = KeyValueStore::Open(path, log);
-        if (store->persistent()) return "a read-only file claims to be persistent";
-        if (store->GetInt("level") != 4) return "the entries were not loaded:\n" + Dump(log);
-        store->SetInt("level", 5);
-        if (store->GetInt("level") != 5) return "set not kept in memory";
-        if (ErrorLinesWith(log, {path, "read-only"}) != 1) return "no error line:\n" + Dump(log);
-        if (!FilesStartingWith(fs::path(path).parent_path().string(), "progress.db.corrupt-").empty()) {
-          return "a healthy read-only file was set aside";
-        }
-        return "";
-      },
-      /*unprivileged=*/true);
-  EXPECT_EQ(report, "");
-}
-
-TEST_F(StoreTest, FileThatCannotBeOpenedIsSetAside) {
-  const std::string folder = dir_ / "rw";
-  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-  OpenUpFor(dir_.path(), false);
-  OpenUpFor(folder, true);
-  const std::string path = folder + "/progress.db";
-  std::string report = RunInChild(
-      [&]() -> std::string {
-        Log log;
-        log.SetEcho(false);
-        {
-          auto store = KeyValueStore::Open(path, log);
-          store->SetInt("level", 4);
-        }
         const std::string bytes = ReadBytes(path);
-        if (chmod(path.c_str(), 0) != 0) return "chmod failed";
+        if (chmod(path.c_str(), file.mode) != 0) return "chmod failed";
         log.Trim(0);
         auto store = KeyValueStore::Open(path, log);
-        if (!store->persistent()) return "no fresh store:\n" + Dump(log);
-        if (store->Has("level")) return "the fresh store is not empty";
-        store->SetInt("level", 5);
-        std::vector<std::string> aside = FilesStartingWith(folder, "progress.db.corrupt-");
-        if (aside.size() != 1) return "not set aside:\n" + Dump(log);
-        if (ErrorLinesWith(log, {path + " ", aside[0]}) != 1) return "no error line naming both:\n" + Dump(log);
-        chmod(aside[0].c_str(), 0600);
-        if (ReadBytes(aside[0]) != bytes) return "the set-aside file changed";
-        return "";
+        return file.readable ? CheckReadOnly(*store, log, path) : CheckSetAside(*store, log, path, bytes);
       },
       /*unprivileged=*/true);
   EXPECT_EQ(report, "");
-  EXPECT_EQ(Open(folder + "/progress.db")->GetInt("level"), 5);
+  if (!file.readable) {
+    EXPECT_EQ(Open(path)->GetInt("level"), 5);
+  }
 }
 
 // A write that fails (here: the file size limit at 0, so that no file can take a byte, as on a
@@ -555,7 +620,8 @@ TEST_F(StoreTest, FailedWritesWaitAndGoWithTheNextWriteThatWorks) {
         if (store->GetInt("saved") != 1) return "earlier value lost";
         if (ErrorLinesWith(log, {"\"lost.key\"", path, "disk"}) != 1) return "no error line:\n" + Dump(log);
         if (ErrorLinesWith(log, {"\"lost.float\"", path}) != 1) return "no error line:\n" + Dump(log);
-        if (ErrorLinesWith(log, {"\"vehicle\", \"cash\"", path}) != 1) return "no error line for the pair:\n" + Dump(log);
+        if (ErrorLinesWith(log, {"\"vehicle\", \"cash\"", path}) != 1)
+          return "no error line for the pair:\n" + Dump(log);
         if (store->pendingWrites() != 4) return "waiting: " + std::to_string(store->pendingWrites());
         if (store->trouble().find("cannot be saved") == std::string::npos) return "no line for the player";
         if (store->RetryPending()) return "a retry on a full disk claims success";
@@ -582,9 +648,8 @@ TEST_F(StoreTest, KeysSetTogetherAreOneTransaction) {
   const std::string path = dir_ / "progress.db";
   auto store = Open(path);
   std::vector<std::string> seen;
-  store->SetWriteObserver([&](const KeyValueStore::Entry& e, bool committed) {
-    seen.push_back((committed ? "C " : "B ") + e.key);
-  });
+  store->SetWriteObserver(
+      [&](const KeyValueStore::Entry& e, bool committed) { seen.push_back((committed ? "C " : "B ") + e.key); });
   {
     KeyValueStore::WriteTogether purchase(*store);
     store->SetInt("vehicle", 1);
@@ -601,34 +666,36 @@ constexpr size_t kSmallDisk = 64 * 1024;
 // A purchase made while the disk is full waits; once there is room, the next write takes it to
 // the file with it, so after a restart the money paid has bought the vehicle.
 TEST_F(StoreTest, PurchaseOnAFullDiskReachesTheFileWithTheNextWrite) {
-  testing_support::SmallDiskRun run = testing_support::RunOnSmallDisk(kSmallDisk, [](const std::string& disk) -> std::string {
-    const std::string path = disk + "/progress.db";
-    Log log;
-    log.SetEcho(false);
-    {
-      auto store = KeyValueStore::Open(path, log);
-      store->SetInt("Cash", 2000);
-    }
-    auto store = KeyValueStore::Open(path, log);
-    if (!store->persistent()) return "no store:\n" + Dump(log);
-    const std::string filler = testing_support::FillDisk(disk);
-    {
-      KeyValueStore::WriteTogether purchase(*store);
-      store->SetInt("Locked3", 1);
-      store->SetInt("Cash", 500);
-    }
-    if (store->pendingWrites() != 2) return "the purchase did not wait: " + std::to_string(store->pendingWrites());
-    if (store->trouble() != "Progress cannot be saved: the disk is full") return "player's line: " + store->trouble();
-    unlink(filler.c_str());
-    store->SetInt("Cash", 510);
-    if (store->pendingWrites() != 0 || !store->trouble().empty()) return "still waiting: " + store->trouble();
-    store.reset();
-    auto again = KeyValueStore::Open(path, log);
-    if (again->GetInt("Cash") != 510 || again->GetInt("Locked3") != 1)
-      return "after a restart: Cash " + std::to_string(again->GetInt("Cash")) + ", Locked3 " +
-             std::to_string(again->GetInt("Locked3"));
-    return "";
-  });
+  testing_support::SmallDiskRun run =
+      testing_support::RunOnSmallDisk(kSmallDisk, [](const std::string& disk) -> std::string {
+        const std::string path = disk + "/progress.db";
+        Log log;
+        log.SetEcho(false);
+        {
+          auto store = KeyValueStore::Open(path, log);
+          store->SetInt("Cash", 2000);
+        }
+        auto store = KeyValueStore::Open(path, log);
+        if (!store->persistent()) return "no store:\n" + Dump(log);
+        const std::string filler = testing_support::FillDisk(disk);
+        {
+          KeyValueStore::WriteTogether purchase(*store);
+          store->SetInt("Locked3", 1);
+          store->SetInt("Cash", 500);
+        }
+        if (store->pendingWrites() != 2) return "the purchase did not wait: " + std::to_string(store->pendingWrites());
+        if (store->trouble() != "Progress cannot be saved: the disk is full")
+          return "player's line: " + store->trouble();
+        unlink(filler.c_str());
+        store->SetInt("Cash", 510);
+        if (store->pendingWrites() != 0 || !store->trouble().empty()) return "still waiting: " + store->trouble();
+        store.reset();
+        auto again = KeyValueStore::Open(path, log);
+        if (again->GetInt("Cash") != 510 || again->GetInt("Locked3") != 1)
+          return "after a restart: Cash " + std::to_string(again->GetInt("Cash")) + ", Locked3 " +
+                 std::to_string(again->GetInt("Locked3"));
+        return "";
+      });
   if (!run.skipped.empty()) GTEST_SKIP() << "no small disk here: " << run.skipped;
   EXPECT_EQ(run.report, "");
 }
@@ -639,35 +706,37 @@ TEST_F(StoreTest, PurchaseOnAFullDiskReachesTheFileWithTheNextWrite) {
 TEST_F(StoreTest, FullDiskAtLaunchReadsTheProgressAndSavesOnceThereIsRoom) {
   for (bool killed : {false, true}) {
     SCOPED_TRACE(killed ? "killed, its log not yet folded in" : "closed cleanly");
-    testing_support::SmallDiskRun run = testing_support::RunOnSmallDisk(kSmallDisk, [&](const std::string& disk) -> std::string {
-      const std::string path = disk + "/progress.db";
-      Log log;
-      log.SetEcho(false);
-      std::string child = RunInChild(
-          [&]() -> std::string {
-            auto store = KeyValueStore::Open(path, log);
-            store->SetInt("Cash", 220);
-            store->SetInt("Locked3", 1);
-            if (killed) _exit(0);  // no close: the writes stay in the log
-            return "";
-          },
-          false);
-      if (!child.empty()) return child;
-      const bool hadShm = Exists(path + "-shm");
-      const std::string filler = testing_support::FillDisk(disk);
-      auto store = KeyValueStore::Open(path, log);
-      if (store->GetInt("Cash") != 220 || store->GetInt("Locked3") != 1) return "progress not read:\n" + Dump(log);
-      if (!hadShm && Exists(path + "-shm")) return "a log index was left behind";
-      store->SetInt("Cash", 320);
-      if (store->trouble() != "Progress cannot be saved: the disk is full") return "player's line: " + store->trouble();
-      if (store->RetryPending()) return "a retry on a full disk claims success";
-      unlink(filler.c_str());
-      if (!store->RetryPending() || !store->persistent()) return "no save once there was room:\n" + Dump(log);
-      store.reset();
-      auto again = KeyValueStore::Open(path, log);
-      if (again->GetInt("Cash") != 320 || again->GetInt("Locked3") != 1) return "after a restart:\n" + Dump(log);
-      return "";
-    });
+    testing_support::SmallDiskRun run =
+        testing_support::RunOnSmallDisk(kSmallDisk, [&](const std::string& disk) -> std::string {
+          const std::string path = disk + "/progress.db";
+          Log log;
+          log.SetEcho(false);
+          std::string child = RunInChild(
+              [&]() -> std::string {
+                auto store = KeyValueStore::Open(path, log);
+                store->SetInt("Cash", 220);
+                store->SetInt("Locked3", 1);
+                if (killed) _exit(0);  // no close: the writes stay in the log
+                return "";
+              },
+              false);
+          if (!child.empty()) return child;
+          const bool hadShm = Exists(path + "-shm");
+          const std::string filler = testing_support::FillDisk(disk);
+          auto store = KeyValueStore::Open(path, log);
+          if (store->GetInt("Cash") != 220 || store->GetInt("Locked3") != 1) return "progress not read:\n" + Dump(log);
+          if (!hadShm && Exists(path + "-shm")) return "a log index was left behind";
+          store->SetInt("Cash", 320);
+          if (store->trouble() != "Progress cannot be saved: the disk is full")
+            return "player's line: " + store->trouble();
+          if (store->RetryPending()) return "a retry on a full disk claims success";
+          unlink(filler.c_str());
+          if (!store->RetryPending() || !store->persistent()) return "no save once there was room:\n" + Dump(log);
+          store.reset();
+          auto again = KeyValueStore::Open(path, log);
+          if (again->GetInt("Cash") != 320 || again->GetInt("Locked3") != 1) return "after a restart:\n" + Dump(log);
+          return "";
+        });
     if (!run.skipped.empty()) GTEST_SKIP() << "no small disk here: " << run.skipped;
     EXPECT_EQ(run.report, "");
   }
@@ -785,7 +854,8 @@ TEST_F(StoreTest, ReadOnlyFolderWithALogButNoIndexReadsTheLog) {
         log.SetEcho(false);
         auto store = KeyValueStore::Open(path, log);
         if (store->persistent()) return "a read-only folder claims to keep writes";
-        if (store->GetInt("Cash") != 220 || store->GetFloat("gyro") != 0.75f) return "the log was not read:\n" + Dump(log);
+        if (store->GetInt("Cash") != 220 || store->GetFloat("gyro") != 0.75f)
+          return "the log was not read:\n" + Dump(log);
         if (store->trouble() != "Progress cannot be saved: the save folder is read-only") return store->trouble();
         return "";
       },
@@ -849,12 +919,14 @@ TEST_P(LooseTableTest, IsReadExactlyAndMigratedWithTheOriginalKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, LooseTableTest,
-    ::testing::Values(LooseTable{"NotStrict", "CREATE TABLE entries (key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL,"
-                                              " value ANY) WITHOUT ROWID;"},
+    ::testing::Values(LooseTable{"NotStrict",
+                                 "CREATE TABLE entries (key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL,"
+                                 " value ANY) WITHOUT ROWID;"},
                       LooseTable{"NoTypes", "CREATE TABLE entries (key, kind, value);"},
-                      LooseTable{"StrictWithAnExtraIndex",
-                                 "CREATE TABLE entries (key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL, value ANY)"
-                                 " STRICT; CREATE INDEX by_kind ON entries (kind);"}),
+                      LooseTable{
+                          "StrictWithAnExtraIndex",
+                          "CREATE TABLE entries (key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL, value ANY)"
+                          " STRICT; CREATE INDEX by_kind ON entries (kind);"}),
     [](const ::testing::TestParamInfo<LooseTable>& info) { return std::string(info.param.name); });
 
 // --- Durability -------------------------------------------------------------------------------
@@ -939,8 +1011,10 @@ class ScopedEnv {
     if (value) old_ = value;
   }
   ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
   void Set(const std::string& value) { setenv(name_, value.c_str(), 1); }
   void Unset() { unsetenv(name_); }

@@ -4,7 +4,6 @@
 #include "platform/vehicle/vehicle_fleet.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "platform/vehicle/vehicle_controller.h"
 #include "tests/common/game_data.h"
+#include "tests/common/scratch_scene.h"
 
 namespace ll {
 namespace {
@@ -40,27 +40,18 @@ TEST(GameFleetTest, SixDistinctVehiclesWithFullTanksOnGripHandling) {
 class FleetSceneTest : public ::testing::Test {
  protected:
   void Load(const Json& tables, const Json& objects = Json::array()) {
-    dir_ = std::filesystem::temp_directory_path() / ("ll_fleet_" + std::to_string(::getpid()) + "_" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    std::ofstream(dir_ / "config.json") << R"({"scenes": ["test.json"], "gameId1": "1111111", "gameId2": "2222222"})";
-    std::ofstream(dir_ / "test.json") << Json{{"name", "test"}, {"tables", tables}, {"objects", objects}}.dump();
-    engine_ = StartTestEngine({.dataDir = dir_.string(), .types = RegisterVehiclePackage});
-    loaded_ = engine_->LoadSceneNow(0);
+    loaded_ = scratch_.Load(tables, objects, RegisterVehiclePackage);
+    engine_ = &scratch_.engine();
   }
-  void TearDown() override {
-    engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void TearDown() override { scratch_.Reset(); }
   // The game's van as its fleet file writes it.
   static Json VanRow() {
     std::ifstream in(std::filesystem::path(LL_DATA_DIR) / "common/fleet.json");
     return Json::parse(in)["tables"]["fleet"][1];
   }
 
-  std::filesystem::path dir_;
-  std::unique_ptr<Engine> engine_;
+  ScratchScene scratch_;
+  Engine* engine_ = nullptr;
   bool loaded_ = false;
 };
 

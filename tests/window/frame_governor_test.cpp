@@ -1,8 +1,11 @@
 // The governor's rule on its own, fed frame times: it settles instead of swinging, and never goes
-// below the lowest scale.
+// below the lowest scale; its steps, each spending less, keep the picture at 70 % until the other
+// cuts are made.
+#include "platform/window/frame_governor.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/window/frame_governor.h"
+#include <string>
 
 namespace ll {
 
@@ -45,6 +48,26 @@ TEST(FrameGovernorTest, OneSlowFrameMovesNothingAndSlowFramesStopAtTheLowestStep
   EXPECT_FALSE(b.multisampling);
   EXPECT_EQ(b.shadowRefreshFrames, 4u);
   EXPECT_EQ(b.pictureRefreshFrames, 4u);
+}
+
+TEST(FrameGovernorTest, EachStepSpendsLessAndThePictureStaysAt70PercentUntilTheOtherCutsAreMade) {
+  for (int step = 1; step <= FrameGovernor::kLowestStep; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const RenderBudget was = FrameGovernor::BudgetOfStep(step - 1), b = FrameGovernor::BudgetOfStep(step);
+    EXPECT_LE(b.scale, was.scale);
+    EXPECT_LE(b.multisampling, was.multisampling);
+    EXPECT_GE(b.shadowRefreshFrames, was.shadowRefreshFrames);
+    EXPECT_GE(b.pictureRefreshFrames, was.pictureRefreshFrames);
+    EXPECT_TRUE(b.scale < was.scale || b.multisampling != was.multisampling ||
+                b.shadowRefreshFrames != was.shadowRefreshFrames || b.pictureRefreshFrames != was.pictureRefreshFrames)
+        << "a step that spends as much as the one before";
+    if (b.scale < 0.7f) {
+      EXPECT_FALSE(b.multisampling);
+      EXPECT_EQ(b.shadowRefreshFrames, 4u);
+      EXPECT_EQ(b.pictureRefreshFrames, 4u);
+    }
+  }
+  EXPECT_FLOAT_EQ(FrameGovernor::BudgetOfStep(FrameGovernor::kSharpSteps + 3).scale, 0.7f);
 }
 
 }  // namespace ll

@@ -66,10 +66,10 @@ class KeySteeringTest : public DrivingSceneTest, public ::testing::WithParamInte
 
   // Runs console lines, as a script would.
   void Do(const std::string& text) {
-    const ParsedScript script = ParseScript(text);
-    ASSERT_TRUE(script.error.empty()) << script.error;
     std::ostringstream out, err;
     Console console(*engine_, out, err);
+    const ParsedScript script = ParseScript(text, console.verbs());
+    ASSERT_TRUE(script.error.empty()) << script.error;
     ASSERT_EQ(console.Run(script.commands), 0) << out.str() << err.str();
   }
   void Frame() { Do("frames 1"); }

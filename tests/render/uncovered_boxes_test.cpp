@@ -1,0 +1,62 @@
+// The window less the interface's opaque boxes: every pixel outside them is in exactly one box
+// given back, and none under them, whatever the boxes' overlaps and their reach past the window.
+#include "platform/render/uncovered_boxes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ll {
+namespace {
+
+TEST(UncoveredBoxesTest, EachPixelOutsideTheCoverIsInExactlyOneBoxAndNoneUnderIt) {
+  constexpr int kWidth = 24, kHeight = 14;
+  struct Case {
+    const char* name;
+    std::vector<PixelBox> covered;
+    size_t boxes;  // how many boxes the window falls into
+  };
+  const Case cases[] = {
+      {"nothing covered", {}, 1},
+      {"one box inside", {{5, 3, 6, 4}}, 4},
+      {"two side by side in one band", {{2, 2, 4, 4}, {10, 2, 4, 4}}, 5},
+      {"overlapping, one past the corner", {{3, 3, 8, 6}, {6, 1, 30, 4}}, 6},
+      {"the whole window and more", {{-5, -5, 40, 40}}, 0},
+      {"empty, and wholly outside", {{4, 4, 0, 5}, {30, 2, 4, 4}, {2, -9, 4, 4}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<PixelBox> out{{99, 99, 1, 1}};  // what the last frame left is replaced
+    UncoveredBoxes(kWidth, kHeight, c.covered, out);
+    EXPECT_EQ(out.size(), c.boxes);
+    std::vector<int> times(kWidth * kHeight, 0);
+    for (const PixelBox& b : out) {
+      ASSERT_GT(b.width, 0);
+      ASSERT_GT(b.height, 0);
+      ASSERT_GE(b.x, 0);
+      ASSERT_GE(b.y, 0);
+      ASSERT_LE(b.x + b.width, kWidth);
+      ASSERT_LE(b.y + b.height, kHeight);
+      for (int y = b.y; y < b.y + b.height; ++y)
+        for (int x = b.x; x < b.x + b.width; ++x) ++times[y * kWidth + x];
+    }
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        bool under = false;
+        for (const PixelBox& k : c.covered) under |= x >= k.x && x < k.x + k.width && y >= k.y && y < k.y + k.height;
+        EXPECT_EQ(times[y * kWidth + x], under ? 0 : 1) << "pixel " << x << ", " << y;
+      }
+  }
+}
+
+TEST(UncoveredBoxesTest, MoreBoxesThanAnInterfaceHoldsCoverNothingRatherThanRunOut) {
+  std::vector<PixelBox> many;
+  for (int i = 0; i < 100; ++i) many.push_back({i % 10, i / 10, 1, 1});
+  std::vector<PixelBox> out;
+  UncoveredBoxes(10, 10, many, out);
+  EXPECT_EQ(out, (std::vector<PixelBox>{{0, 0, 10, 10}}));
+}
+
+}  // namespace
+}  // namespace ll
