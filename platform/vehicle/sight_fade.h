@@ -33,7 +33,7 @@ class SightFade {
   // A prop further from the lens that covers more than this share of the picture's width (or its
   // square of the area) fades as well, unless it lies beyond the vehicle: further from the lens
   // than the look point by more than kBeyondTheVehicle metres.
-  static constexpr float kFillsThePicture = 0.5f;
+  static constexpr float kFillsThePicture = 0.2f;
   static constexpr float kBeyondTheVehicle = 4.0f;
 
   // Fades what stands on the line from `eye` to `look` this frame, or at the lens, or fills the
