@@ -4,13 +4,15 @@
 #include <cmath>
 #include <limits>
 
-#include "game/state/cash.h"
 #include "platform/core/registry.h"
 #include "platform/engine/engine.h"
 
 namespace ll {
 
 namespace {
+// The wallet's registered type and its operation that pays a watched video's reward.
+constexpr const char* kWalletType = "Cash";
+constexpr const char* kPayVideoRewardOp = "PayVideoReward";
 // When the last video reward of the run was paid: a scene change does not start the wait over.
 struct VideoRewardClock {
   double lastPaid = -std::numeric_limits<double>::infinity();
@@ -47,9 +49,10 @@ void RewardedVideo::OnAdsShowFinished(const std::string& placement, ShowResult r
   if (placement != mySurfacingId || ownShows_ == 0) return;
   --ownShows_;
   if (result != ShowResult::Finished || WaitLeft() > 0) return;
-  auto* wallet = scene().FindFirstOfType<Cash>();
+  // The wallet pays, reached by its registered name: the ads build on no other part of the game.
+  Component* wallet = scene().FindFirstOfTypeName(kWalletType);
   if (!wallet) return;
-  wallet->PayVideoReward(reward);
+  engine().CallOperation(*wallet->gameObject(), kPayVideoRewardOp, reward);
   engine().RunState<VideoRewardClock>().lastPaid = engine().time().unscaledTime;
 }
 
@@ -68,8 +71,8 @@ void RewardedVideo::Update() {
   }
   const int seconds = int(std::ceil(left));
   const std::string ss = std::to_string(seconds % 60);
-  button->ui->text = "+" + std::to_string(reward) + "$ in " + std::to_string(seconds / 60) + ":" +
-                     (ss.size() < 2 ? "0" + ss : ss);
+  button->ui->text =
+      "+" + std::to_string(reward) + "$ in " + std::to_string(seconds / 60) + ":" + (ss.size() < 2 ? "0" + ss : ss);
 }
 
 void RewardedVideo::Register(Registry& registry) {

@@ -2,7 +2,7 @@
 #include "game/cargo/load_finish.h"
 
 #include "game/cargo/cargo_tags.h"
-#include "game/state/cash.h"
+#include "game/state/wallet/cash.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "game/ads/rewarded_flow.h"
-#include "game/state/cash.h"
 #include "game/state/keys.h"
+#include "game/state/wallet/cash.h"
+#include "game/state/wallet/rewarded_flow.h"
 #include "platform/character/enter_exit_manager.h"
 #include "platform/core/config.h"
 #include "platform/engine/engine.h"

@@ -5,9 +5,9 @@
 
 #include "game/driving/fuel_station.h"
 #include "game/missions/drop_patient.h"
-#include "game/missions/job_table.h"
 #include "game/missions/pick_patient.h"
 #include "game/missions/show_jobs.h"
+#include "game/state/job_table.h"
 #include "game/state/keys.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"

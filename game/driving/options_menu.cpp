@@ -5,8 +5,8 @@
 
 #include "game/driving/control_chooser.h"
 #include "game/driving/drive_demo.h"
-#include "game/state/cash.h"
 #include "game/state/keys.h"
+#include "game/state/wallet/cash.h"
 #include "platform/core/registry.h"
 #include "platform/engine/engine.h"
 #include "platform/vehicle/vehicle_controller.h"

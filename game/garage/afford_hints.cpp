@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/garage/color_changer.h"
-#include "game/state/cash.h"
 #include "game/state/keys.h"
+#include "game/state/wallet/cash.h"
 #include "platform/core/registry.h"
 #include "platform/engine/engine.h"
 

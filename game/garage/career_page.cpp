@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "game/missions/job_rating.h"
-#include "game/missions/job_table.h"
+#include "game/state/job_table.h"
 #include "game/state/keys.h"
 #include "platform/engine/engine.h"
 #include "platform/vehicle/vehicle_fleet.h"

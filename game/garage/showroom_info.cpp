@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/garage/car_select_menu.h"
-#include "game/state/cash.h"
+#include "game/state/wallet/cash.h"
 #include "platform/core/registry.h"
 #include "platform/engine/engine.h"
 #include "platform/vehicle/vehicle_controller.h"

@@ -4,8 +4,8 @@
 #include "game/ads/simple_ads.h"
 #include "game/missions/patient_condition.h"
 #include "game/missions/pickjob.h"
-#include "game/state/cash.h"
 #include "game/state/keys.h"
+#include "game/state/wallet/cash.h"
 #include "platform/engine/engine.h"
 
 namespace ll {

@@ -1,8 +1,8 @@
 // The running job is the dispatcher's live copy; its number is what "mission" holds.
 #include "game/missions/job_board_status.h"
 
-#include "game/missions/job_table.h"
 #include "game/missions/pickjob.h"
+#include "game/state/job_table.h"
 #include "game/state/keys.h"
 #include "platform/engine/engine.h"
 

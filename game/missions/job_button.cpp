@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/missions/job_table.h"
+#include "game/state/job_table.h"
 #include "platform/engine/engine.h"
 #include "platform/navigation/road_node.h"
 

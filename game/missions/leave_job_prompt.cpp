@@ -1,12 +1,19 @@
 // The question before a running job is left.
 #include "game/missions/leave_job_prompt.h"
 
-#include "game/driving/drive_demo.h"
 #include "game/missions/pickjob.h"
 #include "platform/core/registry.h"
 #include "platform/engine/engine.h"
 
 namespace ll {
+
+namespace {
+// The driving scene's options, by their registered type, and how they leave the run. The jobs
+// lie below the driving scene, so they reach its options by name, not through its header.
+constexpr const char* kOptionsType = "DriveDemo";
+constexpr const char* kBackToMenuOp = "BackMainMenu";
+constexpr const char* kRestartOp = "RestartScene";
+}  // namespace
 
 void LeaveJobPrompt::Ask(Leave where) {
   const auto* dispatcher = scene().FindFirstOfType<Pickjob>();
@@ -19,10 +26,10 @@ void LeaveJobPrompt::Ask(Leave where) {
 }
 
 void LeaveJobPrompt::Go(Leave where) {
-  auto* options = scene().FindFirstOfType<DriveDemo>();
+  Component* options = scene().FindFirstOfTypeName(kOptionsType);
   if (!options) return;
-  if (where == Leave::MainMenu) options->BackMainMenu();
-  if (where == Leave::Restart) options->RestartScene();
+  if (where == Leave::MainMenu) engine().CallOperation(*options->gameObject(), kBackToMenuOp);
+  if (where == Leave::Restart) engine().CallOperation(*options->gameObject(), kRestartOp);
 }
 
 void LeaveJobPrompt::AskMainMenu() { Ask(Leave::MainMenu); }

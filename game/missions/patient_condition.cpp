@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/missions/job_table.h"
+#include "game/state/job_table.h"
 #include "game/state/keys.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_world.h"

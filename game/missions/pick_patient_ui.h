@@ -1,7 +1,7 @@
 // The pick button and the instruction text shown for a moment after a pick.
 #pragma once
 
-#include "game/missions/job_table.h"
+#include "game/state/job_table.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "game/missions/job_table.h"
+#include "game/state/job_table.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 

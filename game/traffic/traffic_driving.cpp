@@ -11,6 +11,7 @@
 #include "game/traffic/ground_box.h"
 #include "game/traffic/pedestrian.h"
 #include "game/traffic/traffic_car.h"
+#include "game/traffic/traffic_cars.h"
 #include "game/traffic/traffic_looks.h"
 #include "game/traffic/traffic_manager.h"
 #include "platform/engine/engine.h"
@@ -24,7 +25,6 @@ constexpr float kKmh = 3.6f;
 constexpr float kSampleStep = 1.5f;       // metres between the points of the way ahead looked along
 constexpr float kClearance = 0.35f;       // sideways room kept to what stands beside the way
 constexpr float kRequestMargin = 8;       // metres before the stop line a car asks to enter, beyond its braking
-constexpr float kHeadingSpan = 1.5f;      // the nose points along the lane this far ahead and behind
 constexpr float kUpright = 0.9f;
 constexpr float kRejoinDistance = 3;
 constexpr float kRejoinClearance = 0.1f;  // metres kept from the player's vehicle when it takes its lane again
@@ -50,19 +50,6 @@ int NextOf(const Lane& lane, const TrafficCar& car, int laneIndex) {
 }
 
 }  // namespace
-
-void TrafficManager::SortLanes() {
-  for (auto& l : onLane_) l.clear();
-  std::fill(inBox_.begin(), inBox_.end(), 0);
-  for (const auto& h : cars_) {
-    TrafficCar* car = h.part;
-    if (car->wrecked || (car->body && car->body->free()) || car->lane < 0) continue;
-    onLane_[size_t(car->lane)].push_back(car);
-    if (net_.lane(car->lane).isMovement()) ++inBox_[size_t(car->lane)];
-    if (car->admitted && car->nextLane >= 0) ++inBox_[size_t(car->nextLane)];
-  }
-  for (auto& l : onLane_) std::sort(l.begin(), l.end(), [](const TrafficCar* a, const TrafficCar* b) { return a->along < b->along; });
-}
 
 float TrafficManager::WantedKmh(const TrafficCar& car) const {
   const Lane& lane = net_.lane(car.lane);
@@ -262,7 +249,7 @@ void TrafficManager::StepCar(TrafficCar& car, float dt) {
     car.along = std::max(0.0f, car.along - back);
     car.speed = 0;
     EaseAside(car, dt);
-    PlaceOnLane(car, Vec3(0));
+    TrafficCars::PlaceOnLane(net_, car);
     ShowLamps(engine().assets(), car, 0, net_, engine().time().time);
     car.speedKmh = 0;
     return;
@@ -291,7 +278,7 @@ void TrafficManager::StepCar(TrafficCar& car, float dt) {
   }
   // Pulled over for a siren, or back to the lane's middle; never while crossing a junction.
   EaseAside(car, dt);
-  PlaceOnLane(car, Vec3(0));
+  TrafficCars::PlaceOnLane(net_, car);
   ShowLamps(engine().assets(), car, accel, net_, engine().time().time);
   car.speedKmh = car.speed * kKmh;
 }
@@ -309,28 +296,6 @@ void TrafficManager::EaseAside(TrafficCar& car, float dt) {
   const float step = std::clamp(kerb - car.kerbOffset, -tuning_.lateralRate * dt, tuning_.lateralRate * dt);
   if (PushesIntoPlayer(car, RightOfFlat(lane.path.DirectionAt(car.along)) * step)) return;
   car.kerbOffset += step;
-}
-
-void TrafficManager::PlaceOnLane(TrafficCar& car, const Vec3&) {
-  GameObject& o = *car.gameObject();
-  // A car standing where it was placed last (nothing else has moved it since) stays as it is.
-  const TrafficCar::Placement now{car.lane, car.along, car.kerbOffset, car.speed, o.poseVersion};
-  if (now == car.placed) return;
-  const LanePath& path = net_.lane(car.lane).path;
-  Vec3 d = path.PointAt(car.along + kHeadingSpan) - path.PointAt(car.along - kHeadingSpan);
-  d = glm::length(d) > 1e-3f ? glm::normalize(FlatOf(d)) : path.DirectionAt(car.along);
-  Vec3 p = path.PointAt(car.along) + RightOfFlat(d) * car.kerbOffset;
-  const Vec3 at(p.x, 0, p.z);
-  const Quat heading = QuatFromEuler({0, glm::degrees(std::atan2(d.x, d.z)), 0});
-  if (o.parent()) {
-    o.SetPosition(at);
-    o.SetRotation(heading);
-  } else {
-    o.SetLocalPose(at, heading);  // a town car is a top-level object
-  }
-  if (car.body) car.body->Place(d * car.speed);
-  car.placed = now;
-  car.placed.poseVersion = o.poseVersion;
 }
 
 void TrafficManager::SenseContact(TrafficCar& car) {
@@ -395,7 +360,7 @@ void TrafficManager::StepFreeCar(TrafficCar& car, float dt) {
     // line at once, it would knock into the player standing beside it again.
     const LanePath& path = net_.lane(place.lane).path;
     car.kerbOffset = glm::dot(FlatOf(o.position()) - path.PointAt(place.s), RightOfFlat(path.DirectionAt(place.s)));
-    PlaceOnLane(car, Vec3(0));
+    TrafficCars::PlaceOnLane(net_, car);
   } else {
     car.wrecked = true;  // stays where it came to rest, and leaves once out of sight
   }

@@ -22,7 +22,9 @@
 #include "game/traffic/pedestrians.h"
 #include "game/traffic/player_watch.h"
 #include "game/traffic/spawned.h"
+#include "game/traffic/traffic_cars.h"
 #include "game/traffic/traffic_sounds.h"
+#include "game/traffic/traffic_spawner.h"
 #include "game/traffic/traffic_tuning.h"
 #include "game/traffic/walking_network.h"
 #include "platform/core/component.h"
@@ -74,27 +76,17 @@ class TrafficManager : public Component {
  private:
   // traffic_manager.cpp
   void BuildNetworks();
-  void KeepNumbers();
-  bool TrySpawnCar();
-  bool TrySpawnPedestrian();
-  TrafficCar* MakeCar(const std::string& name, int lane, float along);
-  void RemoveCar(size_t index);
   void PostRoadUsers();
-  // A held car's body leaves the physics world while nothing the physics moves is near it.
-  void ParkBody(TrafficCar& car) const;
   // Cars off their lanes or in a junction's box: what another car's look ahead may meet besides
   // the cars on its own lanes.
   static bool OffLanesOrInBox(const TrafficCar& car, const LaneNetwork& net);
-  int QualityIndex() const;
 
   // traffic_driving.cpp
-  void SortLanes();
   void StepCar(TrafficCar& car, float dt);
   void StepFreeCar(TrafficCar& car, float dt);
   float LeaderGap(const TrafficCar& car, float& leaderSpeed) const;
   float ObstacleGap(const TrafficCar& car, float reach, float& obstacleSpeed) const;
   float CurveLimit(const TrafficCar& car, float speed) const;
-  void PlaceOnLane(TrafficCar& car, const Vec3& velocityHint);
   // Towards the kerb for a siren or the middle for a player in the way, or back to the lane's middle.
   void EaseAside(TrafficCar& car, float dt);
   void ChooseNext(TrafficCar& car);
@@ -121,18 +113,17 @@ class TrafficManager : public Component {
 
   TrafficTuning tuning_;
   LaneNetwork net_;
-  std::vector<int> roadLanes_;  // the lanes along roads (not through junctions): where cars appear
   PlayerWatch watch_;
   const PlayerView& player_ = watch_.view();
   JunctionLights lights_;
   KeepOutZones zones_;
   Pedestrians people_{net_, tuning_, watch_, lights_};
   TrafficSounds sounds_{tuning_};
-  std::vector<Spawned<TrafficCar>> cars_;
-  std::vector<std::vector<TrafficCar*>> onLane_;  // by lane, in order along it
-  std::vector<int> inBox_;                        // by lane: cars on or admitted to a movement
+  TrafficCars cars_{net_, tuning_};
+  const std::vector<std::vector<TrafficCar*>>& onLane_ = cars_.occupancy().byLane();
+  std::vector<int>& inBox_ = cars_.occupancy().inBox();
+  TrafficSpawner spawner_{net_, tuning_, watch_, cars_, people_};
   std::mt19937 random_;
-  int serial_ = 0;
   bool built_ = false;
   // Reused by every car's look ahead, so a step allocates nothing.
   struct Obstacle {

@@ -6,7 +6,7 @@
 #include "game/driving/car_wash.h"
 #include "game/driving/follow_gps.h"
 #include "game/driving/time_controller.h"
-#include "game/state/cash.h"
+#include "game/state/wallet/cash.h"
 #include "tests/city/city_scene_fixture.h"
 
 namespace ll {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "game/state/cash.h"
+#include "game/state/wallet/cash.h"
 #include "garage_scene_fixture.h"
 #include "platform/vehicle/vehicle_controller.h"
 

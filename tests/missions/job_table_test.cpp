@@ -12,6 +12,7 @@
 #include "game/missions/job_board_status.h"
 #include "game/missions/job_button.h"
 #include "game/missions/pickjob.h"
+#include "game/state/job_table.h"
 #include "platform/core/registry.h"
 #include "tests/missions/driving_scene.h"
 

@@ -1,5 +1,5 @@
 // The free-cash button's visibility.
-#include "game/state/free_cash.h"
+#include "game/state/wallet/free_cash.h"
 
 #include "game/state/keys.h"
 #include "platform/engine/engine.h"

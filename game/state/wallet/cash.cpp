@@ -1,15 +1,25 @@
-// The wallet. Every balance change is written through to "Cash" at once.
-#include "game/state/cash.h"
+// The wallet. Every balance change is written through to "Cash" at once. The wallet is the
+// ground every part of the game that pays builds on: what it calls in them (the showroom's
+// confirmation, the car wash) it reaches through their registered operations, not their headers.
+#include "game/state/wallet/cash.h"
 
 #include <limits>
+#include <string>
 
-#include "game/ads/rewarded_flow.h"
-#include "game/driving/car_wash.h"
-#include "game/garage/car_select_menu.h"
 #include "game/state/keys.h"
+#include "game/state/wallet/rewarded_flow.h"
+#include "platform/core/registry.h"
 #include "platform/engine/engine.h"
 
 namespace ll {
+
+namespace {
+// The car wash, by its registered type and the operation that starts a wash.
+constexpr const char* kCarWashType = "CarWash";
+constexpr const char* kWashOp = "WashIT";
+// The showroom's confirmation of a bought slot, confirmbuyveh2 .. confirmbuyveh6.
+std::string ConfirmBuyOp(int slot) { return "confirmbuyveh" + std::to_string(slot); }
+}  // namespace
 
 void Cash::OnCreate(const Config& config) { gameId = config.gameId1; }
 
@@ -27,7 +37,8 @@ void Cash::Update() {
 void Cash::ChangeBalance(int amount) {
   // A 32-bit balance saturates instead of wrapping round to a negative amount.
   long long next = static_cast<long long>(Money) + amount;
-  next = std::min<long long>(std::max<long long>(next, std::numeric_limits<int>::min()), std::numeric_limits<int>::max());
+  next =
+      std::min<long long>(std::max<long long>(next, std::numeric_limits<int>::min()), std::numeric_limits<int>::max());
   Money = static_cast<int>(next);
   engine().store().SetInt(keys::kCash, Money);
 }
@@ -48,11 +59,12 @@ void Cash::BuyVehicle(int slot) {
   const int price = kVehiclePrices[slot];
   if (Money < price) return;
   // Without the showroom beside it nothing would record the purchase, so nothing is taken.
-  auto* showroom = gameObject()->GetComponent<CarSelectMenu>();
+  const OpInfo* confirm = nullptr;
+  Component* showroom = FindComponentWithOp(*gameObject(), ConfirmBuyOp(slot), &confirm);
   if (!showroom) return;
   // The vehicle and the money paid for it reach the file together or not at all.
   KeyValueStore::WriteTogether purchase(engine().store());
-  showroom->confirmbuyveh(slot);
+  confirm->call(*showroom, 0);
   ChangeBalance(-price);
 }
 
@@ -82,10 +94,10 @@ void Cash::freeca(int result) {
 void Cash::PayToCarWash() {
   if (Money < kCarWashPrice) return;
   // With no wash in the scene the player would pay for nothing: keep the money.
-  auto* wash = scene().FindFirstOfType<ll::CarWash>();
+  Component* wash = scene().FindFirstOfTypeName(kCarWashType);
   if (!wash) return;
   ChangeBalance(-kCarWashPrice);
-  wash->WashIT();
+  engine().CallOperation(*wash->gameObject(), kWashOp);
 }
 
 void Cash::CarWash() {
@@ -94,7 +106,7 @@ void Cash::CarWash() {
 
 void Cash::carw(int result) {
   if (!LogRewardedResult(*this, result)) return;
-  if (auto* wash = scene().FindFirstOfType<ll::CarWash>()) wash->WashIT();
+  if (Component* wash = scene().FindFirstOfTypeName(kCarWashType)) engine().CallOperation(*wash->gameObject(), kWashOp);
 }
 
 void Cash::Register(Registry& registry) {

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "game/missions/job_table.h"
+#include "game/state/job_table.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 

@@ -1,6 +1,7 @@
 // The ten patient jobs as scene data: one row per job in the "jobs" table (scenes/common/jobs.json,
 // in the driving scene and the garage), read by the board's buttons, the finish panels, the
-// guidance, the patient's condition and the career page, so a place or a reward is written once.
+// guidance, the patient's condition, the career page and the wallet, so a place or a reward is
+// written once. Every part of the game reads it, so it lies with the saved state at the ground.
 #pragma once
 
 #include <string>

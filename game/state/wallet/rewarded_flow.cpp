@@ -1,5 +1,5 @@
 // Rewarded videos as the wallet, the car wash and the refuel offer use them.
-#include "game/ads/rewarded_flow.h"
+#include "game/state/wallet/rewarded_flow.h"
 
 #include "platform/engine/engine.h"
 

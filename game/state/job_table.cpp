@@ -1,6 +1,6 @@
 // Reading the jobs table: every row is checked when the scene loads, so a job with a missing
 // place or a reward that is not a whole number stops the load with the row named.
-#include "game/missions/job_table.h"
+#include "game/state/job_table.h"
 
 #include <cmath>
 #include <set>
