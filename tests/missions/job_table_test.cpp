@@ -1,7 +1,5 @@
 // The jobs table of the driving scene: every job written once, with the rewards a delivery pays,
 // and the board's buttons and finish panels made from it under the names scripts rely on.
-#include "game/missions/job_table.h"
-
 #include <gtest/gtest.h>
 
 #include <any>
