@@ -39,6 +39,7 @@
 #include "game/driving/night_lights.h"
 #include "game/driving/render_scale_option.h"
 #include "game/driving/rotate.h"
+#include "game/driving/service_afford_hints.h"
 #include "game/driving/time_controller.h"
 #include "game/driving/water.h"
 #include "game/garage/afford_hints.h"
@@ -63,6 +64,7 @@
 #include "game/missions/pick_patient_ui.h"
 #include "game/missions/pickjob.h"
 #include "game/missions/show_jobs.h"
+#include "game/shift/register_shift_types.h"
 #include "game/state/wallet/cash.h"
 #include "game/state/wallet/free_cash.h"
 #include "game/state/keys.h"
@@ -96,6 +98,7 @@ void RegisterGameTypes(Registry& registry) {
   BannerAd::Register(registry);
   CarSelectMenu::Register(registry);
   AffordHints::Register(registry);
+  ServiceAffordHints::Register(registry);
   CareerPage::Register(registry);
   ShowroomInfo::Register(registry);
   OptionsMenu::Register(registry);
@@ -145,6 +148,8 @@ void RegisterGameTypes(Registry& registry) {
   Pedestrian::Register(registry);
   TrafficManager::Register(registry);
   AddTrafficVerbs(registry);
+  // The shift of calls.
+  RegisterShiftTypes(registry);
 }
 
 namespace {
