@@ -40,6 +40,7 @@
 #include "game/driving/night_lights.h"
 #include "game/driving/render_scale_option.h"
 #include "game/driving/rotate.h"
+#include "game/driving/service_afford_hints.h"
 #include "game/driving/time_controller.h"
 #include "game/driving/water.h"
 #include "game/garage/afford_hints.h"
@@ -98,6 +99,7 @@ void RegisterGameTypes(Registry& registry) {
   BannerAd::Register(registry);
   CarSelectMenu::Register(registry);
   AffordHints::Register(registry);
+  ServiceAffordHints::Register(registry);
   CareerPage::Register(registry);
   ShowroomInfo::Register(registry);
   OptionsMenu::Register(registry);
