@@ -28,6 +28,7 @@
 #include "game/driving/guide_marker.h"
 #include "game/driving/interior.h"
 #include "game/driving/route_guide.h"
+#include "game/driving/street_labels.h"
 #include "game/driving/back_on_road.h"
 #include "game/driving/map_marks.h"
 #include "game/driving/load_car_selected.h"
@@ -39,6 +40,7 @@
 #include "game/driving/night_lights.h"
 #include "game/driving/render_scale_option.h"
 #include "game/driving/rotate.h"
+#include "game/driving/service_afford_hints.h"
 #include "game/driving/time_controller.h"
 #include "game/driving/water.h"
 #include "game/garage/afford_hints.h"
@@ -63,6 +65,7 @@
 #include "game/missions/pick_patient_ui.h"
 #include "game/missions/pickjob.h"
 #include "game/missions/show_jobs.h"
+#include "game/shift/register_shift_types.h"
 #include "game/state/wallet/cash.h"
 #include "game/state/wallet/free_cash.h"
 #include "game/state/keys.h"
@@ -96,6 +99,7 @@ void RegisterGameTypes(Registry& registry) {
   BannerAd::Register(registry);
   CarSelectMenu::Register(registry);
   AffordHints::Register(registry);
+  ServiceAffordHints::Register(registry);
   CareerPage::Register(registry);
   ShowroomInfo::Register(registry);
   OptionsMenu::Register(registry);
@@ -121,6 +125,7 @@ void RegisterGameTypes(Registry& registry) {
   BackOnRoad::Register(registry);
   MapMarks::Register(registry);
   CityMap::Register(registry);
+  StreetLabels::Register(registry);
   // The living city: dirt and car wash, mirror and map cameras, the sun, markers, cargo.
   CarGetsDirty::Register(registry);
   CarWash::Register(registry);
@@ -145,6 +150,8 @@ void RegisterGameTypes(Registry& registry) {
   Pedestrian::Register(registry);
   TrafficManager::Register(registry);
   AddTrafficVerbs(registry);
+  // The shift of calls.
+  RegisterShiftTypes(registry);
 }
 
 namespace {
