@@ -11,6 +11,11 @@ namespace ll {
 class GameObject;
 class Scene;
 
+// The player's vehicle backs out of bays and swings its tail round corners: traffic stands off
+// it this much further than off anything else, and a tenth of that to the side.
+constexpr float kPlayerRoom = 2.5f;
+constexpr float kPlayerRoomSideways = 0.1f;
+
 // The player as traffic sees it this step.
 struct PlayerView {
   GameObject* object = nullptr;
