@@ -187,7 +187,10 @@ bool RouteFollower::ReverseOut(const Vec3& position, const Vec3& forward, float 
   float err =
       std::atan2(glm::dot(roadWay, RightOf(nose)), glm::dot(roadWay, nose));  // >0: the road's way is to the right
   float fromLane = std::fabs(glm::dot(position - path_[0].position, side));
-  if (std::fabs(err) * kDegPerRad < tuning_.facingDeg || fromLane < tuning_.laneOffset + 1.5f ||
+  // Backed out far enough once facing the road's way, or once on the road's middle line (a lane's
+  // offset from its own): stopping short of that, in the other lane, it would wait there to cross
+  // in the way of the traffic coming down it.
+  if (std::fabs(err) * kDegPerRad < tuning_.facingDeg || fromLane < tuning_.laneOffset ||
       FlatDistance(position, reverseFrom_) > tuning_.reverseOutMax)
     return false;
   // Backwards the steering works the other way round: turning the wheels away from the road's

@@ -85,6 +85,7 @@ struct PhysicsWorld::Impl {
   std::vector<Listener> listeners;
   const Scene* scene = nullptr;
   unsigned long structureVersion = ~0ul;
+  std::vector<std::pair<btVector3, btVector3>> movingBounds;  // kept between steps
 
   Impl() {
     world.setGravity(btVector3(0, -9.81f, 0));
@@ -362,6 +363,16 @@ struct PhysicsWorld::Impl {
       bool enter;
     };
     std::vector<Event> events;
+    // What a still volume can hold: the bodies that move (every one of them is this world's own
+    // or a package's attached one), by their bounds in Bullet now.
+    movingBounds.clear();
+    auto addBounds = [&](const btCollisionObject* body) {
+      if (const btBroadphaseProxy* proxy = body->getBroadphaseHandle())
+        movingBounds.push_back({proxy->m_aabbMin, proxy->m_aabbMax});
+    };
+    for (auto& e : entries)
+      if (e->dynamic && HasBody(e->body.get())) addBounds(e->body.get());
+    for (auto& [object, body] : external) addBounds(body);
     for (auto& e : entries) {
       if (!e->trigger) continue;
       GameObject* owner = BodyOwner(e->raw);
@@ -369,7 +380,19 @@ struct PhysicsWorld::Impl {
       cb.impl = this;
       cb.self = e->body.get();
       cb.selfHasBody = owner != nullptr || external.count(e->raw) > 0;
-      world.contactTest(e->body.get(), cb);
+      // A still volume's test can only find a body whose bounds meet its own: with none near,
+      // it finds nothing, and Bullet's search of the whole city is left out.
+      bool bodyNear = cb.selfHasBody;
+      if (!bodyNear) {
+        btVector3 low, high;
+        e->body->getCollisionShape()->getAabb(e->body->getWorldTransform(), low, high);
+        for (const auto& [bodyLow, bodyHigh] : movingBounds)
+          if (TestAabbAgainstAabb2(low, high, bodyLow, bodyHigh)) {
+            bodyNear = true;
+            break;
+          }
+      }
+      if (bodyNear) world.contactTest(e->body.get(), cb);
       std::vector<std::pair<unsigned long, std::weak_ptr<GameObject>>> now;
       for (GameObject* o : cb.found) {
         if (o == e->raw || !o->activeInHierarchy()) continue;

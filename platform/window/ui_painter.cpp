@@ -4,11 +4,12 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <iostream>
 
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/window/ad_overlay.h"
+#include "platform/window/font_lookup.h"
 #include "platform/window/gl_api.h"
 #include "platform/window/gl_renderer.h"
 #include "platform/window/paint_context.h"
@@ -18,8 +19,8 @@ namespace ll {
 namespace {
 
 // The interface font, rasterised large once and scaled down: touch-sized text stays crisp.
-constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+constexpr const char* kFontFamily = "DejaVu Sans";
+constexpr const char* kFontPackage = "fonts-dejavu-core";  // the Debian package that brings it
 constexpr float kFontPixels = 48;
 // Latin text, and the full and empty stars that ratings are drawn with.
 constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2605, 0x2606, 0};
@@ -54,10 +55,13 @@ float SliderValueAt(const UiElement& u, const UiRect& r, Vec2 pointer) {
 
 void InterfacePainter::LoadFont() {
   ImGuiIO& io = ImGui::GetIO();
-  for (const char* f : kFontFiles)
-    if (std::filesystem::exists(f) && (font_ = io.Fonts->AddFontFromFileTTF(f, kFontPixels, nullptr, kGlyphRanges)))
-      return;
-  font_ = io.Fonts->AddFontDefault();  // no system font: the built-in one, scaled
+  const std::string file = FindFontFile(kFontFamily, true);
+  if (!file.empty() && (font_ = io.Fonts->AddFontFromFileTTF(file.c_str(), kFontPixels, nullptr, kGlyphRanges))) return;
+  // Said to whoever started the game, not written in its log: the game plays on, its text in the
+  // interface library's own font, scaled.
+  std::cerr << "lifeline: the interface font " << kFontFamily << " is not installed (Debian package " << kFontPackage
+            << "): the interface uses its built-in font\n";
+  font_ = io.Fonts->AddFontDefault();
 }
 
 void InterfacePainter::DrawElement(const PaintContext& p, Engine& engine, GlRenderer& renderer,

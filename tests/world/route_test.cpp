@@ -359,6 +359,29 @@ TEST(GuideRouteTest, TurnsRoundInTheRoadAtTownSpeedAndAtTheJunctionWhenFaster) {
   }
 }
 
+// Nosed into a bay west of the avenue with the way north, across the road: the vehicle backs
+// out onto the road's middle, not only into the southbound lane, so it does not then stand in
+// that lane, waiting to cross, across the way of the traffic coming down it.
+TEST(RouteFollowerTest, BacksOutOfABayAcrossTheRoadOntoItsMiddle) {
+  RoadGraph g = Grid();
+  const Vec3 bay(-9, 0, -28.6f);
+  Drive d(1, bay, -110);  // nose in, facing west, a little south of it as it came in on a slant
+  const Vec3 forward = d.vehicle->rotation() * Vec3(0, 0, 1);
+  RouteFollower follower({}, SteeringOf(d.tuning));
+  follower.SetRoute(g.RouteForVehicle(bay, forward, Vec3(2.5f, 0, 40)));
+  bool reversed = false;
+  for (float t = 0; t < 20; t += kStep) {
+    const float kmh = d.vehicle->forwardSpeedKmh();
+    reversed = reversed || kmh < -2;
+    if (reversed && kmh > 0.5f) break;  // backed out: driving forward now
+    d.StepOnce(follower.Step(d.Ground(), d.vehicle->rotation() * Vec3(0, 0, 1), d.vehicle->rotation() * Vec3(1, 0, 0),
+                             kmh, kStep));
+  }
+  ASSERT_TRUE(reversed);
+  EXPECT_GT(d.Ground().x, -0.5f) << "backed out to x " << d.Ground().x;
+  EXPECT_LT(d.Ground().x, kRoadHalf);
+}
+
 // Nosed into a wall it cannot pass, the follower backs off and tries again instead of pushing
 // for ever.
 TEST(RouteFollowerTest, BacksOffWhenPushingWithoutMoving) {
