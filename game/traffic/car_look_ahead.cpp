@@ -101,19 +101,23 @@ void CarLookAhead::GatherNear(const TrafficCar& car, float reach) const {
   const PlayerView& player = watch_.view();
   const Vec3 here = FlatOf(car.gameObject()->position());
   near_.clear();
-  auto consider = [&](const Vec3& centre, const Vec3& forward, float halfLength, float halfWidth, float speed,
-                      float room = 0) {
-    if (FlatDistance(centre, here) <= reach + halfLength + car.halfLength)
-      near_.push_back({centre, forward, halfLength, halfWidth, speed, room});
+  auto within = [&](const Vec3& centre, float halfLength) {
+    return FlatDistance(centre, here) <= reach + halfLength + car.halfLength;
   };
-  if (player.object)
-    consider(player.position, player.forward, player.halfLength, player.halfWidth,
-             std::max(0.0f, glm::dot(player.velocity, net_.lane(car.lane).path.DirectionAt(car.along))), kPlayerRoom);
+  auto add = [&](const Vec3& centre, const Vec3& forward, float halfLength, float halfWidth, float speed,
+                 float room = 0) {
+    near_.push_back({centre, UnitFlat(forward), halfLength, halfWidth, speed, room});
+  };
+  if (player.object && within(player.position, player.halfLength))
+    add(player.position, player.forward, player.halfLength, player.halfWidth,
+        std::max(0.0f, glm::dot(player.velocity, net_.lane(car.lane).path.DirectionAt(car.along))), kPlayerRoom);
   // People walking the sidewalks keep off every lane; those on the road are crossing, knocked
   // down, or jumping aside.
   for (const Pedestrian* person : peopleOnRoad_) {
     const GameObject& o = *person->gameObject();
-    consider(FlatOf(o.position()), o.forward(), tuning_.pedestrianRadius, tuning_.pedestrianRadius, 0);
+    const Vec3 at = FlatOf(o.position());
+    if (within(at, tuning_.pedestrianRadius))
+      add(at, o.forward(), tuning_.pedestrianRadius, tuning_.pedestrianRadius, 0);
   }
   // Other cars off the lanes (knocked about) or crossing the way in a junction: a backstop to the
   // junction's own rules, never needed when they hold.
@@ -125,44 +129,61 @@ void CarLookAhead::GatherNear(const TrafficCar& car, float reach) const {
         !offLanes && net_.lane(other.lane).isMovement() && other.lane != car.nextLane && other.lane != car.lane;
     if (!offLanes && !crossingBox) continue;
     const GameObject& o = *other.gameObject();
-    consider(FlatOf(o.position()), o.forward(), other.halfLength, other.halfWidth, 0);
+    const Vec3 at = FlatOf(o.position());
+    if (within(at, other.halfLength)) add(at, o.forward(), other.halfLength, other.halfWidth, 0);
   }
 }
 
-void CarLookAhead::TraceWay(const TrafficCar& car, float reach) const {
-  way_.clear();
-  int index = car.lane;
-  float s = car.along;
-  for (float covered = 0; covered <= reach;) {
-    const Lane& lane = net_.lane(index);
-    if (s > lane.path.length()) {
-      int next = NextOf(lane, car, index);
-      if (next < 0) break;
-      s -= lane.path.length();
-      index = next;
+bool CarLookAhead::WayPoint(Way& way, size_t k) const {
+  while (way_.size() <= k) {
+    if (way.ended || way.covered > way.reach) return false;
+    const Lane& lane = net_.lane(way.lane);
+    if (way.s > lane.path.length()) {
+      int next = NextOf(lane, *way.car, way.lane);
+      if (next < 0) {
+        way.ended = true;
+        return false;
+      }
+      way.s -= lane.path.length();
+      way.lane = next;
       continue;
     }
     // Pulled aside by its kerb offset.
-    way_.push_back(lane.path.PointAt(s) + RightOfFlat(lane.path.DirectionAt(s)) * car.kerbOffset);
-    s += kSampleStep;
-    covered += kSampleStep;
+    way_.push_back(lane.path.PointAt(way.s) + RightOfFlat(lane.path.DirectionAt(way.s)) * way.car->kerbOffset);
+    way.s += kSampleStep;
+    way.covered += kSampleStep;
   }
+  return true;
+}
+
+float CarLookAhead::DistanceAlong(Way& way, const Obstacle& c) const {
+  const float clear = way.car->halfWidth + kClearance;
+  const float halfWidth = c.halfWidth + c.room * kPlayerRoomSideways;
+  // A point further from the box's centre than this lies outside the box by more than `clear`
+  // (half its diagonal is at most its half length and half width together), so it needs no
+  // closer look.
+  const float far = clear + c.halfLength + halfWidth + 0.1f;
+  for (size_t k = 0; WayPoint(way, k); ++k) {
+    const Vec3 d = FlatOf(way_[k] - c.centre);
+    if (glm::dot(d, d) > far * far) continue;
+    if (OutsideUnitBox(way_[k], c.centre, c.unitForward, c.halfLength, halfWidth) < clear)
+      return float(k) * kSampleStep;
+  }
+  return kInf;
 }
 
 float CarLookAhead::ObstacleGap(const TrafficCar& car, float reach, float& obstacleSpeed) const {
   GatherNear(car, reach);
   if (near_.empty()) return kInf;
-  TraceWay(car, reach);
+  way_.clear();
+  Way way{&car, reach, car.lane, car.along, 0, false};
   float best = kInf;
-  for (const Obstacle& c : near_)
-    for (size_t k = 0; k < way_.size(); ++k) {
-      if (OutsideBox(way_[k], c.centre, c.forward, c.halfLength, c.halfWidth + c.room * kPlayerRoomSideways) <
-          car.halfWidth + kClearance) {
-        float gap = float(k) * kSampleStep - car.halfLength - c.room;
-        if (gap < best) best = gap, obstacleSpeed = c.speed;
-        break;
-      }
-    }
+  for (const Obstacle& c : near_) {
+    const float along = DistanceAlong(way, c);
+    if (along == kInf) continue;
+    const float gap = along - car.halfLength - c.room;
+    if (gap < best) best = gap, obstacleSpeed = c.speed;
+  }
   return best;
 }
 

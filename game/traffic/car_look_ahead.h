@@ -45,13 +45,24 @@ class CarLookAhead {
 
  private:
   struct Obstacle {
-    Vec3 centre, forward;
+    Vec3 centre, unitForward;
     float halfLength, halfWidth, speed, room;
+  };
+  // The way ahead as points along the car's lanes, where the car itself runs, traced only as far
+  // as it is looked along.
+  struct Way {
+    const TrafficCar* car;
+    float reach;
+    int lane;
+    float s, covered;
+    bool ended;
   };
   // What might stand on the way, by distance alone: most steps nothing does.
   void GatherNear(const TrafficCar& car, float reach) const;
-  // The way ahead as points along the car's lanes, where the car itself runs.
-  void TraceWay(const TrafficCar& car, float reach) const;
+  // The way's point `k`, tracing on as far as that; false when the way ends before it.
+  bool WayPoint(Way& way, size_t k) const;
+  // How far along the way the obstacle stands (metres to its first point there); infinite when off it.
+  float DistanceAlong(Way& way, const Obstacle& obstacle) const;
   static bool OffLanesOrInBox(const TrafficCar& car, const LaneNetwork& net);
 
   const LaneNetwork& net_;

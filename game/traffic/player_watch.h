@@ -21,6 +21,7 @@ struct PlayerView {
   GameObject* object = nullptr;
   Vec3 position{0, 0, 0};
   Vec3 forward{0, 0, 1};
+  Vec3 unitForward{0, 0, 1};  // UnitFlat(forward), once a step for every box test against the player
   Vec3 velocity{0, 0, 0};
   float halfLength = 2.5f, halfWidth = 1.1f;
   bool siren = false;

@@ -54,7 +54,8 @@ void TrafficManager::FixedUpdate() {
   engine().physics().MovingBodyCentres(movingBodies_);
   look_.BeginStep(people_);
   StepCars(dt);
-  collisions += people_.Step(dt, cars_.list(), random_);
+  nearby_.Fill(cars_.list());
+  collisions += people_.Step(dt, nearby_, random_);
   // Switched off, only cars the console placed one by one are about, and none is added.
   if (on) spawner_.KeepNumbers(engine(), random_);
   cars = int(cars_.size());

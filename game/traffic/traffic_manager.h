@@ -24,6 +24,7 @@
 #include "game/traffic/junction_claims.h"
 #include "game/traffic/junction_lights.h"
 #include "game/traffic/keep_out_zones.h"
+#include "game/traffic/nearby_cars.h"
 #include "game/traffic/pedestrians.h"
 #include "game/traffic/player_contact.h"
 #include "game/traffic/player_watch.h"
@@ -90,6 +91,7 @@ class TrafficManager : public Component {
   CarLookAhead look_{net_, tuning_, watch_, cars_, claims_};
   PlayerContact contact_{watch_};
   CarDriver driver_{{net_, tuning_, watch_, cars_.occupancy(), look_, claims_, contact_, zones_, sounds_}};
+  NearbyCars nearby_;
   std::mt19937 random_;
   bool built_ = false;
   std::vector<Vec3> movingBodies_;  // this step's centres of the bodies the physics moves
