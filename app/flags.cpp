@@ -64,6 +64,13 @@ std::string ParseFlags(int argc, char** argv, Flags& flags) {
       if (given.empty() || !end || *end || number < (frames ? 1 : 0) || number > 1000000)
         return flag + " needs a whole number" + (frames ? " of at least 1" : "") + ", not \"" + given + "\"";
       (frames ? flags.frames : flags.scene) = int(number);
+    } else if (flag == "--shift") {
+      char* end = nullptr;
+      if (!value(given)) return "--shift needs a number of minutes";
+      long number = std::strtol(given.c_str(), &end, 10);
+      if (given.empty() || !end || *end || number < 1 || number > 60)
+        return "--shift needs a whole number of minutes from 1 to 60, not \"" + given + "\"";
+      flags.shiftMinutes = int(number);
     } else if (flag == "--window") {
       if (!value(given)) return "--window needs WxH";
       int width = 0, height = 0;

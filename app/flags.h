@@ -17,8 +17,9 @@ struct Flags {
   std::string screenshot;  // with --script: the picture after the script, played in a window
   std::string frameLog;    // each presented frame's interval and render scale, a line each
   unsigned seed = 0;
-  int scene = 0;   // build index the window opens on
-  int frames = 1;  // frames rendered before a screenshot is written
+  int shiftMinutes = 0;  // every driving scene of the run opens with a shift this long running
+  int scene = 0;         // build index the window opens on
+  int frames = 1;        // frames rendered before a screenshot is written
   int windowWidth = 1280;
   int windowHeight = 720;
 };
@@ -26,7 +27,7 @@ struct Flags {
 inline constexpr const char* kUsage =
     "usage: lifeline [--headless] [--script FILE] [--store FILE] [--seed N] [--data DIR]\n"
     "                [--window WxH] [--fullscreen] [--demo] [--screenshot FILE --frames N] [--scene N]\n"
-    "                [--frame-log FILE]\n";
+    "                [--frame-log FILE] [--shift MINUTES]\n";
 
 // Fills `flags`; returns an error text naming the flag at fault, empty when all parsed. A
 // --store that names no file (empty, a folder, a name ending in '/') is such an error, so that

@@ -3,7 +3,7 @@
 //
 //   lifeline [--headless] [--script FILE] [--store FILE] [--seed N] [--data DIR]
 //            [--window WxH] [--fullscreen] [--demo] [--screenshot FILE --frames N] [--scene N]
-//            [--frame-log FILE]
+//            [--frame-log FILE] [--shift MINUTES]
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "app/flags.h"
 #include "app/frame_log.h"
 #include "game/register_game_types.h"
+#include "game/shift/shift_request.h"
 #include "platform/console/console.h"
 #include "platform/engine/engine.h"
 
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
   options.headless = !windowed && !scriptInWindow;
   try {
     ll::Engine engine(options, ll::RegisterAllTypes);
+    if (flags.shiftMinutes > 0) engine.RunState<ll::ShiftRequest>() = {flags.shiftMinutes, true};
     // One game per store, and no store written without its lock: without a window nobody would
     // see that this run keeps nothing, so it stops; a window plays on a store in memory and says
     // so on the screen.

@@ -63,6 +63,7 @@
 #include "game/missions/pick_patient_ui.h"
 #include "game/missions/pickjob.h"
 #include "game/missions/show_jobs.h"
+#include "game/shift/register_shift_types.h"
 #include "game/state/wallet/cash.h"
 #include "game/state/wallet/free_cash.h"
 #include "game/state/keys.h"
@@ -145,6 +146,8 @@ void RegisterGameTypes(Registry& registry) {
   Pedestrian::Register(registry);
   TrafficManager::Register(registry);
   AddTrafficVerbs(registry);
+  // The shift of calls.
+  RegisterShiftTypes(registry);
 }
 
 namespace {

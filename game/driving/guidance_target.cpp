@@ -9,6 +9,7 @@
 #include "game/missions/show_jobs.h"
 #include "game/state/job_table.h"
 #include "game/state/keys.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/navigation/road_graph.h"
@@ -21,6 +22,10 @@ namespace {
 // The tag of the cargo's unload points; only the one chosen for the load on board is active.
 constexpr const char* kUnloadTag = "Unload";
 constexpr const char* kUnloadPrefix = "Unload";  // UnloadEast .. UnloadSouth name their side of town
+// A shift's call: its target carries the tag while it leads there, and the shift names it.
+constexpr const char* kCallTargetTag = "CallTarget";
+constexpr const char* kShiftType = "Shift";
+constexpr const char* kShiftLabelField = "guideLabel";
 
 bool LowOnFuel(const GameObject& vehicle) {
   const auto* controller = vehicle.GetComponent<VehicleController>();
@@ -44,6 +49,8 @@ GuidanceTarget CurrentTarget(const Scene& scene) {
   const GameObject* player = scene.FindWithTag(kPlayerTag);
   if (player && LowOnFuel(*player))
     if (GameObject* station = NearestFuelStation(scene, player->position())) return {station, TargetKind::FuelStation};
+  // A shift's call: its stop beside the patient, then its bay; it runs only while no board job does.
+  if (GameObject* call = scene.FindWithTag(kCallTargetTag)) return {call, TargetKind::Call};
   // A job's pickup is live only while its patient waits; the drop-off only once the patient is
   // on board; an unload point only while cargo is on its way.
   if (auto* pickup = scene.FindFirstOfType<PickPatient>()) return {pickup->gameObject(), TargetKind::Pickup};
@@ -66,6 +73,13 @@ std::string TargetLabel(const Scene& scene, const GuidanceTarget& target) {
       return place.empty() ? "Patient waiting" : "Patient waiting at the " + place;
     }
     case TargetKind::DropOff: return "Patient on board: to the Hospital";
+    case TargetKind::Call: {
+      // The shift above names it: found by its registered type, read by the field's name.
+      const Component* shift = scene.FindFirstOfTypeName(kShiftType);
+      const FieldInfo* label = shift && TypeOf(*shift) ? TypeOf(*shift)->FindField(kShiftLabelField) : nullptr;
+      const Json text = label ? label->get(*shift) : Json();
+      return text.is_string() && !text.get<std::string>().empty() ? text.get<std::string>() : "Call";
+    }
     case TargetKind::Unload: {
       std::string side = target.object->name;
       if (side.rfind(kUnloadPrefix, 0) == 0 && side.size() > std::string(kUnloadPrefix).size())

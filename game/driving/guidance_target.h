@@ -1,6 +1,7 @@
 // What the player should drive to now, and how the guidance names it: a fuel station while the
-// tank runs low; the waiting patient, then the hospital's drop-off; the unload point while
-// cargo is on its way; otherwise the job board. The marker, the route and the maps all follow it.
+// tank runs low; a shift's call, to its patient and then to the shift's bay; the waiting
+// patient, then the hospital's drop-off; the unload point while cargo is on its way; otherwise
+// the job board. The marker, the route and the maps all follow it.
 #pragma once
 
 #include <string>
@@ -10,7 +11,7 @@ namespace ll {
 class GameObject;
 class Scene;
 
-enum class TargetKind { None, FuelStation, Pickup, DropOff, Unload, JobBoard };
+enum class TargetKind { None, FuelStation, Call, Pickup, DropOff, Unload, JobBoard };
 
 struct GuidanceTarget {
   GameObject* object = nullptr;

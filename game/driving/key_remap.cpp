@@ -2,6 +2,7 @@
 #include "game/driving/key_remap.h"
 
 #include "game/driving/back_on_road.h"
+#include "game/driving/call_keys.h"
 #include "game/driving/city_map.h"
 #include "game/driving/siren_trigger.h"
 #include "game/state/keys.h"
@@ -41,6 +42,8 @@ constexpr FixedKey kFixedKeys[] = {
     {CityMap::kKey, "the map"},
     {SirenTrigger::kToneKey, "the siren's tone"},
     {BackOnRoad::kKey, "back on the road"},
+    {call_keys::kAccept, "taking a call"},
+    {call_keys::kLoad, "loading a call's patient"},
     {VehicleCamera::kViewKey, "the camera"},
     {VehicleCamera::kViewPadButton, "the camera"},
 };

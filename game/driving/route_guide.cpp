@@ -4,15 +4,30 @@
 #include <cmath>
 
 #include "game/driving/guidance_target.h"
+#include "game/driving/turn_words.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/navigation/lane_network.h"
 #include "platform/navigation/road_node.h"
+#include "platform/navigation/street_address.h"
+#include "platform/vehicle/vehicle_settings.h"
 
 namespace ll {
 
 namespace {
+
+constexpr float kArrowLift = 0.1f;  // the turn's arrow just above the road line
+
+const char* KindName(ManoeuvreKind kind) {
+  switch (kind) {
+    case ManoeuvreKind::Turn: return "turn";
+    case ManoeuvreKind::TurnAtEnd: return "turnAtEnd";
+    case ManoeuvreKind::TurnRound: return "turnRound";
+    case ManoeuvreKind::Arrive: return "arrive";
+  }
+  return "";
+}
 
 nlohmann::json RouteJson(Engine& engine) {
   const RouteGuide* guide = engine.scene() ? engine.scene()->FindFirstOfType<RouteGuide>() : nullptr;
@@ -20,7 +35,25 @@ nlohmann::json RouteJson(Engine& engine) {
   if (!target || guide->route().empty()) return nullptr;
   nlohmann::json points = nlohmann::json::array();
   for (const Vec3& p : guide->route().points()) points.push_back({p.x, p.y, p.z});
-  return {{"target", target->Path()}, {"points", points}, {"length", guide->route().length()}};
+  nlohmann::json next = nullptr;
+  if (const Manoeuvre* m = guide->route().nextManoeuvre())
+    next = {{"words", guide->turn},
+            {"kind", KindName(m->kind)},
+            {"side", SideWord(m->side)},
+            {"street", guide->graph().StreetName(m->street)},
+            {"distance", guide->turnDistance}};
+  return {{"target", target->Path()},
+          {"points", points},
+          {"length", guide->route().length()},
+          {"next", next},
+          {"address", guide->address()}};
+}
+
+void SetText(const ObjectRef& element, const std::string& text) {
+  GameObject* shown = element.get();
+  if (!shown || !shown->ui) return;
+  if (shown->ui->text != text) shown->ui->text = text;
+  if (shown->activeSelf() != !text.empty()) shown->SetActive(!text.empty());
 }
 
 }  // namespace
@@ -32,11 +65,27 @@ std::string GuideLine(const std::string& label, float metres) {
 
 void RouteGuide::Start() { graph_ = BuildRoadGraph(scene()); }
 
-void RouteGuide::ShowText(const std::string& text) {
-  GameObject* shown = GuideText.get();
-  if (!shown || !shown->ui) return;
-  if (shown->ui->text != text) shown->ui->text = text;
-  if (shown->activeSelf() != !text.empty()) shown->SetActive(!text.empty());
+void RouteGuide::ShowText(const std::string& text) { SetText(GuideText, text); }
+
+void RouteGuide::ShowTurn() {
+  const Manoeuvre* next = route_.empty() ? nullptr : route_.nextManoeuvre();
+  turnDistance = next ? route_.toNextManoeuvre() : 0;
+  turn = next ? TurnWords(graph_, *next, turnDistance, address_) : "";
+  SetText(TurnText, turn);
+  GameObject* arrow = TurnArrow.get();
+  if (!arrow) return;
+  // The keyboard's player has no thumb on a screen to glance past: the turn shows on the road.
+  const bool keyboard = VehicleSettingsOf(engine()).controllerIndex == int(InputController::Keyboard);
+  const bool turning = next && (next->kind == ManoeuvreKind::Turn || next->kind == ManoeuvreKind::TurnAtEnd);
+  const bool shown = keyboard && turning && turnDistance <= kArrowShownWithin;
+  if (shown) {
+    // In the lane the way goes on in, a few metres past the junction, pointing along it.
+    const Vec3 right(next->heading.z, 0, -next->heading.x);
+    arrow->SetPosition(next->at + next->heading * kArrowInto + right * LaneGeometry{}.laneOffset +
+                       Vec3(0, kArrowLift, 0));
+    arrow->SetRotation(LookRotation(next->heading));
+  }
+  if (arrow->activeSelf() != shown) arrow->SetActive(shown);
 }
 
 // A line object's dynamic mesh, made on first use and shown or hidden with the route.
@@ -90,19 +139,25 @@ void RouteGuide::LateUpdate() {
     ShowText("");
     DrawLines();
     PlaceGate(nullptr);
+    ShowTurn();
     return;
   }
   if (target.get() != goal.object) {
     target = ObjectRef(goal.object->shared_from_this());
     route_.Clear();  // a new target: planned afresh at once
   }
-  route_.Update(graph_, player->position(), player->forward(), goal.object->position(), engine().deltaTime());
+  const Vec3 goalAt = goal.object->position();
+  if (address_.empty() || FlatDistance(goalAt, addressOf_) > 0.5f) {
+    address_ = StreetAddressText(graph_, goalAt);
+    addressOf_ = goalAt;
+  }
+  route_.Update(graph_, player->position(), player->forward(), goalAt, engine().deltaTime());
   distance = route_.length();
   plans = route_.plans();
   ShowText(GuideLine(TargetLabel(scene(), goal), distance));
   DrawLines();
-  const Vec3 goalAt = goal.object->position();
   PlaceGate(&goalAt);
+  ShowTurn();
 }
 
 void RouteGuide::Register(Registry& registry) {
@@ -111,9 +166,13 @@ void RouteGuide::Register(Registry& registry) {
       .Field("RoadLine", &RouteGuide::RoadLine)
       .Field("MapLine", &RouteGuide::MapLine)
       .Field("BayGate", &RouteGuide::BayGate)
+      .Field("TurnText", &RouteGuide::TurnText)
+      .Field("TurnArrow", &RouteGuide::TurnArrow)
       .Field("target", &RouteGuide::target)
       .Field("distance", &RouteGuide::distance)
-      .Field("plans", &RouteGuide::plans);
+      .Field("plans", &RouteGuide::plans)
+      .Field("turn", &RouteGuide::turn)
+      .Field("turnDistance", &RouteGuide::turnDistance);
   registry.AddDumpSection("route", RouteJson);
 }
 

@@ -46,13 +46,24 @@ Json JobDump(Engine& engine) {
 
 void PatientCondition::BeginJob(int job) {
   const Job* row = FindJob(scene(), job);
+  BeginCall(row ? row->startCondition : 100, row ? row->lossPerMinute : 0);
   mission_ = job;
+}
+
+void PatientCondition::BeginCall(float startCondition, float lossPerMinute) {
+  mission_ = 0;
   phase_ = kToPatient;
-  start_ = row ? row->startCondition : 100;
-  lossPerMinute_ = row ? row->lossPerMinute : 0;
+  start_ = startCondition;
+  lossPerMinute_ = lossPerMinute;
   elapsed_ = lostWaiting_ = lostJolts_ = lostCollisions_ = fallRate_ = 0;
   condition_ = start_;
 }
+
+DeliveryRating PatientCondition::Rating() const {
+  return {mission_, Stars(condition_, start_), elapsed_, condition_, lostWaiting_, lostJolts_, lostCollisions_};
+}
+
+void PatientCondition::End() { phase_ = kNone; }
 
 void PatientCondition::PatientOnBoard() {
   if (phase_ != kToPatient) return;
@@ -68,7 +79,7 @@ void PatientCondition::Deliver(int job) {
     store.SetInt(keys::kJobsByCar[size_t(car)], store.GetInt(keys::kJobsByCar[size_t(car)]) + 1);
   // A job taken before this scene began was never watched: it is paid, but not rated.
   if (phase_ != kToHospital || mission_ != job || job < 1 || job > kJobCount) return;
-  last_ = {job, Stars(condition_, start_), elapsed_, condition_, lostWaiting_, lostJolts_, lostCollisions_};
+  last_ = Rating();
   const char* best = keys::kJobStars[size_t(job)];
   if (last_.stars > store.GetInt(best)) store.SetInt(best, last_.stars);
   store.SetInt(keys::kJobsRated, store.GetInt(keys::kJobsRated) + 1);

@@ -52,6 +52,11 @@ class PatientCondition : public Component {
 
   // The job's life, told by the dispatcher, the pickup and the drop-off.
   void BeginJob(int job);
+  // A patient of the shift's calls, on a condition of its own: no job number, no career keys.
+  void BeginCall(float startCondition, float lossPerMinute);
+  // The stars the patient's condition earns now, and the ride's end without a rating kept.
+  DeliveryRating Rating() const;
+  void End();
   void PatientOnBoard();
   // Rates the delivery of `job`, keeps the best rating and the career's counts in the store.
   void Deliver(int job);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/math.h"
+
 namespace ll {
 
 class Registry;
@@ -21,6 +23,17 @@ struct Job {
   // How the patient fares (the rules and the shared tuning are in PatientCondition):
   float startCondition = 100;  // the condition, 0..100, when the job is taken
   float lossPerMinute = 0;     // condition lost per minute the patient waits and rides
+  // Where the job's site stands, and which way it faces (orientation angles): the site's template
+  // is stamped from these.
+  Vec3 position{0};
+  Vec3 rotation{0};
+};
+
+// How the board splits the jobs between its two pages, one row a page: its number and its first
+// and last job ("boardPages", scenes/driving/ui.json, from which the pages are stamped).
+struct BoardPage {
+  int page = 0;
+  int first = 0, last = 0;
 };
 
 inline constexpr int kJobCount = 10;
@@ -30,7 +43,8 @@ const std::vector<Job>& JobTable(const Scene& scene);
 // Job `number` (1..kJobCount) of the scene, or null when there is none.
 const Job* FindJob(const Scene& scene, int number);
 
-// Makes the "jobs" table known to the scene loader, which checks every row when it loads.
+// Makes the "jobs" and "boardPages" tables known to the scene loader, which checks every row when
+// it loads.
 void RegisterJobTable(Registry& registry);
 
 }  // namespace ll

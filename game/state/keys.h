@@ -49,4 +49,9 @@ inline constexpr const char* kJobStarsSum = "jobStarsSum";  // int: the stars of
 // "jobsByCar1" .. "jobsByCar6": deliveries made with that vehicle slot. Index by slot.
 inline constexpr std::array<const char*, 7> kJobsByCar = {nullptr,      "jobsByCar1", "jobsByCar2", "jobsByCar3",
                                                           "jobsByCar4", "jobsByCar5", "jobsByCar6"};
+
+// The shift of calls: counts over every shift, read by no other part of the game.
+inline constexpr const char* kShiftBest = "shiftBest";    // int: the most dollars one shift earned
+inline constexpr const char* kShiftsDone = "shiftsDone";  // int: shifts worked to their end
+inline constexpr const char* kCallsDone = "callsDone";    // int: call patients delivered, all told
 }  // namespace ll::keys

@@ -45,6 +45,7 @@ void SoundMixer::Render(float* out, int frames) {
   const float siren = siren_, rpm = rpm_, water = water_, hum = hum_, horn = horn_, master = master_;
   const float sirenVolume = sirenVolume_, engineVolume = engineVolume_, effectsVolume = effectsVolume_;
   const float sirenCycle = yelp_ ? kYelpCycleSeconds : kSirenCycleSeconds;
+  const bool radioCall = radioCall_, chime = chime_;
   int clicks = clicks_.load();
   if (clicks != clicksPlayed_) {
     clicksPlayed_ = clicks;
@@ -92,7 +93,9 @@ void SoundMixer::Render(float* out, int frames) {
     }
     float mix = wail * sirenGain_ * kSirenLevel * sirenVolume +
                 (note * engineGain_ * kEngineLevel + rumble * humGain_ * kHumLevel) * engineVolume +
-                (splash * waterGain_ * kWaterLevel * 4 + honk * hornGain_ * kHornLevel + click) * effectsVolume;
+                (splash * waterGain_ * kWaterLevel * 4 + honk * hornGain_ * kHornLevel + click +
+                 radioCue_.Next(radioCall, dt) + chimeCue_.Next(chime, dt)) *
+                    effectsVolume;
     float sample = std::clamp(mix * master, -1.0f, 1.0f);
     out[2 * i] = out[2 * i + 1] = sample;
   }

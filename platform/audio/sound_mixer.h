@@ -1,11 +1,14 @@
 // The game's small software mixer: a synthesised siren wail or yelp, an engine note that follows the revs,
-// running water, the hum of other engines, a horn and a button click, under one master volume. It only makes samples; the window
+// running water, the hum of other engines, a horn, a button click and the one-shot cues (a radio
+// call, a chime), under one master volume. It only makes samples; the window
 // backend hands them to the sound device (headless runs open none). Parameters are set on the
 // main thread and read by the device's thread, so each is a single atomic value.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+
+#include "platform/audio/sound_cues.h"
 
 namespace ll {
 
@@ -26,11 +29,16 @@ class SoundMixer {
   void SetHum(float level) { hum_ = Level(level); }
   void SetHorn(float level) { horn_ = Level(level); }
   void Click() { clicks_.fetch_add(1); }
+  // The one-shot cues (SoundCue): each plays once from its start when switched on.
+  void SetCues(bool radioCall, bool chime) {
+    radioCall_ = radioCall;
+    chime_ = chime;
+  }
   // 0 (mute) to 1 (full); values outside are clamped.
   void SetMasterVolume(float volume);
   float masterVolume() const { return master_; }
   // Each kind of sound under the master, 0 to 1 (clamped): the siren, the engine, the effects
-  // (water and clicks).
+  // (water, horns, clicks and the cues).
   void SetKindVolumes(float siren, float engine, float effects);
 
   // --- Sound thread
@@ -46,7 +54,7 @@ class SoundMixer {
   std::atomic<float> siren_{0}, rpm_{0}, water_{0}, hum_{0}, horn_{0}, master_{1};
   std::atomic<float> sirenVolume_{1}, engineVolume_{1}, effectsVolume_{1};
   std::atomic<int> clicks_{0};
-  std::atomic<bool> yelp_{false};
+  std::atomic<bool> yelp_{false}, radioCall_{false}, chime_{false};
   // Sound-thread state: oscillator phases, smoothed gains, the noise filter, the click's tail.
   double time_ = 0;
   float sirenPhase_ = 0, enginePhase_ = 0, engineSub_ = 0;
@@ -56,6 +64,7 @@ class SoundMixer {
   uint32_t noise_ = 0x12345678u;
   int clicksPlayed_ = 0;
   float clickLeft_ = 0, clickPhase_ = 0;
+  SoundCue radioCue_{SoundCue::Kind::RadioCall}, chimeCue_{SoundCue::Kind::Chime};
 };
 
 }  // namespace ll

@@ -17,6 +17,8 @@ class SoundSource : public Component {
   static constexpr const char* kWater = "water";     // running water, the car wash's jets
   static constexpr const char* kEngineHum = "hum";   // another vehicle's engine going by
   static constexpr const char* kHorn = "horn";       // a car horn
+  static constexpr const char* kRadioCall = "radio";  // a call over the radio, once from the start
+  static constexpr const char* kChime = "chime";      // a chime, once from the start
 
   std::string sound = kWater;  // which of the mixer's sounds this object makes
   bool playing = true;         // a game component may hold the sound while its object shows

@@ -1,5 +1,5 @@
 // How the console writes values in its reports: JSON text that survives any stored bytes, a
-// field's value as a script would write it, a position.
+// field's value as a script would write it, seconds, a position.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -17,6 +17,15 @@ inline std::string JsonText(const nlohmann::json& j, int indent = -1) {
 }
 
 inline std::string Str(const nlohmann::json& j) { return j.is_string() ? j.get<std::string>() : JsonText(j); }
+
+// Seconds as a report gives them: "12.5 s".
+inline std::string SecondsText(double seconds) {
+  std::ostringstream s;
+  s.setf(std::ios::fixed);
+  s.precision(1);
+  s << seconds << " s";
+  return s.str();
+}
 
 inline std::string VecText(const Vec3& v) {
   std::ostringstream s;

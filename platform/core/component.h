@@ -28,7 +28,7 @@ class Component {
 
   // The object the component is attached to.
   GameObject* gameObject() const { return gameObject_; }
-  // The registered type's name ("Cash", "Pickjob").
+  // The registered type's name ("SirenLights", "VehicleController").
   const std::string& typeName() const;
   // The scene and engine the component lives in.
   Scene& scene() const;

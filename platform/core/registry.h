@@ -133,7 +133,7 @@ struct FieldTraits<Texture*> {
 Json MaterialJson(const Material* m);
 Json ColorJson(const Color& c);
 
-// Registers one type: `registry.Add<Cash>("Cash").Field("Money", &Cash::Money).Op(...)`.
+// Registers one type: `registry.Add<SirenLights>("SirenLights").Field("mode", &SirenLights::mode).Op(...)`.
 template <class T>
 class TypeBuilder {
  public:
@@ -144,8 +144,8 @@ class TypeBuilder {
     info_.fields.push_back(MakeField<M>(name, [member](Component& c) -> M& { return static_cast<T&>(c).*member; }));
     return *this;
   }
-  // A family of fields over an array: FieldFamily("Mission{}Obj", 1, &Pickjob::missionObj)
-  // registers Mission1Obj .. MissionNObj over elements 0 .. N-1.
+  // A family of fields over an array: FieldFamily("Site{}Obj", 1, &T::siteObj) registers
+  // Site1Obj .. SiteNObj over elements 0 .. N-1.
   template <class M, size_t N>
   TypeBuilder& FieldFamily(const std::string& pattern, int first, std::array<M, N> T::*member) {
     for (size_t i = 0; i < N; ++i)
@@ -161,14 +161,14 @@ class TypeBuilder {
     info_.ops.push_back({name, true, [fn](Component& c, int v) { (static_cast<T&>(c).*fn)(v); }});
     return *this;
   }
-  // A family of operations sharing one body: OpFamily("GetMission{}", 1, 10, &Pickjob::GetMission)
-  // registers GetMission1 .. GetMission10, each calling the body with its number.
+  // A family of operations sharing one body: OpFamily("Pick{}", 1, 10, &T::Pick) registers
+  // Pick1 .. Pick10, each calling the body with its number.
   TypeBuilder& OpFamily(const std::string& pattern, int first, int last, void (T::*fn)(int)) {
     for (int n = first; n <= last; ++n)
       info_.ops.push_back({Number(pattern, n), false, [fn, n](Component& c, int) { (static_cast<T&>(c).*fn)(n); }});
     return *this;
   }
-  // The same for operations that take an integer too (result handlers: mis1dbl .. mis10dbl).
+  // The same for operations that take an integer too (a family of result handlers, say).
   TypeBuilder& OpFamily(const std::string& pattern, int first, int last, void (T::*fn)(int, int)) {
     for (int n = first; n <= last; ++n)
       info_.ops.push_back({Number(pattern, n), true, [fn, n](Component& c, int v) { (static_cast<T&>(c).*fn)(n, v); }});

@@ -258,7 +258,9 @@ class Loader {
   // "object"}: a copy of "object" for each row (rows counted from 1, all by default) in which
   // every "{key}" of a text stands for the row's value of that key (a text that is only "{key}"
   // takes the value itself, a number stays a number). The copies' interface offsets step on in a
-  // grid of n columns (1 by default): across by x, then down by y.
+  // grid of n columns (1 by default): across by x, then down by y. A repeat inside the object
+  // is filled by its own rows, which see the keys of every row around them as well (its own row
+  // wins a key both have); only its "repeat" is filled from the row around it.
   void BuildEach(const Json& node, const std::string& file, GameObject* parent, bool isTemplate, int depth) {
     if (!node.is_object() || !node.contains("repeat")) return Build(node, file, parent, isTemplate, depth);
     Place at{file, (parent ? parent->Path() + "/" : "") + "repeat"};
@@ -286,9 +288,12 @@ class Loader {
         Fail(at, "repeat.columns", "expected a whole number of at least 1");
       columns = repeat["columns"].get<int>();
     }
+    const Json around = scope_;
     for (int row = first; row <= last; ++row) {
       Place here{file, at.object + " of row " + std::to_string(row)};
-      Json copy = Substitute(node["object"], rows[row - 1], here);
+      scope_ = around;
+      for (auto& [key, value] : rows[row - 1].items()) scope_[key] = value;
+      Json copy = Substitute(node["object"], scope_, here);
       if (repeat.contains("offsetStep")) {
         if (!copy.contains("ui") || !copy["ui"].contains("offset"))
           Fail(here, "ui.offset", "offsetStep moves the ui offset, which is missing");
@@ -299,11 +304,19 @@ class Loader {
       }
       Build(copy, file, parent, isTemplate, depth);
     }
+    scope_ = around;
   }
 
   // The copy of `j` for one row. Every copy's bytes count towards the scene's bound, so that a
   // long value filled into many places (7.9 GB from 240 KB once) stops the load instead.
   Json Substitute(const Json& j, const Json& row, const Place& at, const std::string& field = "") {
+    if (j.is_object() && j.contains("repeat") && j.contains("object")) {
+      // A repeat within: its object waits for its own rows.
+      Json out = j;
+      out["repeat"] = Substitute(j["repeat"], row, at, field.empty() ? "repeat" : field + ".repeat");
+      Count(j["object"].dump().size(), at, field);
+      return out;
+    }
     if (j.is_object()) {
       Json out = Json::object();
       for (auto& [k, v] : j.items()) {
@@ -593,8 +606,9 @@ class Loader {
   }
 
   void ReadUi(const Json& j, const Place& at, GameObject& object) {
-    CheckKeys(j, {"kind", "text", "anchor", "offset", "size", "margins", "color", "textColor", "fontSize", "image",
-                  "actions", "value", "min", "max", "order", "sheet"},
+    CheckKeys(j,
+              {"kind", "text", "anchor", "offset", "size", "margins", "color", "textColor", "fontSize", "image",
+               "actions", "value", "min", "max", "order", "sheet"},
               at, "ui");
     UiElement u;
     std::string kind = j.contains("kind") ? Text(j["kind"], at, "ui.kind") : "panel";
@@ -725,6 +739,7 @@ class Loader {
   size_t bodies_ = 0;                   // rigid bodies among them
   size_t colliders_ = 0;                // colliders among them
   size_t copied_ = 0;                   // bytes the repeats' copies hold so far
+  Json scope_ = Json::object();         // the keys of the rows of the repeats being built
   std::unique_ptr<Scene> scene_;
   std::vector<std::function<void()>> wiring_;
 };

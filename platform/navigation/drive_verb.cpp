@@ -5,30 +5,22 @@
 #include <sstream>
 
 #include "platform/console/console.h"
+#include "platform/console/console_text.h"
 #include "platform/engine/engine.h"
 #include "platform/navigation/autopilot.h"
 
 namespace ll {
 
-namespace {
-
-constexpr double kDefaultLimitSeconds = 180;
-
-std::string Seconds(double s) {
-  std::ostringstream o;
-  o.setf(std::ios::fixed);
-  o.precision(1);
-  o << s << " s";
-  return o.str();
-}
-
-// The vehicle's autopilot; one made through the registry (so the dump lists it) when it has none.
 Autopilot& AutopilotOf(Engine& engine, GameObject& vehicle) {
   if (auto* pilot = vehicle.GetComponent<Autopilot>()) return *pilot;
   std::unique_ptr<Component> made = engine.registry().Create("Autopilot");
   if (!made) Console::Stop("this build has no autopilot");
   return static_cast<Autopilot&>(*vehicle.AddComponent(std::move(made)));
 }
+
+namespace {
+
+constexpr double kDefaultLimitSeconds = 180;
 
 void Drive(Console& k, const ScriptCommand& c) {
   const auto& a = c.args;
@@ -51,11 +43,11 @@ void Drive(Console& k, const ScriptCommand& c) {
   const float left = pilot.distanceLeft;
   if (!vehicle.destroyed()) pilot.Stop();
   k.out() << "drive " << a[0] << " to " << a[2] << ": "
-          << (ok ? "arrived in " + Seconds(took) : "not there after " + Seconds(took)) << " (game time "
-          << Seconds(engine.time().time) << ")\n";
+          << (ok ? "arrived in " + SecondsText(took) : "not there after " + SecondsText(took)) << " (game time "
+          << SecondsText(engine.time().time) << ")\n";
   std::ostringstream missing;
-  missing << left << " m still to drive after " << Seconds(took);
-  k.Check(c, ok, a[0] + " at " + a[2] + " within " + Seconds(limit), missing.str());
+  missing << left << " m still to drive after " << SecondsText(took);
+  k.Check(c, ok, a[0] + " at " + a[2] + " within " + SecondsText(limit), missing.str());
 }
 
 bool FitsDrive(const VerbArgs& a) {

@@ -9,6 +9,13 @@
 
 namespace ll {
 
+class Autopilot;
+class Engine;
+class GameObject;
+
 std::vector<VerbRow> DriveVerbs();
+// The vehicle's autopilot; one made through the registry (so the dump lists it) when it has
+// none. Stops the script when the build has no autopilot.
+Autopilot& AutopilotOf(Engine& engine, GameObject& vehicle);
 
 }  // namespace ll

@@ -22,6 +22,7 @@ float ProjectFlat(const Vec3& a, const Vec3& b, const Vec3& p) {
 constexpr float kMinGap = 0.5f;  // metres: corners closer than this to the one before are dropped
 constexpr float kKmhPerMs = 3.6f;
 constexpr float kAcrossRoad = 6;  // metres: from one lane over to the other, and a little more
+constexpr float kPassBy = 10;     // metres: the path passes a manoeuvre's place this near
 
 }  // namespace
 
@@ -29,6 +30,9 @@ void GuideRoute::Clear() {
   path_.clear();
   cumulative_.clear();
   points_.clear();
+  manoeuvres_.clear();
+  manoeuvreAlong_.clear();
+  nextManoeuvre_ = 0;
   length_ = 0;
   segment_ = 0;
   along_ = 0;
@@ -40,11 +44,14 @@ void GuideRoute::Plan(const RoadGraph& graph, const Vec3& position, const Vec3& 
   turnRound_ = speed_ * kKmhPerMs <= tuning_.spotTurnKmh ? TurnRound::OnTheSpot : TurnRound::AtJunction;
   // From the vehicle itself: the lane path joins the road some way ahead of it.
   path_.push_back(position);
-  for (const PathPoint& p : LanePath(graph.RouteForVehicle(position, forward, goal, turnRound_), FollowerTuning{}))
+  const std::vector<RoutePoint> route = graph.RouteForVehicle(position, forward, goal, turnRound_);
+  for (const PathPoint& p : LanePath(route, FollowerTuning{}))
     if (FlatDistance(path_.back(), p.position) > kMinGap) path_.push_back(p.position);
   if (path_.size() < 2) path_.push_back(goal);
   cumulative_.assign(path_.size(), 0);
   for (size_t i = 1; i < path_.size(); ++i) cumulative_[i] = cumulative_[i - 1] + FlatDistance(path_[i - 1], path_[i]);
+  manoeuvres_ = RouteManoeuvres(graph, route);
+  PlaceManoeuvres();
   // A turn round shows as a short stretch across the road between two running opposite ways.
   turnsBack_ = false;
   for (size_t i = 0; i + 3 < path_.size() && !turnsBack_; ++i) {
@@ -56,6 +63,37 @@ void GuideRoute::Plan(const RoadGraph& graph, const Vec3& position, const Vec3& 
   goal_ = goal;
   lastPosition_ = position;
   ++plans_;
+}
+
+void GuideRoute::PlaceManoeuvres() {
+  manoeuvreAlong_.clear();
+  size_t from = 0;
+  for (const Manoeuvre& m : manoeuvres_) {
+    // The first close pass from where the last manoeuvre was: a way that comes by the same
+    // junction again later counts the pass that comes first.
+    float best = std::numeric_limits<float>::infinity(), bestAlong = cumulative_.back();
+    size_t bestSegment = from;
+    for (size_t i = from; i + 1 < path_.size(); ++i) {
+      float t = ProjectFlat(path_[i], path_[i + 1], m.at);
+      float d = FlatDistance(path_[i] + (path_[i + 1] - path_[i]) * t, m.at);
+      if (d < best) {
+        best = d, bestSegment = i;
+        bestAlong = cumulative_[i] + t * (cumulative_[i + 1] - cumulative_[i]);
+      } else if (best < kPassBy && d > best + kPassBy) {
+        break;
+      }
+    }
+    manoeuvreAlong_.push_back(bestAlong);
+    from = bestSegment;
+  }
+}
+
+const Manoeuvre* GuideRoute::nextManoeuvre() const {
+  return nextManoeuvre_ < manoeuvres_.size() ? &manoeuvres_[nextManoeuvre_] : nullptr;
+}
+
+float GuideRoute::toNextManoeuvre() const {
+  return nextManoeuvre_ < manoeuvres_.size() ? std::max(0.0f, manoeuvreAlong_[nextManoeuvre_] - along_) : 0.0f;
 }
 
 bool GuideRoute::Track(const Vec3& position, float dt) {
@@ -89,6 +127,8 @@ bool GuideRoute::Track(const Vec3& position, float dt) {
 }
 
 void GuideRoute::Cut(const Vec3& position) {
+  // The arrival stays next once every turn is behind.
+  while (nextManoeuvre_ + 1 < manoeuvres_.size() && along_ > manoeuvreAlong_[nextManoeuvre_]) ++nextManoeuvre_;
   points_.clear();
   points_.push_back(position);
   length_ = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/navigation/manoeuvres.h"
 #include "platform/navigation/road_graph.h"
 
 namespace ll {
@@ -45,12 +46,19 @@ class GuideRoute {
   int plans() const { return plans_; }
   // How the last plan was allowed to turn round (from the vehicle's speed then).
   TurnRound turnRound() const { return turnRound_; }
+  // The next manoeuvre ahead of the vehicle (the arrival once every turn is behind it), null
+  // with no way; a manoeuvre is behind once the vehicle is past its middle.
+  const Manoeuvre* nextManoeuvre() const;
+  // Metres along the way from the vehicle to the next manoeuvre (0 with none).
+  float toNextManoeuvre() const;
 
  private:
   void Plan(const RoadGraph& graph, const Vec3& position, const Vec3& forward, const Vec3& goal);
   // Finds the vehicle on the lane path near where it was; false when it is off the path.
   bool Track(const Vec3& position, float dt);
   void Cut(const Vec3& position);
+  // Where along the path each manoeuvre lies: the path's nearest pass by its place, in order.
+  void PlaceManoeuvres();
 
   GuideRouteTuning tuning_;
   std::vector<Vec3> path_;         // the planned lane path, from where the vehicle was then
@@ -60,6 +68,9 @@ class GuideRoute {
   Vec3 goal_{0, 0, 0};
   Vec3 lastPosition_{0, 0, 0};
   float offTime_ = 0, againstTime_ = 0;
+  std::vector<Manoeuvre> manoeuvres_;
+  std::vector<float> manoeuvreAlong_;  // metres along the path to each
+  size_t nextManoeuvre_ = 0;
   std::vector<Vec3> points_;
   float length_ = 0;
   int plans_ = 0;

@@ -10,6 +10,7 @@ namespace ll {
 
 void RegisterNavigationPackage(Registry& registry) {
   RoadNode::Register(registry);
+  Street::Register(registry);
   Autopilot::Register(registry);
   registry.AddVerbs(DriveVerbs);
 }

@@ -27,7 +27,7 @@ float Project(const Vec3& a, const Vec3& b, const Vec3& p) {
 float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Flat(a) - Flat(b)); }
 
 int RoadGraph::AddNode(const Vec3& position) {
-  nodes_.push_back({position, {}});
+  nodes_.push_back({position, {}, {}});
   return int(nodes_.size()) - 1;
 }
 
@@ -36,7 +36,37 @@ void RoadGraph::Connect(int a, int b) {
   auto& la = nodes_[size_t(a)].links;
   if (std::find(la.begin(), la.end(), b) != la.end()) return;
   la.push_back(b);
+  nodes_[size_t(a)].linkStreets.push_back(-1);
   nodes_[size_t(b)].links.push_back(a);
+  nodes_[size_t(b)].linkStreets.push_back(-1);
+}
+
+int RoadGraph::AddStreet(std::string name, std::vector<int> nodes) {
+  const int street = int(streets_.size());
+  auto nameLink = [&](int a, int b) {
+    if (a < 0 || b < 0 || a >= nodeCount() || b >= nodeCount()) return;
+    Node& n = nodes_[size_t(a)];
+    auto it = std::find(n.links.begin(), n.links.end(), b);
+    if (it != n.links.end()) n.linkStreets[size_t(it - n.links.begin())] = street;
+  };
+  for (size_t i = 0; i + 1 < nodes.size(); ++i) {
+    nameLink(nodes[i], nodes[i + 1]);
+    nameLink(nodes[i + 1], nodes[i]);
+  }
+  streets_.push_back({std::move(name), std::move(nodes)});
+  return street;
+}
+
+int RoadGraph::StreetOf(int a, int b) const {
+  if (a < 0 || b < 0 || a >= nodeCount() || b >= nodeCount()) return -1;
+  const Node& n = nodes_[size_t(a)];
+  auto it = std::find(n.links.begin(), n.links.end(), b);
+  return it == n.links.end() ? -1 : n.linkStreets[size_t(it - n.links.begin())];
+}
+
+const std::string& RoadGraph::StreetName(int street) const {
+  static const std::string kNone;
+  return street >= 0 && street < int(streets_.size()) ? streets_[size_t(street)].name : kNone;
 }
 
 int RoadGraph::NearestNode(const Vec3& p) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -30,6 +31,12 @@ struct EdgePoint {
   float distance = std::numeric_limits<float>::infinity();  // in the ground plane
 };
 
+// A named road: its intersections from one end to the other, where its house numbers count from.
+struct NamedRoad {
+  std::string name;
+  std::vector<int> nodes;
+};
+
 class RoadGraph {
  public:
   // Adds an intersection; returns its number.
@@ -37,9 +44,18 @@ class RoadGraph {
   // Joins two intersections by a two-way road; a repeated or self link is ignored.
   void Connect(int a, int b);
 
+  // Names the road through `nodes`, end to end: each stretch between two of them that the graph
+  // joins takes the street's number. Returns that number.
+  int AddStreet(std::string name, std::vector<int> nodes);
+
   int nodeCount() const { return int(nodes_.size()); }
   const Vec3& node(int i) const { return nodes_[size_t(i)].position; }
   const std::vector<int>& neighbours(int i) const { return nodes_[size_t(i)].links; }
+  const std::vector<NamedRoad>& streets() const { return streets_; }
+  // The number of the street the stretch from a to b belongs to; -1 when no street names it.
+  int StreetOf(int a, int b) const;
+  // The street's name ("Harbour Road"); empty for -1.
+  const std::string& StreetName(int street) const;
 
   // The nearest node to a position in the ground plane, -1 for an empty graph.
   int NearestNode(const Vec3& p) const;
@@ -76,8 +92,10 @@ class RoadGraph {
   struct Node {
     Vec3 position;
     std::vector<int> links;
+    std::vector<int> linkStreets;  // the street of each link, -1 for none
   };
   std::vector<Node> nodes_;
+  std::vector<NamedRoad> streets_;
 };
 
 // Distance in the ground plane (heights ignored).

@@ -2,6 +2,7 @@
 // names the intersections a road leads to. The road graph is read from these.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -21,8 +22,18 @@ class RoadNode : public Component {
   static void Register(Registry& registry);
 };
 
-// The road graph of the scene's active road nodes, their links joined both ways; links to
-// objects without an active RoadNode are left out.
+// A road's name and its intersections (objects with a RoadNode) from one end to the other, in
+// the order its house numbers count.
+class Street : public Component {
+ public:
+  std::string name;
+  std::vector<ObjectRef> nodes;
+
+  static void Register(Registry& registry);
+};
+
+// The road graph of the scene's active road nodes, their links joined both ways, and its active
+// streets; links and street nodes that are not an active RoadNode are left out.
 RoadGraph BuildRoadGraph(const Scene& scene);
 
 }  // namespace ll

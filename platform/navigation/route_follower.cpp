@@ -38,6 +38,23 @@ float ProjectOpen(const Vec3& a, const Vec3& b, const Vec3& p) {
   return glm::dot(Vec2(p.x - a.x, p.z - a.z), ab) / len2;
 }
 
+// The distance from p to stretch s of the path (path[s] to path[s + 1]), in the ground plane.
+float DistanceToStretch(const std::vector<PathPoint>& path, size_t s, const Vec3& p) {
+  float t = std::clamp(ProjectOpen(path[s].position, path[s + 1].position, p), 0.0f, 1.0f);
+  return FlatDistance(p, path[s].position + (path[s + 1].position - path[s].position) * t);
+}
+
+// At the goal: brake to a standstill (throttle while rolling back brakes), then hold the
+// vehicle with the handbrake.
+DriveCommand HoldStill(float forwardSpeedKmh, const FollowerTuning& tuning) {
+  DriveCommand cmd;
+  if (std::fabs(forwardSpeedKmh) > tuning.holdKmh)
+    (forwardSpeedKmh > 0 ? cmd.brake : cmd.throttle) = tuning.maxBrake;
+  else
+    cmd.handbrake = true;
+  return cmd;
+}
+
 }  // namespace
 
 FollowerTuning CarefulTuning() {
@@ -251,57 +268,66 @@ DriveCommand RouteFollower::Step(const Vec3& position, const Vec3& forward, cons
 
 DriveCommand RouteFollower::Decide(const Vec3& position, const Vec3& forward, const Vec3& right, float forwardSpeedKmh,
                                    float dt) {
-  DriveCommand cmd;
+  if (path_.empty()) return {};
   const float speed = forwardSpeedKmh / kKmhPerMs;
-  if (path_.empty()) return cmd;
-  const Vec3& goal = path_.back().position;
-  if (!arrived_ && FlatDistance(position, goal) <= tuning_.arriveRadius) arrived_ = true;
+  if (!arrived_ && FlatDistance(position, path_.back().position) <= tuning_.arriveRadius) arrived_ = true;
+  const float along = arrived_ ? 0 : Locate(position);
   if (arrived_) {
     remaining_ = 0;
-    if (std::fabs(forwardSpeedKmh) > tuning_.holdKmh)
-      (speed > 0 ? cmd.brake : cmd.throttle) = tuning_.maxBrake;  // throttle while rolling back brakes
-    else
-      cmd.handbrake = true;
-    return cmd;
+    return HoldStill(forwardSpeedKmh, tuning_);
   }
+  remaining_ = std::max(0.0f, cumulative_.back() - along);
+  const Pursuit pursuit = Aim(position, forward, right, along, forwardSpeedKmh);
 
-  // Where along the path the vehicle is: move on to the next stretch once past this one, or once
-  // the next one is the nearer (cutting a corner).
+  // Setting off with the path well round from the nose (nose in, in a bay): back out first.
+  if (!setOff_) {
+    setOff_ = true;
+    reversingOut_ = std::fabs(pursuit.alpha) * kDegPerRad > tuning_.reverseOutDeg;
+    reverseFrom_ = position;
+  }
+  if (reversingOut_) {
+    DriveCommand cmd;
+    if (ReverseOut(position, forward, speed, cmd)) return cmd;
+    reversingOut_ = false;
+  }
+  return DriveOn(along, forwardSpeedKmh, pursuit, dt);
+}
+
+float RouteFollower::Locate(const Vec3& position) {
+  // Move on to the next stretch once past this one, or once the next one is the nearer (cutting
+  // a corner).
   const size_t last = path_.size() - 1;
   if (path_.size() == 1) segment_ = 0;
-  auto distTo = [&](size_t s) {
-    float t = std::clamp(ProjectOpen(path_[s].position, path_[s + 1].position, position), 0.0f, 1.0f);
-    return FlatDistance(position, path_[s].position + (path_[s + 1].position - path_[s].position) * t);
-  };
   while (segment_ + 1 < last) {
     float t = ProjectOpen(path_[segment_].position, path_[segment_ + 1].position, position);
-    if (t >= 1 || (t > 0.5f && distTo(segment_ + 1) < distTo(segment_)))
+    if (t >= 1 ||
+        (t > 0.5f && DistanceToStretch(path_, segment_ + 1, position) < DistanceToStretch(path_, segment_, position)))
       ++segment_;
     else
       break;
   }
-  float along = 0;
-  if (path_.size() >= 2) {
-    const Vec3& a = path_[segment_].position;
-    const Vec3& b = path_[segment_ + 1].position;
-    float t = ProjectOpen(a, b, position);
-    float seg = cumulative_[segment_ + 1] - cumulative_[segment_];
-    along = cumulative_[segment_] + std::clamp(t, 0.0f, 1.0f) * seg;
-    offPath_ = distTo(segment_);
-    joined_ = joined_ || offPath_ < tuning_.rejoinDistance;
-    // Overshot the goal on the last stretch: close enough counts once past it.
-    if (segment_ + 1 == last && t >= 1 && FlatDistance(position, goal) <= 2 * tuning_.arriveRadius) {
-      arrived_ = true;
-      return Decide(position, forward, right, forwardSpeedKmh, 0);
-    }
-  }
-  remaining_ = std::max(0.0f, cumulative_.back() - along);
+  if (path_.size() < 2) return 0;
+  const Vec3& a = path_[segment_].position;
+  const Vec3& b = path_[segment_ + 1].position;
+  float t = ProjectOpen(a, b, position);
+  float seg = cumulative_[segment_ + 1] - cumulative_[segment_];
+  const float along = cumulative_[segment_] + std::clamp(t, 0.0f, 1.0f) * seg;
+  offPath_ = DistanceToStretch(path_, segment_, position);
+  joined_ = joined_ || offPath_ < tuning_.rejoinDistance;
+  // Overshot the goal on the last stretch: close enough counts once past it.
+  if (segment_ + 1 == last && t >= 1 && FlatDistance(position, path_.back().position) <= 2 * tuning_.arriveRadius)
+    arrived_ = true;
+  return along;
+}
 
-  // Steering: pure pursuit of the point one lookahead further along the path.
+RouteFollower::Pursuit RouteFollower::Aim(const Vec3& position, const Vec3& forward, const Vec3& right, float along,
+                                          float forwardSpeedKmh) const {
+  // Pure pursuit of the point one lookahead further along the path.
+  const float speed = forwardSpeedKmh / kKmhPerMs;
   float look = std::clamp(tuning_.lookaheadMin + tuning_.lookaheadPerMs * std::fabs(speed), tuning_.lookaheadMin,
                           tuning_.lookaheadMax);
   float aim = along + look;
-  Vec3 target = goal;
+  Vec3 target = path_.back().position;
   for (size_t j = segment_; j + 1 < path_.size(); ++j) {
     if (cumulative_[j + 1] >= aim) {
       float seg = cumulative_[j + 1] - cumulative_[j];
@@ -318,21 +344,16 @@ DriveCommand RouteFollower::Decide(const Vec3& position, const Vec3& forward, co
   float wheelDeg = std::atan(curvature * geometry_.wheelbase) * kDegPerRad;
   float fade = std::min(1.0f, std::fabs(forwardSpeedKmh) / geometry_.steerFadeKmh);
   float lock = geometry_.maxSteerDeg * (1 + (geometry_.highSpeedSteerScale - 1) * fade);
-  float steer = std::clamp(wheelDeg / std::max(1.0f, lock), -1.0f, 1.0f);
+  return {std::clamp(wheelDeg / std::max(1.0f, lock), -1.0f, 1.0f), alpha};
+}
 
+DriveCommand RouteFollower::DriveOn(float along, float forwardSpeedKmh, const Pursuit& pursuit, float dt) {
+  DriveCommand cmd;
+  const float speed = forwardSpeedKmh / kKmhPerMs;
+  const float steer = pursuit.steer;
   // Speed: what the corners ahead allow; slow right down while the nose points well off the path.
-  if (!setOff_) {
-    setOff_ = true;
-    reversingOut_ = std::fabs(alpha) * kDegPerRad > tuning_.reverseOutDeg;
-    reverseFrom_ = position;
-  }
-  if (reversingOut_) {
-    if (ReverseOut(position, forward, speed, cmd)) return cmd;
-    reversingOut_ = false;
-  }
-
   float want = SpeedTarget(along, speed);
-  if (std::fabs(alpha) * kDegPerRad > 60) want = std::min(want, tuning_.cornerKmh / kKmhPerMs * 0.6f);
+  if (std::fabs(pursuit.alpha) * kDegPerRad > 60) want = std::min(want, tuning_.cornerKmh / kKmhPerMs * 0.6f);
   if (offPath_ > tuning_.rejoinDistance) want = std::min(want, tuning_.cornerKmh / kKmhPerMs);
   // Something stands in the way: wait behind it, held by the handbrake once stopped.
   if (speedCap_ < want) {

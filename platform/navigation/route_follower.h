@@ -110,8 +110,23 @@ class RouteFollower {
   const FollowerTuning& tuning() const { return tuning_; }
 
  private:
-  // Step's command before the brake pedal's rule for reversing is applied.
+  // Where the pursuit aims: the steering towards the aim point (-1..1) and the angle from the
+  // nose to it (radians, positive to the right).
+  struct Pursuit {
+    float steer;
+    float alpha;
+  };
+  // Step's command before the brake pedal's rule for reversing is applied, in its steps: at the
+  // goal hold still; find where along the path the vehicle is; aim; back out of a bay first when
+  // setting off nose in; then drive on.
   DriveCommand Decide(const Vec3& position, const Vec3& forward, const Vec3& right, float forwardSpeedKmh, float dt);
+  // How far along the path the vehicle is (metres), moving on stretch by stretch and noting how
+  // far off the path it is; an overshoot of the goal close by counts as arriving.
+  float Locate(const Vec3& position);
+  Pursuit Aim(const Vec3& position, const Vec3& forward, const Vec3& right, float along, float forwardSpeedKmh) const;
+  // The pedals and steering on the way: the speed the corners ahead and anything in the way
+  // allow, backing off after being stuck, the pedals eased towards the wanted acceleration.
+  DriveCommand DriveOn(float along, float forwardSpeedKmh, const Pursuit& pursuit, float dt);
   float SpeedTarget(float along, float speed) const;
   // The brake pedal down to drive backwards from a standstill.
   void BackOff(DriveCommand& cmd);

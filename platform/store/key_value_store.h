@@ -128,9 +128,6 @@ class KeyValueStore {
   bool Flush(bool quiet);
   // Opens the file again after a full disk at launch; true once the store writes to it.
   bool Reopen();
-  // Locks the store file; false, with the error logged and the player's line set, when another
-  // game holds it or it cannot be locked (the store then keeps to memory).
-  bool TakeLock();
   Entry EntryOf(const std::string& key, const Value& v) const;
 
   std::string path_;

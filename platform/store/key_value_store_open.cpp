@@ -35,7 +35,9 @@ struct KeyValueStore::Opening {
   bool RequireAPath();
   // The store's folder is made when missing; why it could not be goes into the error line.
   bool MakeTheFolder();
-  // One game per store file: another game's file, or one that cannot be locked, is not touched.
+  // One game per store file: another game's file, or one that cannot be locked, is not touched;
+  // false, with the error logged and the player's line set (the store then keeps to memory).
+  // Taken again on the fresh file that takes a set-aside one's place.
   bool TakeTheLock();
   // SQLite opens, checks and reads the file (not in a folder that cannot take its log index).
   bool OpenTheFile();
@@ -101,7 +103,26 @@ bool KeyValueStore::Opening::MakeTheFolder() {
   return true;
 }
 
-bool KeyValueStore::Opening::TakeTheLock() { return store.TakeLock(); }
+bool KeyValueStore::Opening::TakeTheLock() {
+  using State = store_files::StoreLock::State;
+  store.lock_ = std::make_unique<store_files::StoreLock>(path);
+  const State state = store.lock_->state();
+  if (state == State::Held || state == State::NoFile) return true;  // NoFile: nothing can be written there
+  const std::string keepsNothing = "; this run starts on an empty store in memory and keeps nothing";
+  store.values_.clear();
+  store.pending_.clear();
+  if (state == State::InUse) {
+    store.unlockedReason_ = "is in use by another game";
+    log.Error("store: " + path + " " + store.unlockedReason_ + " (it holds the file's lock)" + keepsNothing);
+    store.inUseElsewhere_ = true;
+    store.trouble_ = "Progress is not saved: another game is using " + path;
+  } else {
+    store.unlockedReason_ = "cannot be locked (" + store.lock_->reason() + ")";
+    log.Error("store: " + path + " " + store.unlockedReason_ + ", so another game could write it too" + keepsNothing);
+    store.trouble_ = "Progress is not saved: " + path + " cannot be locked";
+  }
+  return false;
+}
 
 bool KeyValueStore::Opening::OpenTheFile() {
   // In a folder that cannot take files SQLite could not keep the write-ahead log's index beside
@@ -153,7 +174,7 @@ bool KeyValueStore::Opening::SetAsideADamagedFile() {
   }
   log.Error("store: " + path + " " + attempt.reason + "; moved it aside to " + aside +
             " and started a fresh store at " + path);
-  if (!store.TakeLock()) return false;  // the lock went aside with the old file
+  if (!TakeTheLock()) return false;  // the lock went aside with the old file
   attempt = TryOpen(path, *db);
   if (attempt.outcome == Outcome::Corrupt) attempt.outcome = Outcome::Unavailable;
   return true;
@@ -163,7 +184,7 @@ bool KeyValueStore::Opening::MigrateALooseTable() {
   if (attempt.outcome != Outcome::Ok || !attempt.loose) return true;
   std::string moveError;
   migratedFrom = store_files::MoveAside(path, "loose", static_cast<int64_t>(std::time(nullptr)), &moveError);
-  if (!migratedFrom.empty() && !store.TakeLock()) return false;
+  if (!migratedFrom.empty() && !TakeTheLock()) return false;
   Attempt fresh = migratedFrom.empty() ? Attempt{} : TryOpen(path, *db);
   if (migratedFrom.empty() || fresh.outcome != Outcome::Ok) {
     attempt.outcome = Outcome::ReadOnly;
@@ -222,27 +243,6 @@ bool KeyValueStore::Opening::KeepWhatWasRead() {
 bool KeyValueStore::Opening::SayWhyItWaits() {
   if (store.reopenable_) store.trouble_ = kCannotSave + TroubleOf(attempt.code, attempt.systemErrno);
   return true;
-}
-
-bool KeyValueStore::TakeLock() {
-  using State = store_files::StoreLock::State;
-  lock_ = std::make_unique<store_files::StoreLock>(path_);
-  const State state = lock_->state();
-  if (state == State::Held || state == State::NoFile) return true;  // NoFile: nothing can be written there
-  const std::string keepsNothing = "; this run starts on an empty store in memory and keeps nothing";
-  values_.clear();
-  pending_.clear();
-  if (state == State::InUse) {
-    unlockedReason_ = "is in use by another game";
-    log_.Error("store: " + path_ + " " + unlockedReason_ + " (it holds the file's lock)" + keepsNothing);
-    inUseElsewhere_ = true;
-    trouble_ = "Progress is not saved: another game is using " + path_;
-  } else {
-    unlockedReason_ = "cannot be locked (" + lock_->reason() + ")";
-    log_.Error("store: " + path_ + " " + unlockedReason_ + ", so another game could write it too" + keepsNothing);
-    trouble_ = "Progress is not saved: " + path_ + " cannot be locked";
-  }
-  return false;
 }
 
 }  // namespace ll

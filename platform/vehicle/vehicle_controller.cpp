@@ -51,6 +51,7 @@ void VehicleController::Awake() {
   ApplyHandling(tuning, VehicleSettingsOf(engine()).behaviorIndex);
 
   rideHeight_ = RideHeight(tuning);
+  PlaceWheels(tuning);
   physics_ = &engine().physics();
   const Quat rotation = o.rotation();
   dynamics_ = std::make_unique<VehicleDynamics>(physics_->bullet(), tuning,
@@ -168,6 +169,18 @@ void VehicleController::WritePose() {
     }
   }
   syncedPose_ = o.poseVersion;
+}
+
+void VehicleController::PlaceWheels(const VehicleTuning& tuning) {
+  const std::array<const ObjectRef*, kWheelCount> wheels{&wheelFL, &wheelFR, &wheelRL, &wheelRR};
+  const float across = 2 * tuning.wheelRadius;
+  for (int w = 0; w < kWheelCount; ++w) {
+    GameObject* wheel = wheels[w]->get();
+    if (!wheel) continue;
+    const Vec3& mount = tuning.wheelMounts[size_t(w)];
+    wheel->SetLocalPosition(Vec3(mount.x, tuning.wheelRadius, mount.z));
+    if (wheel->renderer) wheel->renderer->size = Vec3(tuning.wheelWidth, across, across);
+  }
 }
 
 void VehicleController::Register(Registry& registry) {

@@ -93,6 +93,9 @@ class VehicleController : public Component, public ExternalBody, public SoundMak
   void PushFields(const DriveInput& input);
   void PreStep(const DriveInput& input);
   void WritePose();
+  // The wheel objects stand at the tuning's mounts, their centres a radius above the ground the
+  // vehicle's origin stands on, and are drawn as wide and as round as its wheels.
+  void PlaceWheels(const VehicleTuning& tuning);
 
   std::unique_ptr<VehicleDynamics> dynamics_;
   PhysicsWorld* physics_ = nullptr;

@@ -1,6 +1,6 @@
 // The vehicle package's on-screen dashboard: speed, gear, engine speed and the fuel gauge of the
 // player's vehicle, written into the interface elements wired to it. It needs a DashboardInput on
-// its own object and switches itself off without one. The game extends it (FuelDashboard).
+// its own object and switches itself off without one. A game may extend it.
 #pragma once
 
 #include <string>

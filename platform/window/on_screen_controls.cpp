@@ -57,6 +57,33 @@ ControlLayout LayOutControls(MobileController scheme) {
   return l;
 }
 
+namespace {
+
+UiRect Place(const PaintContext& p, const ControlPlace& c) { return AnchoredRect(p, c.anchor, c.offset, c.size); }
+
+// The scheme's buttons, drawn lit while a finger holds them, their keys held in `out`; true when
+// the pointer is on one.
+bool DrawButtons(const PaintContext& p, const ControlLayout& layout, const std::vector<Touch>& touches, Vec2 pointer,
+                 OnScreenOutput& out) {
+  auto touchedIn = [&](const UiRect& r) {
+    for (const Touch& t : touches)
+      if (r.Contains(t.position)) return true;
+    return false;
+  };
+  bool onControl = false;
+  for (const ControlLayout::Button& b : layout.buttons) {
+    UiRect r = Place(p, b.place);
+    bool held = touchedIn(r);
+    if (held) out.keys.insert(b.key);
+    onControl |= r.Contains(pointer);
+    FillRect(p, r, held ? kHeld : kIdle, 14 * p.scale);
+    DrawTextCentred(p, r, b.label, 30, kMark);
+  }
+  return onControl;
+}
+
+}  // namespace
+
 bool OnScreenControls::Draw(const PaintContext& p, Engine& engine, const std::vector<Touch>& touches, Vec2 pointer,
                             OnScreenOutput& out) {
   out = OnScreenOutput{};
@@ -67,94 +94,90 @@ bool OnScreenControls::Draw(const PaintContext& p, Engine& engine, const std::ve
     return false;
   }
   auto scheme = MobileController(settings.mobileController);
-  bool onControl = false;
-  auto touchedIn = [&](const UiRect& r) {
-    for (const Touch& t : touches)
-      if (r.Contains(t.position)) return true;
-    return false;
-  };
   const ControlLayout layout = LayOutControls(scheme);
-  auto place = [&](const ControlPlace& c) { return AnchoredRect(p, c.anchor, c.offset, c.size); };
-  for (const ControlLayout::Button& b : layout.buttons) {
-    UiRect r = place(b.place);
-    bool held = touchedIn(r);
-    if (held) out.keys.insert(b.key);
-    onControl |= r.Contains(pointer);
-    FillRect(p, r, held ? kHeld : kIdle, 14 * p.scale);
-    DrawTextCentred(p, r, b.label, 30, kMark);
-  }
-
-  auto follow = [&](const UiRect& area) -> const Touch* {
-    auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.id == wheelTouch_; });
-    if (it != touches.end()) return &*it;
-    wheelTouch_ = kNoTouch;
-    for (const Touch& t : touches)
-      if (t.pressedNow && area.Contains(t.position)) {
-        wheelTouch_ = t.id;
-        return &t;
-      }
-    return nullptr;
-  };
-
+  bool onControl = DrawButtons(p, layout, touches, pointer, out);
   switch (scheme) {
     case MobileController::TouchScreen: break;
-    case MobileController::Gyro: {
-      UiRect bar = place(*layout.steering);
-      onControl |= bar.Contains(pointer);
-      FillRect(p, bar, kIdle, bar.height / 2);
-      float tilt = engine.input().tilt;
-      if (const Touch* touch = follow(bar)) {
-        tilt = std::clamp((touch->position.x - bar.centre().x) / (bar.width / 2), -1.0f, 1.0f);
-        out.hasTilt = true;
-        out.tilt = tilt;
-      }
-      Vec2 knob = bar.centre() + Vec2(tilt * bar.width / 2, 0);
-      p.list->AddCircleFilled(ToIm(knob), bar.height * 0.45f, ToImColor(kHeld));
-      DrawTextCentred(p, place(*layout.caption), "TILT  (Q / E)", 22, kMark);
+    case MobileController::Gyro: onControl |= DrawTilt(p, engine, layout, touches, pointer, out); break;
+    case MobileController::SteeringWheel:
+      onControl |= DrawWheel(p, Place(p, *layout.steering), touches, pointer, out);
       break;
-    }
-    case MobileController::SteeringWheel: {
-      UiRect area = place(*layout.steering);
-      Vec2 centre = area.centre();
-      float radius = area.width / 2;
-      onControl |= glm::length(pointer - centre) <= radius;
-      bool wasHeld = wheelTouch_ != kNoTouch;
-      const Touch* touch = follow(area);
-      if (touch) {
-        float angle =
-            std::atan2(touch->position.x - centre.x, centre.y - touch->position.y) * 180 / kPi;  // 0 up, clockwise
-        if (!wasHeld) wheelStartAngle_ = angle, wheelStartSteer_ = wheelSteer_;
-        float turned = std::remainder(angle - wheelStartAngle_, 360.0f);
-        wheelSteer_ = std::clamp(wheelStartSteer_ + turned / kWheelLockDegrees, -1.0f, 1.0f);
-      } else {
-        wheelSteer_ = 0;  // a wheel let go springs back
-      }
-      out.axes["LeftX"] = wheelSteer_;
-      p.list->AddCircle(ToIm(centre), radius * 0.85f, ToImColor(touch ? kHeld : kIdle), 32, 18 * p.scale);
-      float spokeAngle = wheelSteer_ * kWheelLockDegrees * kPi / 180;
-      Vec2 spoke(std::sin(spokeAngle), -std::cos(spokeAngle));
-      p.list->AddLine(ToIm(centre), ToIm(centre + spoke * radius * 0.85f), ToImColor(kMark), 8 * p.scale);
+    case MobileController::Joystick:
+      onControl |= DrawStick(p, Place(p, *layout.steering), touches, pointer, out);
       break;
-    }
-    case MobileController::Joystick: {
-      UiRect area = place(*layout.steering);
-      Vec2 centre = area.centre();
-      float radius = area.width / 2;
-      onControl |= glm::length(pointer - centre) <= radius;
-      Vec2 knob = centre;
-      if (const Touch* touch = follow(area)) {
-        Vec2 reach = touch->position - centre;
-        if (glm::length(reach) > radius) reach = glm::normalize(reach) * radius;
-        knob = centre + reach;
-        out.axes["LeftX"] = reach.x / radius;
-        out.axes["LeftY"] = reach.y / radius;  // down is positive, as on a pad
-      }
-      p.list->AddCircleFilled(ToIm(centre), radius, ToImColor(kIdle), 32);
-      p.list->AddCircleFilled(ToIm(knob), radius * 0.4f, ToImColor(kHeld), 24);
-      break;
-    }
   }
   return onControl || wheelTouch_ != kNoTouch;
+}
+
+const Touch* OnScreenControls::Follow(const std::vector<Touch>& touches, const UiRect& area) {
+  auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.id == wheelTouch_; });
+  if (it != touches.end()) return &*it;
+  wheelTouch_ = kNoTouch;
+  for (const Touch& t : touches)
+    if (t.pressedNow && area.Contains(t.position)) {
+      wheelTouch_ = t.id;
+      return &t;
+    }
+  return nullptr;
+}
+
+bool OnScreenControls::DrawTilt(const PaintContext& p, Engine& engine, const ControlLayout& layout,
+                                const std::vector<Touch>& touches, Vec2 pointer, OnScreenOutput& out) {
+  UiRect bar = Place(p, *layout.steering);
+  const bool onControl = bar.Contains(pointer);
+  FillRect(p, bar, kIdle, bar.height / 2);
+  float tilt = engine.input().tilt;
+  if (const Touch* touch = Follow(touches, bar)) {
+    tilt = std::clamp((touch->position.x - bar.centre().x) / (bar.width / 2), -1.0f, 1.0f);
+    out.hasTilt = true;
+    out.tilt = tilt;
+  }
+  Vec2 knob = bar.centre() + Vec2(tilt * bar.width / 2, 0);
+  p.list->AddCircleFilled(ToIm(knob), bar.height * 0.45f, ToImColor(kHeld));
+  DrawTextCentred(p, Place(p, *layout.caption), "TILT  (Q / E)", 22, kMark);
+  return onControl;
+}
+
+bool OnScreenControls::DrawWheel(const PaintContext& p, const UiRect& area, const std::vector<Touch>& touches,
+                                 Vec2 pointer, OnScreenOutput& out) {
+  Vec2 centre = area.centre();
+  float radius = area.width / 2;
+  const bool onControl = glm::length(pointer - centre) <= radius;
+  bool wasHeld = wheelTouch_ != kNoTouch;
+  const Touch* touch = Follow(touches, area);
+  if (touch) {
+    float angle =
+        std::atan2(touch->position.x - centre.x, centre.y - touch->position.y) * 180 / kPi;  // 0 up, clockwise
+    if (!wasHeld) wheelStartAngle_ = angle, wheelStartSteer_ = wheelSteer_;
+    float turned = std::remainder(angle - wheelStartAngle_, 360.0f);
+    wheelSteer_ = std::clamp(wheelStartSteer_ + turned / kWheelLockDegrees, -1.0f, 1.0f);
+  } else {
+    wheelSteer_ = 0;  // a wheel let go springs back
+  }
+  out.axes["LeftX"] = wheelSteer_;
+  p.list->AddCircle(ToIm(centre), radius * 0.85f, ToImColor(touch ? kHeld : kIdle), 32, 18 * p.scale);
+  float spokeAngle = wheelSteer_ * kWheelLockDegrees * kPi / 180;
+  Vec2 spoke(std::sin(spokeAngle), -std::cos(spokeAngle));
+  p.list->AddLine(ToIm(centre), ToIm(centre + spoke * radius * 0.85f), ToImColor(kMark), 8 * p.scale);
+  return onControl;
+}
+
+bool OnScreenControls::DrawStick(const PaintContext& p, const UiRect& area, const std::vector<Touch>& touches,
+                                 Vec2 pointer, OnScreenOutput& out) {
+  Vec2 centre = area.centre();
+  float radius = area.width / 2;
+  const bool onControl = glm::length(pointer - centre) <= radius;
+  Vec2 knob = centre;
+  if (const Touch* touch = Follow(touches, area)) {
+    Vec2 reach = touch->position - centre;
+    if (glm::length(reach) > radius) reach = glm::normalize(reach) * radius;
+    knob = centre + reach;
+    out.axes["LeftX"] = reach.x / radius;
+    out.axes["LeftY"] = reach.y / radius;  // down is positive, as on a pad
+  }
+  p.list->AddCircleFilled(ToIm(centre), radius, ToImColor(kIdle), 32);
+  p.list->AddCircleFilled(ToIm(knob), radius * 0.4f, ToImColor(kHeld), 24);
+  return onControl;
 }
 
 }  // namespace ll

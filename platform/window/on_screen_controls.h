@@ -15,6 +15,7 @@ namespace ll {
 
 class Engine;
 struct PaintContext;
+struct UiRect;
 
 // A control's rectangle in reference pixels around a centre anchored on the window.
 struct ControlPlace {
@@ -41,9 +42,21 @@ class OnScreenControls {
  public:
   // Draws the controls of the chosen scheme and reads the touches on them into `out`. Returns
   // true when the interface pointer is on a control, so the game does not see it.
-  bool Draw(const PaintContext& p, Engine& engine, const std::vector<Touch>& touches, Vec2 pointer, OnScreenOutput& out);
+  bool Draw(const PaintContext& p, Engine& engine, const std::vector<Touch>& touches, Vec2 pointer,
+            OnScreenOutput& out);
 
  private:
+  // The finger steering on `area`: the one already on the wheel, stick or bar, or one pressed on
+  // it now.
+  const Touch* Follow(const std::vector<Touch>& touches, const UiRect& area);
+  // Each scheme's steering control, drawn and read into `out`; true when the pointer is on it.
+  bool DrawTilt(const PaintContext& p, Engine& engine, const ControlLayout& layout, const std::vector<Touch>& touches,
+                Vec2 pointer, OnScreenOutput& out);
+  bool DrawWheel(const PaintContext& p, const UiRect& area, const std::vector<Touch>& touches, Vec2 pointer,
+                 OnScreenOutput& out);
+  bool DrawStick(const PaintContext& p, const UiRect& area, const std::vector<Touch>& touches, Vec2 pointer,
+                 OnScreenOutput& out);
+
   static constexpr long long kNoTouch = -1000;
   long long wheelTouch_ = kNoTouch;  // the finger turning the wheel or holding the stick
   float wheelStartAngle_ = 0;

@@ -40,6 +40,8 @@ SceneSounds ListenTo(const Scene& scene) {
       if (source->sound == SoundSource::kWater) s.water = true;
       if (source->sound == SoundSource::kEngineHum) s.hum = std::min(1.0f, s.hum + volume);
       if (source->sound == SoundSource::kHorn) s.horn = std::max(s.horn, volume);
+      if (source->sound == SoundSource::kRadioCall) s.radioCall = true;
+      if (source->sound == SoundSource::kChime) s.chime = true;
     }
   }
   return s;
@@ -79,6 +81,7 @@ void SoundOutput::Update(Engine& engine) {
   mixer_.SetWater(s.water);
   mixer_.SetHum(s.hum);
   mixer_.SetHorn(s.horn);
+  mixer_.SetCues(s.radioCall, s.chime);
 }
 
 }  // namespace ll

@@ -24,6 +24,7 @@ struct SceneSounds {
   bool water = false;
   float hum = 0;   // the engines going by, added up (0 to 1)
   float horn = 0;  // the loudest horn (0 to 1)
+  bool radioCall = false, chime = false;  // the cues asked for (each plays once from its start)
 };
 SceneSounds ListenTo(const Scene& scene);
 

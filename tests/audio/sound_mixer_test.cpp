@@ -140,4 +140,27 @@ TEST(SoundMixer, AClickIsShortAndOnlyOnce) {
   EXPECT_EQ(Rms(Play(m, 0.1f)), 0.0f);
 }
 
+// The radio call and the chime each play once from their start when switched on (the tone's beeps
+// high, the patter after them at a voice's pitch), fall silent though left on, start over when
+// switched on again, and sound under the effects volume.
+TEST(SoundMixer, TheCuesPlayOnceEachTimeTheyAreSwitchedOnUnderTheEffectsVolume) {
+  SoundMixer radio(kRate), chime(kRate), quiet(kRate);
+  radio.SetCues(true, false);
+  chime.SetCues(false, true);
+  std::vector<float> r = Play(radio, 3.0f), c = Play(chime, 2.0f);
+  EXPECT_GT(Pitch(r, 0, kRate / 8), 900);                                                         // the first beep
+  EXPECT_GT(Rms(std::vector<float>(r.begin() + kRate / 2, r.begin() + kRate * 18 / 10)), 0.05f);  // the patter
+  EXPECT_LT(Pitch(r, kRate / 2, kRate * 13 / 10), 600);
+  EXPECT_EQ(Rms(r, kRate * 2), 0.0f);  // over, though still switched on
+  EXPECT_GT(Rms(std::vector<float>(c.begin(), c.begin() + kRate / 2)), 0.05f);
+  EXPECT_EQ(Rms(c, kRate * 3 / 2), 0.0f);
+  radio.SetCues(false, false);
+  Play(radio, 0.1f);
+  radio.SetCues(true, false);
+  EXPECT_NEAR(Rms(Play(radio, 0.3f)), Rms(std::vector<float>(r.begin(), r.begin() + kRate * 3 / 10)), 1e-3f);
+  quiet.SetKindVolumes(1, 1, 0.25f);
+  quiet.SetCues(true, false);
+  EXPECT_NEAR(Rms(Play(quiet, 0.3f)), 0.25f * Rms(std::vector<float>(r.begin(), r.begin() + kRate * 3 / 10)), 1e-3f);
+}
+
 }  // namespace ll

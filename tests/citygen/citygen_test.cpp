@@ -23,11 +23,16 @@ namespace fs = std::filesystem;
 constexpr const char* kOutputs[] = {"driving/city_roads.json", "driving/city_buildings.json",
                                     "driving/city_roadgraph.json", "driving/city_traffic.json", "textures/zebra.png"};
 
+// The small town's roads by name.
+constexpr const char* kNames =
+    "name avenue -60 West Road\nname avenue 0 Mid Road\nname avenue 60 East Road\n"
+    "name street -60 South Street\nname street 0 Main Street\nname street 60 North Street\n";
+
 // A small town that citygen makes: two blocks each way, one kiosk.
 std::string Town(const std::string& roads = "avenues -60 0 60\nstreets -60 0 60\n",
                  const std::string& edge = "edge 100\n",
                  const std::string& objects = "Park group\n  Kiosk box 0 1 0 4 2 4 Kiosk euler=0,90,0\n") {
-  return roads + edge + "signal 0 0 6\nplace Shop 13 30 90 job\nobjects\n" + objects;
+  return roads + edge + kNames + "signal 0 0 6\nplace Shop 13 30 90 job\nobjects\n" + objects;
 }
 
 // Every file and folder under `root`, with what each file holds.
@@ -126,19 +131,40 @@ TEST_F(CitygenTest, ADescriptionItCannotMakeIsRefusedAndNothingChanges) {
          return t.Write("d.desc",
                         Town("avenues -60 0 60\nstreets -60 0 60\n", "edge 100\n", "Kiosk box 0 1 0 4 1e12 4 Kiosk\n"));
        },
-       "d.desc:7: size '1e12' is out of range (above 0, at most 1000)"},
+       "d.desc:13: size '1e12' is out of range (above 0, at most 1000)"},
       {"a tower of no height",
        [](CitygenTest& t) {
          return t.Write("d.desc", Town("avenues -60 0 60\nstreets -60 0 60\n", "edge 100\n",
                                        "Office tower 30 30 20 -5 20 Glass\n"));
        },
-       "d.desc:7: size '-5' is out of range"},
+       "d.desc:13: size '-5' is out of range"},
       {"a turn that is not a number",
        [](CitygenTest& t) {
          return t.Write("d.desc", Town("avenues -60 0 60\nstreets -60 0 60\n", "edge 100\n",
                                        "Kiosk box 0 1 0 4 2 4 Kiosk euler=0,nan,0\n"));
        },
-       "d.desc:7: euler '0,nan,0' takes three numbers"},
+       "d.desc:13: euler '0,nan,0' takes three numbers"},
+      {"a road without a name",
+       [](CitygenTest& t) {
+         return t.Write("d.desc", "avenues -60 0 60\nstreets -60 0 60\nname avenue -60 West Road\nobjects\n");
+       },
+       "d.desc: avenue 0 has no name (give it one with 'name avenue 0 NAME')"},
+      {"a name for a road that is not there",
+       [](CitygenTest& t) {
+         return t.Write("d.desc", "avenues -60 0 60\nstreets -60 0 60\nname street 30 Elm Road\n");
+       },
+       "d.desc:3: no street at 30 among the streets above"},
+      {"one name for two roads",
+       [](CitygenTest& t) {
+         return t.Write("d.desc",
+                        "avenues -60 0 60\nstreets -60 0 60\nname avenue 0 Elm Road\nname street 0 Elm Road\n");
+       },
+       "d.desc:4: 'Elm Road' names another road already"},
+      {"a name of signs",
+       [](CitygenTest& t) {
+         return t.Write("d.desc", "avenues -60 0 60\nstreets -60 0 60\nname avenue 0 Elm {Road}\n");
+       },
+       "d.desc:3: name 'Elm {Road}' holds '{'"},
       {"a description that is a pipe",
        [](CitygenTest& t) {
          const std::string path = (t.root_ / "pipe.desc").string();

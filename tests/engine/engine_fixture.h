@@ -104,6 +104,7 @@ class EngineTest : public ::testing::Test {
     engine_ = StartTestEngine({.dataDir = dir_, .types = [](Registry& r) {
                                  Probe::Register(r);
                                  r.AddTable<Stop>("stops", Stop::Read);
+                                 r.AddTable<Stop>("lines", Stop::Read);
                                }});
     return *engine_;
   }

@@ -16,9 +16,9 @@ using Json = nlohmann::json;
 
 struct BadScene {
   const char* what;
-  std::string text;                     // scene1.json
-  std::vector<std::string> mentions;    // parts of the one error line
-  std::string fragment = "";            // frag.json, when the case includes one
+  std::string text;                   // scene1.json
+  std::vector<std::string> mentions;  // parts of the one error line
+  std::string fragment = "";          // frag.json, when the case includes one
 };
 
 Json Objects(Json list) { return Json{{"objects", list}}; }
@@ -27,57 +27,87 @@ Json Button(Json actions) { return {{"name", "Go"}, {"ui", {{"kind", "button"}, 
 std::vector<BadScene> BadScenes() {
   Json board = {{"name", "Board"}, {"components", {ProbeJson("b")}}};
   return {
-      {"unknown component", Objects({{{"name", "Board"}, {"components", {{{"type", "Jetpack"}}}}}}).dump(),
+      {"unknown component",
+       Objects({{{"name", "Board"}, {"components", {{{"type", "Jetpack"}}}}}}).dump(),
        {"scene1.json", "object 'Board'", "components[0].type", "unknown component type \"Jetpack\""}},
-      {"unknown field", Objects({{{"name", "Board"}, {"components", {{{"type", "Probe"}, {"fields", {{"colour", 1}}}}}}}}).dump(),
+      {"unknown field",
+       Objects({{{"name", "Board"}, {"components", {{{"type", "Probe"}, {"fields", {{"colour", 1}}}}}}}}).dump(),
        {"scene1.json", "object 'Board'", "Probe.colour", "has no field \"colour\""}},
       {"unknown operation",
        Objects({board, {{"name", "Canvas"}, {"children", {Button({{{"target", "Board"}, {"op", "Fly"}}})}}}}).dump(),
        {"scene1.json", "object 'Canvas/Go'", "ui.actions[0].op", "\"Fly\""}},
-      {"operation missing its integer", Objects({board, Button({{{"target", "Board"}, {"op", "Add"}}})}).dump(),
+      {"operation missing its integer",
+       Objects({board, Button({{{"target", "Board"}, {"op", "Add"}}})}).dump(),
        {"object 'Go'", "ui.actions[0].arg", "takes an integer"}},
       {"dangling field reference",
        Objects({{{"name", "Board"}, {"components", {ProbeJson("b", {{"target", "Hospital/Pick"}})}}}}).dump(),
        {"scene1.json", "object 'Board'", "Probe.target", "no object at \"Hospital/Pick\""}},
-      {"dangling button target", Objects({Button({{{"target", "Nowhere"}, {"op", "Poke"}}})}).dump(),
+      {"dangling button target",
+       Objects({Button({{{"target", "Nowhere"}, {"op", "Poke"}}})}).dump(),
        {"object 'Go'", "ui.actions[0].target", "no object at \"Nowhere\""}},
-      {"text field given a number", Objects({{{"name", "Board"}, {"components", {{{"type", "Probe"}, {"fields", {{"label", 5}}}}}}}}).dump(),
+      {"text field given a number",
+       Objects({{{"name", "Board"}, {"components", {{{"type", "Probe"}, {"fields", {{"label", 5}}}}}}}}).dump(),
        {"object 'Board'", "Probe.label", "a text expected"}},
       {"integer field given text",
        Objects({{{"name", "Board"}, {"components", {ProbeJson("b", {{"count", "three"}})}}}}).dump(),
        {"object 'Board'", "Probe.count", "an integer expected"}},
-      {"object field given a number", Objects({{{"name", "Board"}, {"components", {ProbeJson("b", {{"target", 4}})}}}}).dump(),
+      {"object field given a number",
+       Objects({{{"name", "Board"}, {"components", {ProbeJson("b", {{"target", 4}})}}}}).dump(),
        {"object 'Board'", "Probe.target"}},
-      {"position given text", Objects({{{"name", "Board"}, {"position", "up"}}}).dump(),
+      {"position given text",
+       Objects({{{"name", "Board"}, {"position", "up"}}}).dump(),
        {"object 'Board'", "field 'position'", "expected 3 numbers"}},
-      {"margins beside a size", Objects({{{"name", "Sheet"}, {"ui", {{"size", {10, 10}}, {"margins", {1, 2, 3, 4}}}}}}).dump(),
+      {"margins beside a size",
+       Objects({{{"name", "Sheet"}, {"ui", {{"size", {10, 10}}, {"margins", {1, 2, 3, 4}}}}}}).dump(),
        {"object 'Sheet'", "ui.margins", "no anchor, offset or size"}},
-      {"unknown key on an object", Objects({{{"name", "Board"}, {"colour", "red"}}}).dump(),
+      {"unknown key on an object",
+       Objects({{{"name", "Board"}, {"colour", "red"}}}).dump(),
        {"object 'Board'", "field 'colour'", "unknown key"}},
-      {"unknown layer", Objects({{{"name", "Mark"}, {"mesh", {{"mesh", "arrow"}, {"layer", "sky"}}}}}).dump(),
+      {"unknown layer",
+       Objects({{{"name", "Mark"}, {"mesh", {{"mesh", "arrow"}, {"layer", "sky"}}}}}).dump(),
        {"object 'Mark'", "mesh.layer", "unknown layer \"sky\""}},
-      {"camera layers not a list", Objects({{{"name", "Cam"}, {"camera", {{"layers", "map"}}}}}).dump(),
+      {"camera layers not a list",
+       Objects({{{"name", "Cam"}, {"camera", {{"layers", "map"}}}}}).dump(),
        {"object 'Cam'", "camera.layers", "expected a list"}},
       {"malformed JSON", "{\"objects\": [ {\"name\": \"Board\" ", {"scene1.json", "malformed JSON"}},
       {"missing fragment", Json{{"include", {"nope.json"}}}.dump(), {"nope.json", "cannot open the file"}},
-      {"fragment outside the data folder", Json{{"include", {"../elsewhere.json"}}}.dump(),
+      {"fragment outside the data folder",
+       Json{{"include", {"../elsewhere.json"}}}.dump(),
        {"../elsewhere.json", "inside the data folder"}},
-      {"malformed included fragment", Json{{"include", {"frag.json"}}}.dump(), {"frag.json", "malformed JSON"},
+      {"malformed included fragment",
+       Json{{"include", {"frag.json"}}}.dump(),
+       {"frag.json", "malformed JSON"},
        "{\"objects\": [}"},
-      {"table nobody reads", Json{{"tables", {{"prices", Json::array()}}}}.dump(), {"scene1.json", "tables.prices", "no table"}},
-      {"row its reader refuses", Json{{"tables", {{"stops", {{{"place", "School"}}, {{"place", 4}}}}}}}.dump(),
+      {"table nobody reads",
+       Json{{"tables", {{"prices", Json::array()}}}}.dump(),
+       {"scene1.json", "tables.prices", "no table"}},
+      {"row its reader refuses",
+       Json{{"tables", {{"stops", {{{"place", "School"}}, {{"place", 4}}}}}}}.dump(),
        {"tables.stops", "row 2", "\"place\""}},
       {"repeat of a missing key",
        Json{{"tables", {{"stops", {{{"place", "School"}}}}}},
-            {"objects", {{{"repeat", {{"table", "stops"}}}, {"object", {{"name", "Go{colour}"}}}}}}}.dump(),
+            {"objects", {{{"repeat", {{"table", "stops"}}}, {"object", {{"name", "Go{colour}"}}}}}}}
+           .dump(),
        {"scene1.json", "repeat of row 1", "no \"colour\""}},
+      {"repeat within a repeat of a key neither row has",
+       Json{{"tables", {{"stops", {{{"place", "School"}}}}, {"lines", {{{"place", "North"}}}}}},
+            {"objects",
+             {{{"repeat", {{"table", "lines"}}},
+               {"object",
+                {{"name", "Line"},
+                 {"children", {{{"repeat", {{"table", "stops"}}}, {"object", {{"name", "Go{colour}"}}}}}}}}}}}}
+           .dump(),
+       {"scene1.json", "Line/repeat of row 1", "no \"colour\""}},
       {"repeat beyond the table",
        Json{{"tables", {{"stops", {{{"place", "School"}}}}}},
-            {"objects", {{{"repeat", {{"table", "stops"}, {"rows", {1, 3}}}}, {"object", {{"name", "Go"}}}}}}}.dump(),
+            {"objects", {{{"repeat", {{"table", "stops"}, {"rows", {1, 3}}}}, {"object", {{"name", "Go"}}}}}}}
+           .dump(),
        {"repeat", "repeat.rows", "1..1"}},
-      {"fault inside an included fragment", Json{{"include", {"frag.json"}}}.dump(),
+      {"fault inside an included fragment",
+       Json{{"include", {"frag.json"}}}.dump(),
        {"frag.json", "object 'Deep/Board'", "unknown component type \"Jetpack\""},
-       Objects({{{"name", "Deep"}, {"children", {{{"name", "Board"}, {"components", {{{"type", "Jetpack"}}}}}}}}}).dump()},
+       Objects({{{"name", "Deep"}, {"children", {{{"name", "Board"}, {"components", {{{"type", "Jetpack"}}}}}}}}})
+           .dump()},
   };
 }
 
@@ -124,7 +154,8 @@ std::string NestedObjects(int levels) {
 
 std::string ManyObjects(size_t count, const std::string& extra) {
   std::string text = "{\"objects\": [";
-  for (size_t i = 0; i < count; ++i) text += (i ? "," : "") + std::string("{\"name\": \"O") + std::to_string(i) + "\"" + extra + "}";
+  for (size_t i = 0; i < count; ++i)
+    text += (i ? "," : "") + std::string("{\"name\": \"O") + std::to_string(i) + "\"" + extra + "}";
   return text + "]}";
 }
 
@@ -134,9 +165,11 @@ TEST_F(EngineTest, SceneDataThatWouldHangCrashOrExhaustMemoryIsRefusedByName) {
   const std::string outside = dir_ + "-outside.json";
   WriteText(outside, "{}");
   const std::vector<RefusedScene> cases = {
-      {"10 000 levels of children", [](const std::string& d) { WriteText(d + "/scene1.json", NestedObjects(10000)); },
+      {"10 000 levels of children",
+       [](const std::string& d) { WriteText(d + "/scene1.json", NestedObjects(10000)); },
        {"scene1.json", "object 'L0/L1/L2", "/L207'", "objects at most 200 levels deep"}},
-      {"201 levels of children", [](const std::string& d) { WriteText(d + "/scene1.json", NestedObjects(201)); },
+      {"201 levels of children",
+       [](const std::string& d) { WriteText(d + "/scene1.json", NestedObjects(201)); },
        {"scene1.json", "/L200'", "field 'children'", "nest deeper than 200 levels"}},
       {"an include that is a pipe",
        [](const std::string& d) {
@@ -170,7 +203,8 @@ TEST_F(EngineTest, SceneDataThatWouldHangCrashOrExhaustMemoryIsRefusedByName) {
       {"4 097 colliders in one place",
        [](const std::string& d) { WriteText(d + "/scene1.json", ManyObjects(4097, ", \"collider\": {}")); },
        {"scene1.json", "object 'O4096'", "field 'collider'", "more than 4096 colliders"}},
-      {"50 001 objects", [](const std::string& d) { WriteText(d + "/scene1.json", ManyObjects(50001, "")); },
+      {"50 001 objects",
+       [](const std::string& d) { WriteText(d + "/scene1.json", ManyObjects(50001, "")); },
        {"scene1.json", "object 'O50000'", "more than 50000 objects"}},
       {"a repeat that fills a long place into a text many times",
        [](const std::string& d) {
@@ -208,7 +242,10 @@ TEST_F(EngineTest, SceneDataThatWouldHangCrashOrExhaustMemoryIsRefusedByName) {
 }
 
 TEST_F(EngineTest, SceneDataWiresFieldsTemplatesAndExtensionsByPath) {
-  Write("part.json", Json{{"templates", {{{"name", "Mission1Obj"}, {"position", {3, 0, 4}}, {"children", {{{"name", "Patient"}, {"tag", "Patient"}}}}}}},
+  Write("part.json", Json{{"templates",
+                           {{{"name", "Mission1Obj"},
+                             {"position", {3, 0, 4}},
+                             {"children", {{{"name", "Patient"}, {"tag", "Patient"}}}}}}},
                           {"extend", {{{"target", "Hospital"}, {"components", {ProbeJson("added")}}}}}});
   Write("scene0.json",
         Json{{"include", {"part.json"}},
@@ -218,7 +255,8 @@ TEST_F(EngineTest, SceneDataWiresFieldsTemplatesAndExtensionsByPath) {
                {{"name", "Hospital"}, {"children", {{{"name", "Pick"}, {"active", false}}}}}}}});
   Engine& e = Start(1);
   ASSERT_TRUE(e.LoadSceneNow(0)) << e.log().lines().back().text;
-  EXPECT_EQ(ProbeOn("Board").target.get(), &Object("Hospital/Pick")) << "a reference may point at a later, hidden object";
+  EXPECT_EQ(ProbeOn("Board").target.get(), &Object("Hospital/Pick"))
+      << "a reference may point at a later, hidden object";
   EXPECT_EQ(ProbeOn("Board").count, 2);
   GameObject* tmpl = ProbeOn("Dispatcher").target.get();
   ASSERT_NE(tmpl, nullptr);
@@ -234,16 +272,23 @@ TEST_F(EngineTest, SceneDataWiresFieldsTemplatesAndExtensionsByPath) {
 // A table given in one fragment feeds a repeat in another: one object per row, each text's
 // "{key}" filled from its row, a lone "{key}" keeping the row's number, the offsets in a grid.
 TEST_F(EngineTest, ATableStampsOutOneObjectPerRow) {
-  Write("stops.json", Json{{"tables", {{"stops", {{{"place", "School"}, {"metres", 420}}, {{"place", "Park"}, {"metres", 90}},
-                                                   {{"place", "Market"}, {"metres", 700}}, {{"place", "Harbour"}, {"metres", 1200}}}}}}});
+  Write("stops.json", Json{{"tables",
+                            {{"stops",
+                              {{{"place", "School"}, {"metres", 420}},
+                               {{"place", "Park"}, {"metres", 90}},
+                               {{"place", "Market"}, {"metres", 700}},
+                               {{"place", "Harbour"}, {"metres", 1200}}}}}}});
   Json button = {{"name", "Go{place}"},
                  {"ui", {{"kind", "button"}, {"text", "{place}, {metres} m"}, {"offset", {0, 10}}}},
                  {"components", {ProbeJson("{place}", {{"count", "{metres}"}})}}};
   Write("scene0.json",
         Json{{"include", {"stops.json"}},
-             {"objects", {{{"name", "Panel"},
-                           {"children", {{{"repeat", {{"table", "stops"}, {"rows", {2, 4}}, {"offsetStep", {100, 50}}, {"columns", 2}}}, {"object", button}},
-                                         {{"name", "Close"}}}}}}}});
+             {"objects",
+              {{{"name", "Panel"},
+                {"children",
+                 {{{"repeat", {{"table", "stops"}, {"rows", {2, 4}}, {"offsetStep", {100, 50}}, {"columns", 2}}},
+                   {"object", button}},
+                  {{"name", "Close"}}}}}}}});
   Engine& e = Start(1);
   ASSERT_TRUE(e.LoadSceneNow(0)) << e.log().lines().back().text;
   const auto& children = Object("Panel").children();
@@ -262,6 +307,33 @@ TEST_F(EngineTest, ATableStampsOutOneObjectPerRow) {
   EXPECT_EQ(rows[0].place, "School");
   EXPECT_EQ(rows[0].metres, 420);
   EXPECT_TRUE(e.scene()->Table<Stop>("prices").empty());
+}
+
+// A repeat within a repeat stamps its own rows into each copy: its objects see the keys of their
+// own row and of the row around them, their own row winning a key both have, and the rows it
+// takes may come from the row around it.
+TEST_F(EngineTest, ARepeatWithinARepeatSeesBothRows) {
+  Write("stops.json", Json{{"tables",
+                            {{"stops",
+                              {{{"place", "School"}, {"metres", 420}},
+                               {{"place", "Park"}, {"metres", 90}},
+                               {{"place", "Market"}, {"metres", 700}},
+                               {{"place", "Harbour"}, {"metres", 1200}}}},
+                             {"lines",
+                              {{{"place", "North"}, {"line", "N"}, {"first", 1}, {"last", 2}},
+                               {{"place", "South"}, {"line", "S"}, {"first", 3}, {"last", 4}}}}}}});
+  Json stop = {{"name", "{line}{place}"}, {"ui", {{"kind", "text"}, {"text", "{place}, {metres} m, line {line}"}}}};
+  Json line = {{"name", "Line{line}"},
+               {"children", {{{"repeat", {{"table", "stops"}, {"rows", {"{first}", "{last}"}}}}, {"object", stop}}}}};
+  Write("scene0.json",
+        Json{{"include", {"stops.json"}}, {"objects", {{{"repeat", {{"table", "lines"}}}, {"object", line}}}}});
+  Engine& e = Start(1);
+  ASSERT_TRUE(e.LoadSceneNow(0)) << e.log().lines().back().text;
+  ASSERT_EQ(Object("LineN").children().size(), 2u);
+  ASSERT_EQ(Object("LineS").children().size(), 2u);
+  EXPECT_EQ(Object("LineN/NPark").ui->text, "Park, 90 m, line N");
+  EXPECT_EQ(Object("LineS/SMarket").ui->text, "Market, 700 m, line S");
+  EXPECT_EQ(Object("LineS/SHarbour").ui->text, "Harbour, 1200 m, line S");
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ TEST_F(JobTableTest, TenJobsEachWithItsSiteItsPlaceAndItsReward) {
     const Job* job = FindJob(scene, n);
     ASSERT_NE(job, nullptr);
     EXPECT_EQ(job->reward, kRewards[n - 1]);
-    EXPECT_EQ(scene.FindTemplate(job->site), dispatcher->MissionObj[n - 1].get()) << "the table names the template placed";
+    EXPECT_EQ(scene.FindTemplate(job->site), dispatcher->MissionObj[n - 1].get())
+        << "the table names the template placed";
     EXPECT_FALSE(job->place.empty());
     EXPECT_GT(job->startCondition, 0);
   }
@@ -87,6 +88,7 @@ TEST_F(JobTableTest, BoardButtonsAndFinishPanelsComeFromTheTableUnderTheirOwnNam
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->ui && button->ui->actions.size() == 2);
     EXPECT_EQ(button->ui->actions[0].op, "GetMission" + std::to_string(n));
+    EXPECT_EQ(button->ui->actions[1].target.get(), button->parent()) << "a job's button closes its own page";
     ASSERT_NE(button->GetComponent<JobButton>(), nullptr);
     EXPECT_EQ(button->GetComponent<JobButton>()->job, n);
     const std::string finish = "Canvas/FinishMission" + std::to_string(n) + "Panel";
@@ -95,6 +97,68 @@ TEST_F(JobTableTest, BoardButtonsAndFinishPanelsComeFromTheTableUnderTheirOwnNam
     ASSERT_NE(doubler, nullptr);
     EXPECT_EQ(doubler->ui->actions[0].op, "Mission" + std::to_string(n) + "Double");
     EXPECT_NE(Find(finish + "/CloseFinish" + std::to_string(n)), nullptr);
+  }
+}
+
+// Every job's site is stamped from the one template at the place and angles its row gives, and
+// its pickup lies over its bay by the road.
+TEST_F(JobTableTest, EachSiteStandsWhereItsRowPutsItOverItsBay) {
+  const Scene& scene = *engine->scene();
+  for (const Job& job : JobTable(scene)) {
+    SCOPED_TRACE(job.site);
+    const GameObject* site = scene.FindTemplate(job.site);
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->position(), job.position);
+    const Euler angles = site->euler();
+    EXPECT_NEAR(glm::distance(Vec3(angles.pitch, angles.heading, angles.roll), job.rotation), 0, 1e-3f);
+    for (const char* part : {"Patient", "PatientIcon", "Pickup"}) EXPECT_NE(site->FindChild(part), nullptr) << part;
+    const GameObject* bay = scene.FindByName("Bay_" + job.site);
+    ASSERT_NE(bay, nullptr);
+    const Vec3 pickup = site->FindChild("Pickup")->position();
+    EXPECT_LT(glm::distance(Vec2(pickup.x, pickup.z), Vec2(bay->position().x, bay->position().z)), 2.5f);
+  }
+}
+
+// A site's place and angles are three numbers each, read as given or refused by name; the board's
+// pages hold whole job numbers in order.
+TEST(JobTableRows, PlacesAnglesAndPagesAreCheckedByName) {
+  Registry registry;
+  RegisterJobTable(registry);
+  Json good = Json::parse(std::ifstream(std::string(LL_DATA_DIR) + "/common/jobs.json"))["tables"]["jobs"][0];
+  const struct {
+    const char* key;
+    Json value;
+    const char* error;
+  } jobs[] = {
+      {"position", {1.5, 0, -2}, ""},
+      {"rotation", {0, 90}, "row 1: \"rotation\": expected three numbers"},
+      {"position", {0, "up", 0}, "row 1: \"position\": expected three numbers from -10000 to 10000"},
+      {"position", {0, 0, 1e30}, "row 1: \"position\": expected three numbers from -10000 to 10000"},
+  };
+  for (const auto& c : jobs) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.value.dump());
+    Json row = good;
+    row[c.key] = c.value;
+    std::any read;
+    EXPECT_EQ(registry.FindTable("jobs")->read(Json::array({row}), read), c.error);
+    if (*c.error == '\0') {
+      EXPECT_EQ(std::any_cast<std::vector<Job>&>(read)[0].position, Vec3(1.5f, 0, -2));
+    }
+  }
+  const struct {
+    Json row;
+    const char* error;
+  } pages[] = {
+      {{{"page", 2}, {"first", 6}, {"last", 10}}, ""},
+      {{{"page", 1}, {"first", 6}, {"last", 5}}, "row 1: \"first\": a page's first job comes before its last"},
+      {{{"page", 1}, {"first", 1}, {"last", 11}}, "row 1: \"last\": expected a whole number from 1 to 10"},
+      {{{"page", 1}, {"first", 1}}, "row 1: \"last\": expected a whole number from 1 to 10"},
+      {{{"page", 1}, {"first", 1}, {"last", 5}, {"size", 3}}, "row 1: unknown key \"size\""},
+  };
+  for (const auto& c : pages) {
+    SCOPED_TRACE(c.row.dump());
+    std::any read;
+    EXPECT_EQ(registry.FindTable("boardPages")->read(Json::array({c.row}), read), c.error);
   }
 }
 

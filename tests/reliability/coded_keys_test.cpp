@@ -3,12 +3,12 @@
 // holds every reader of a coded key; each row also proves with a good value that its reader runs.
 #include <climits>
 #include <iterator>
-#include <regex>
 #include <optional>
+#include <regex>
 #include <set>
 
-#include "platform/console/state_dump.h"
 #include "game/state/keys.h"
+#include "platform/console/state_dump.h"
 #include "tests/reliability/reliability_support.h"
 
 namespace ll::reliability {
@@ -24,16 +24,16 @@ enum class When {
 };
 
 struct Reader {
-  std::string name;         // who reads, for messages
+  std::string name;  // who reads, for messages
   std::string key;
-  std::set<int> valid;      // the codes the reader knows
+  std::set<int> valid;  // the codes the reader knows
   When when;
-  int scene;                // build index the reader lives in
-  std::string setup;        // Plays: console lines before the key is written
-  std::string action;       // console lines that make the reader read the key
-  std::string idle;         // Plays: the same frames without the reader
-  std::optional<int> like;  // Starts: the value whose outcome odd values share (none: never written)
-  int good;                 // a value that must make the reader do something
+  int scene;                              // build index the reader lives in
+  std::string setup;                      // Plays: console lines before the key is written
+  std::string action;                     // console lines that make the reader read the key
+  std::string idle;                       // Plays: the same frames without the reader
+  std::optional<int> like;                // Starts: the value whose outcome odd values share (none: never written)
+  int good;                               // a value that must make the reader do something
   std::vector<std::string> mirrors = {};  // fields that only hold a copy of the key's value
   // Objects the yardstick may show differently, and what an odd value must leave them as
   // (console expectations), where the reader's own rules say "any other value changes neither".
@@ -60,8 +60,16 @@ std::vector<Reader> Readers() {
       {"the chosen-vehicle placement", keys::kCarSel, Range(1, 6), When::Starts, 1, "", settle, "", std::nullopt, 2},
       // Part of the wallet's rules: any value but 0 keeps the free-cash button hidden.
       {"FreeCash when it starts", keys::kFreeCash, {0, 1}, When::Starts, 1, "", settle, "", 1, 0},
-      {"the job board on entering", keys::kMissPanel, {0, 1}, When::Plays, 1, kPlayer,
-       "move Player to JobBoard\nframes 3\nwait 1\n", "frames 3\nwait 1\n", std::nullopt, 0},
+      {"the job board on entering",
+       keys::kMissPanel,
+       {0, 1},
+       When::Plays,
+       1,
+       kPlayer,
+       "move Player to JobBoard\nframes 3\nwait 1\n",
+       "frames 3\nwait 1\n",
+       std::nullopt,
+       0},
       {"PickIt of the pick button", keys::kMission, Range(1, 10), When::Plays, 1, kAtJob4Pickup,
        "press PickPatientBut\nwait 3.1\n", "wait 3.1\n", std::nullopt, 4},
       {"the hospital drop-off", keys::kMission, Range(1, 10), When::Plays, 1, kPatientOnBoard,
@@ -70,10 +78,26 @@ std::vector<Reader> Readers() {
       {"the options' graphics tier", keys::kGraphics, Range(1, 3), When::Starts, 1, "", settle, "", std::nullopt, 1},
       {"the options' control scheme", keys::kControls, Range(1, 3), When::Starts, 1, "", settle, "", std::nullopt, 2},
       {"the options' tilt sensitivity", keys::kFirstSensGyro, {0, 1}, When::Starts, 1, "", settle, "", std::nullopt, 1},
-      {"the options' button sensitivity", keys::kFirstSensBut, {0, 1}, When::Starts, 1, "", settle, "", std::nullopt,
+      {"the options' button sensitivity",
+       keys::kFirstSensBut,
+       {0, 1},
+       When::Starts,
+       1,
+       "",
+       settle,
+       "",
+       std::nullopt,
        1},
-      {"CheckInterior of the cabin", keys::kCam, {0, 1, 2}, When::Plays, 1, "frames 5\nwait 2\n",
-       "call @Interior CheckInterior\nframes 3\n", "frames 3\n", std::nullopt, 1},
+      {"CheckInterior of the cabin",
+       keys::kCam,
+       {0, 1, 2},
+       When::Plays,
+       1,
+       "frames 5\nwait 2\n",
+       "call @Interior CheckInterior\nframes 3\n",
+       "frames 3\n",
+       std::nullopt,
+       1},
   };
   // The showroom reads ownership when it starts and acts on it when the player moves to the slot:
   // 0 shows the buy panel, 1 the play button, any other value neither.
@@ -81,18 +105,38 @@ std::vector<Reader> Readers() {
     std::string moves = settle;
     for (int to = 2; to <= slot; ++to) moves += "call @CarSelectMenu Next" + std::to_string(to) + "Vehicle\nframes 3\n";
     const std::string n = std::to_string(slot);
-    rows.push_back({"the showroom at slot " + n, keys::kLocked[slot], {0, 1}, When::Starts, 0, "", moves, "",
-                    std::nullopt, 1, {keys::kLocked[slot]}, {"Canvas/Locked" + n},
+    rows.push_back({"the showroom at slot " + n,
+                    keys::kLocked[slot],
+                    {0, 1},
+                    When::Starts,
+                    0,
+                    "",
+                    moves,
+                    "",
+                    std::nullopt,
+                    1,
+                    {keys::kLocked[slot]},
+                    {"Canvas/Locked" + n},
                     "expect inactive Canvas/Locked" + n + "\nexpect inactive Canvas/Select" + n + "\n"});
   }
   // A paint shop reads its code when its panel is first shown: at the start for vehicle 1, and
   // after a move back to the vehicle for the others.
   for (int car = 1; car <= 4; ++car) {
     std::string moves = settle;
-    for (int to = 2; to <= car + 1; ++to) moves += "call @CarSelectMenu Next" + std::to_string(to) + "Vehicle\nframes 3\n";
+    for (int to = 2; to <= car + 1; ++to)
+      moves += "call @CarSelectMenu Next" + std::to_string(to) + "Vehicle\nframes 3\n";
     moves += "call @CarSelectMenu Back" + std::to_string(car) + "Vehicle\nframes 3\n";
-    rows.push_back({"paint shop " + std::to_string(car), keys::kCarColor[car], Range(1, 9), When::Starts, 0, "", moves,
-                    "", std::nullopt, 2, {keys::kCarColor[car]}});
+    rows.push_back({"paint shop " + std::to_string(car),
+                    keys::kCarColor[car],
+                    Range(1, 9),
+                    When::Starts,
+                    0,
+                    "",
+                    moves,
+                    "",
+                    std::nullopt,
+                    2,
+                    {keys::kCarColor[car]}});
   }
   return rows;
 }
@@ -126,11 +170,14 @@ Json Observable(Engine& engine, const Reader& r) {
     o.erase("position");
     o.erase("euler");
     o.erase("camera");
-    if (path == "RouteGuide" || path == "Canvas/GuideText") {  // the way there's readouts and line
+    // The way there's readouts and lines.
+    if (path == "RouteGuide" || path == "Canvas/GuideText" || path == "Canvas/GuideTurnText") {
       o.erase("components");
       o.erase("ui");
     }
-    if (path == "BayGate" || path.rfind("BayGate/", 0) == 0) {  // and the gate of its last metres
+    // The gate of its last metres and the arrow at its next turn.
+    if (path == "BayGate" || path.rfind("BayGate/", 0) == 0 || path == "RouteTurnArrow" ||
+        path == "Canvas/GuideTurnText") {
       o.erase("active");
       o.erase("activeInHierarchy");
     }
@@ -179,7 +226,8 @@ TEST_P(CodedKeys, OddValuesMatchNoBranchAndChangeNothing) {
   };
   Outcome good = RunReader(r, r.good, r.action);
   ASSERT_EQ(good.error, "") << r.name << " with \"" << r.key << "\" = " << r.good;
-  ASSERT_TRUE(good.state != yardstick(r.good)) << r.name << ": the good value " << r.good << " changed nothing, so this row tests nothing";
+  ASSERT_TRUE(good.state != yardstick(r.good))
+      << r.name << ": the good value " << r.good << " changed nothing, so this row tests nothing";
   for (int v : OddValues(r)) {
     Outcome odd = RunReader(r, v, r.action + r.oddChecks);
     ASSERT_EQ(odd.error, "") << r.name << " with \"" << r.key << "\" = " << v;
@@ -238,9 +286,9 @@ TEST(CodedKeysTable, CoversEveryCodedKeyTheGameReads) {
   std::set<std::string> covered;
   for (const Reader& r : Readers()) covered.insert(r.key);
   const std::set<std::string> notCoded = {keys::kCash, keys::kGyroSensivity, keys::kButtonSensivity};
-  std::vector<std::string> coded = {keys::kFreeCash,  keys::kMission,  keys::kMissPanel,     keys::kCarSel,
-                                    keys::kGraphics,  keys::kControls, keys::kFirstSensGyro, keys::kFirstSensBut,
-                                    keys::kCam};
+  std::vector<std::string> coded = {keys::kFreeCash,      keys::kMission,      keys::kMissPanel,
+                                    keys::kCarSel,        keys::kGraphics,     keys::kControls,
+                                    keys::kFirstSensGyro, keys::kFirstSensBut, keys::kCam};
   for (const char* k : keys::kLocked)
     if (k) coded.push_back(k);
   for (const char* k : keys::kCarColor)

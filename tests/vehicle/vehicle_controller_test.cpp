@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -171,6 +172,28 @@ TEST_F(VehicleSceneTest, MovedByHandItStandsThereAtRest) {
   ASSERT_NE(wheel, nullptr);
   EXPECT_NEAR(wheel->position().y, FleetVehicle(scene(), 5)->wheelRadius, 0.05f);
   EXPECT_LT(glm::distance(Vec2(wheel->position().x, wheel->position().z), Vec2(40 - 0.76f, -30 + 1.3f)), 0.2f);
+}
+
+// Every vehicle's wheels stand at its mounts in the fleet table, on the ground, and are drawn as
+// wide and as round as its wheels, also on a copy held still from the start (a showroom's).
+TEST_F(VehicleSceneTest, EachVehiclesWheelsFollowItsFleetMounts) {
+  Load();
+  const std::array<const char*, kWheelCount> names = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+  for (int slot = 1; slot <= int(Fleet(scene()).size()); ++slot) {
+    SCOPED_TRACE("vehicle " + std::to_string(slot));
+    GameObject* tmpl = scene().FindTemplate("Vehicle" + std::to_string(slot));
+    ASSERT_TRUE(tmpl && tmpl->rigidBody);
+    tmpl->rigidBody->kinematic = true;
+    GameObject* held = scene().Instantiate(*tmpl, Vec3(10.0f * float(slot), 0, 0), Quat(1, 0, 0, 0));
+    const VehicleTuning& row = *FleetVehicle(scene(), slot);
+    for (int w = 0; w < kWheelCount; ++w) {
+      GameObject* wheel = held->FindChild(names[size_t(w)]);
+      ASSERT_TRUE(wheel && wheel->renderer) << names[size_t(w)];
+      const Vec3 mount = row.wheelMounts[size_t(w)];
+      EXPECT_EQ(wheel->localPosition(), Vec3(mount.x, row.wheelRadius, mount.z)) << names[size_t(w)];
+      EXPECT_EQ(wheel->renderer->size, Vec3(row.wheelWidth, 2 * row.wheelRadius, 2 * row.wheelRadius));
+    }
+  }
 }
 
 TEST_F(VehicleSceneTest, KinematicFlagHoldsTheVehicle) {

@@ -2,7 +2,7 @@
 // through the console's `key` verbs, as a script or a player would, and the tests only watch where
 // the vehicle goes.
 // - Corners a person can take: up the right lane of the middle avenue toward the junction at the
-//   city's centre, holding 20 or 30 km/h with taps of the throttle key, and round the corner with
+//   city's centre, holding 20, 30 or 40 km/h with taps of the throttle key, and round the corner with
 //   the steering key held from the turn-in point, the speed still held with the throttle. For every hold in the window
 //   docs/how-to-play.md gives (sampled every 0.05 s) no wheel goes over a kerb, and the vehicle leaves the junction
 //   wholly inside the crossing street's lanes, pointing along the street.
@@ -49,7 +49,14 @@ constexpr Corner kCorners[] = {
     {20, false, -9, 1.6f, 2.4f},
     {30, true, -12.5f, 1.9f, 2.8f},
     {30, false, -13.5f, 1.9f, 2.8f},
+    // As fast as the throttle key held from rest for 2.5 s takes the vehicle: a shorter window,
+    // the turn begun before the stop line.
+    {40, true, -12, 1.5f, 2.0f},
+    {40, false, -15, 1.3f, 2.0f},
 };
+// At town speed (20 and 30 km/h) the window is at least this wide.
+constexpr float kTownSpeedKmh = 30;
+constexpr float kTownWindowSeconds = 0.8f;
 class KeySteeringTest : public DrivingSceneTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
@@ -169,7 +176,8 @@ class KeySteeringTest : public DrivingSceneTest, public ::testing::WithParamInte
 
 TEST_P(KeySteeringTest, EveryHoldInTheWindowEndsInTheCrossingStreetsLanes) {
   for (const Corner& c : kCorners) {
-    ASSERT_GE(c.holdTo - c.holdFrom, 0.8f - 1e-4f) << "a window at least 0.8 s wide";
+    if (c.kmh <= kTownSpeedKmh)
+      ASSERT_GE(c.holdTo - c.holdFrom, kTownWindowSeconds - 1e-4f) << "a window at least 0.8 s wide";
     const int samples = int(std::lround((c.holdTo - c.holdFrom) / kSampleSeconds));
     for (int i = 0; i <= samples; ++i) {
       const float hold = c.holdFrom + float(i) * kSampleSeconds;

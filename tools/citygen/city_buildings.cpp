@@ -69,7 +69,10 @@ Json Shape(const Piece& p) {
   }
   if (p.options.count("offset")) object["mesh"]["offset"] = Triple(p, "offset");
   if (p.options.count("shadow")) object["mesh"]["shadowMode"] = 1;
-  if (p.options.count("collider")) object["collider"] = Json{{"shape", "box"}, {"size", object["mesh"]["size"]}};
+  if (p.options.count("collider")) {
+    object["collider"] = Json{{"shape", "box"}, {"size", object["mesh"]["size"]}};
+    if (p.options.count("offset")) object["collider"]["center"] = object["mesh"]["offset"];
+  }
   return object;
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -30,6 +31,7 @@ constexpr double kMaxSeconds = 3600;  // a signal's offset
 constexpr size_t kMaxRoads = 32;      // avenues, and streets
 constexpr size_t kMaxLevels = 16;     // objects nested under objects
 constexpr size_t kMaxDescriptionBytes = 4u << 20;
+constexpr size_t kMaxNameLength = 40;  // a road's name on the map and in the guidance line
 
 // The whole word as a finite number.
 bool ReadNumber(const std::string& word, double& value) {
@@ -133,10 +135,39 @@ Piece ReadPiece(LineReader& r, int line) {
   return p;
 }
 
+// `name avenue X NAME` or `name street Z NAME`: the rest of the line names the road, words of
+// letters (an apostrophe, a hyphen or a full stop inside a word), one space between them.
+void ReadRoadName(LineReader& r, CityDescription& city) {
+  const std::string kind = r.Word("road kind (avenue or street)");
+  if (kind != "avenue" && kind != "street") r.Fail("name takes avenue or street, not '" + kind + "'");
+  const bool avenue = kind == "avenue";
+  const double at = r.Number(avenue ? "x" : "z");
+  const auto& roads = avenue ? city.avenues : city.streets;
+  if (std::find(roads.begin(), roads.end(), at) == roads.end())
+    r.Fail("no " + kind + " at " + Coord(at) + " among the " + kind + "s above");
+  std::string name;
+  while (!r.Done()) name += (name.empty() ? "" : " ") + r.Word("name");
+  if (name.empty()) r.Fail("missing name");
+  if (name.size() > kMaxNameLength) r.Fail("name '" + name + "' is longer than " + std::to_string(kMaxNameLength));
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool inside = i > 0 && i + 1 < name.size() && std::isalpha(static_cast<unsigned char>(name[i - 1]));
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ' && !((c == '\'' || c == '-' || c == '.') && inside))
+      r.Fail("name '" + name + "' holds '" + std::string(1, c) + "' (letters, digits, spaces)");
+  }
+  auto& names = avenue ? city.avenueNames : city.streetNames;
+  if (names.count(at)) r.Fail(kind + " " + Coord(at) + " is named already ('" + names[at] + "')");
+  for (const auto* each : {&city.avenueNames, &city.streetNames})
+    for (const auto& [where, other] : *each)
+      if (other == name) r.Fail("'" + name + "' names another road already");
+  names[at] = name;
+}
+
 void ReadStatement(LineReader& r, const std::string& keyword, CityDescription& city) {
   if (keyword == "avenues" || keyword == "streets") {
     auto& roads = keyword == "avenues" ? city.avenues : city.streets;
     roads.clear();
+    (keyword == "avenues" ? city.avenueNames : city.streetNames).clear();
     while (!r.Done() && roads.size() <= kMaxRoads) roads.push_back(r.Number("road"));
     if (roads.size() < 2) r.Fail(keyword + " needs at least two roads");
     if (roads.size() > kMaxRoads) r.Fail(keyword + ": at most " + std::to_string(kMaxRoads) + " roads");
@@ -167,6 +198,9 @@ void ReadStatement(LineReader& r, const std::string& keyword, CityDescription& c
     if (p.heading != 0 && p.heading != 90 && p.heading != 180 && p.heading != 270)
       r.Fail("a bay's heading is 0, 90, 180 or 270");
     city.places.push_back(p);
+  } else if (keyword == "name") {
+    ReadRoadName(r, city);
+    return;
   } else if (keyword == "signal") {
     double x = r.Number("x"), z = r.Number("z");
     auto on = [](const std::vector<double>& roads, double v) {
@@ -218,6 +252,13 @@ void CheckTogether(const std::string& path, const CityDescription& city) {
         path + (city.edgeLine ? ":" + std::to_string(city.edgeLine) : std::string()) + ": edge " + Coord(city.edge) +
         " leaves no room for the outer sidewalk and lawn (the outermost road stands at " + Coord(outermost) +
         ", so the edge is above " + Coord(outermost + kCorner + kSidewalkWidth) + ")");
+  for (const bool avenue : {true, false})
+    for (double at : avenue ? city.avenues : city.streets)
+      if (!(avenue ? city.avenueNames : city.streetNames).count(at)) {
+        const std::string kind = avenue ? "avenue" : "street";
+        throw std::runtime_error(path + ": " + kind + " " + Coord(at) + " has no name (give it one with 'name " + kind +
+                                 " " + Coord(at) + " NAME')");
+      }
 }
 
 }  // namespace

@@ -39,9 +39,11 @@ struct Signal {
 struct CityDescription {
   std::vector<double> avenues;  // x of the north-south roads, west to east
   std::vector<double> streets;  // z of the east-west roads, south to north
-  double edge = 150;            // the boundary walls stand at +-edge
-  int edgeLine = 0;             // the description's line that gives it (0: the default)
-  std::string lot = "Lawn";     // the material inside a block unless a lot line says otherwise
+  // Each road's name, one from end to end: by the road's x (avenues) or z (streets).
+  std::map<double, std::string> avenueNames, streetNames;
+  double edge = 150;         // the boundary walls stand at +-edge
+  int edgeLine = 0;          // the description's line that gives it (0: the default)
+  std::string lot = "Lawn";  // the material inside a block unless a lot line says otherwise
   std::map<std::pair<double, double>, std::string> lots;  // block centre -> material
   std::vector<Place> places;
   std::vector<Piece> objects;

@@ -1,5 +1,7 @@
 // city_roadgraph.json: a node at every junction, linked to its neighbours east and north (the
-// graph reads the links both ways).
+// graph reads the links both ways), and a street object for every road: its name and its
+// junctions from one end to the other (avenues south to north, streets west to east), where the
+// house numbers count from.
 #include "tools/citygen/city_files.h"
 
 namespace citygen {
@@ -7,6 +9,20 @@ namespace citygen {
 namespace {
 
 std::string NodeName(double x, double z) { return "Node_" + Coord(x) + "_" + Coord(z); }
+
+// "Harbour Road" -> "Harbour_Road": object names hold no spaces.
+std::string StreetObjectName(const std::string& name) {
+  std::string object = name;
+  for (char& c : object)
+    if (c == ' ') c = '_';
+  return object;
+}
+
+Json StreetObject(const std::string& name, const Json& nodes) {
+  Json street = Named(StreetObjectName(name));
+  street["components"] = Json::array({Json{{"type", "Street"}, {"fields", Json{{"name", name}, {"nodes", nodes}}}}});
+  return street;
+}
 
 }  // namespace
 
@@ -25,6 +41,16 @@ Json CityRoadGraph(const CityDescription& city) {
       node["components"] = Json::array({component});
       AddChild(graph, node);
     }
+  }
+  for (double x : av) {
+    Json nodes = Json::array();
+    for (double z : st) nodes.push_back("RoadGraph/" + NodeName(x, z));
+    AddChild(graph, StreetObject(city.avenueNames.at(x), nodes));
+  }
+  for (double z : st) {
+    Json nodes = Json::array();
+    for (double x : av) nodes.push_back("RoadGraph/" + NodeName(x, z));
+    AddChild(graph, StreetObject(city.streetNames.at(z), nodes));
   }
   return Json{{"objects", Json::array({graph})}};
 }

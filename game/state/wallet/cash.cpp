@@ -55,6 +55,10 @@ void Cash::PayVideoReward(int amount) {
   if (amount > 0) ChangeBalance(amount);
 }
 
+void Cash::PayCall(int amount) {
+  if (amount > 0) ChangeBalance(amount);
+}
+
 void Cash::BuyVehicle(int slot) {
   const int price = kVehiclePrices[slot];
   if (Money < price) return;
@@ -122,6 +126,7 @@ void Cash::Register(Registry& registry) {
       .OpFamily("Mission{}Rew", 1, kJobCount, &Cash::MissionRew)
       .Op("Refill", &Cash::Refill)
       .Op("PayVideoReward", &Cash::PayVideoReward)
+      .Op("PayCall", &Cash::PayCall)
       .OpFamily("BuyVehicle{}", kFirstBoughtSlot, kLastBoughtSlot, &Cash::BuyVehicle)
       .OpFamily("Mission{}Double", 1, kJobCount, &Cash::MissionDouble)
       .OpFamily("mis{}dbl", 1, kJobCount, &Cash::MissionDoubleResult)

@@ -63,6 +63,9 @@ class Cash : public Component {
   // below 1.
   void PayVideoReward(int amount);
 
+  // A delivered call of the shift: its pay, in one balance change; nothing for an amount below 1.
+  void PayCall(int amount);
+
   // Adds `amount` (negative to pay) and stores the new balance in the same step.
   void ChangeBalance(int amount);
 
