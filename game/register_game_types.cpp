@@ -28,6 +28,7 @@
 #include "game/driving/guide_marker.h"
 #include "game/driving/interior.h"
 #include "game/driving/route_guide.h"
+#include "game/driving/street_labels.h"
 #include "game/driving/back_on_road.h"
 #include "game/driving/map_marks.h"
 #include "game/driving/load_car_selected.h"
@@ -39,6 +40,7 @@
 #include "game/driving/night_lights.h"
 #include "game/driving/render_scale_option.h"
 #include "game/driving/rotate.h"
+#include "game/driving/service_afford_hints.h"
 #include "game/driving/time_controller.h"
 #include "game/driving/water.h"
 #include "game/garage/afford_hints.h"
@@ -97,6 +99,7 @@ void RegisterGameTypes(Registry& registry) {
   BannerAd::Register(registry);
   CarSelectMenu::Register(registry);
   AffordHints::Register(registry);
+  ServiceAffordHints::Register(registry);
   CareerPage::Register(registry);
   ShowroomInfo::Register(registry);
   OptionsMenu::Register(registry);
@@ -122,6 +125,7 @@ void RegisterGameTypes(Registry& registry) {
   BackOnRoad::Register(registry);
   MapMarks::Register(registry);
   CityMap::Register(registry);
+  StreetLabels::Register(registry);
   // The living city: dirt and car wash, mirror and map cameras, the sun, markers, cargo.
   CarGetsDirty::Register(registry);
   CarWash::Register(registry);

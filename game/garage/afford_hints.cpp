@@ -5,6 +5,7 @@
 
 #include "game/garage/color_changer.h"
 #include "game/state/keys.h"
+#include "game/state/short_of_cash.h"
 #include "game/state/wallet/cash.h"
 #include "platform/core/registry.h"
 #include "platform/engine/engine.h"
@@ -45,9 +46,7 @@ void SetMuted(GameObject* button, bool muted) {
 
 }  // namespace
 
-std::string AffordHints::ShortLine(int price, int balance) {
-  return std::to_string(price) + "$: " + std::to_string(price - balance) + "$ more to go";
-}
+std::string AffordHints::ShortLine(int price, int balance) { return ShortOfCashLine(price, balance); }
 
 void AffordHints::ShowVehicle(CarSelectMenu& menu, int slot, int balance) {
   // Shown or not, so a panel is right the moment it appears.

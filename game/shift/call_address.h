@@ -1,5 +1,4 @@
-// The street address the dispatcher gives for a call's spot: one function, so the way the city
-// names its streets can change behind it.
+// The street address the dispatcher gives for a call's spot, in the city's street names.
 #pragma once
 
 #include <string>
@@ -10,7 +9,7 @@ namespace ll {
 
 class RoadGraph;
 
-// "24 North Road": a house number and the road the spot lies on.
+// "24 Harbour Road": a house number and the street the spot lies on; empty off every named road.
 std::string CallAddress(const RoadGraph& graph, const Vec3& where);
 
 }  // namespace ll

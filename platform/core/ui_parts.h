@@ -37,11 +37,14 @@ struct UiElement {
   Color color{0.1f, 0.1f, 0.15f, 0.85f};
   Color textColor{1, 1, 1, 1};
   float fontSize = 24;
+  // Degrees the text is turned counterclockwise about the element's centre: 90 reads upwards, fit
+  // to the element's height (a name along a road that runs up the picture).
+  float angle = 0;
   std::string image;  // texture name for images and banners
   // Button: run on press, in order. Slider: run on every value change.
   std::vector<UiBinding> actions;
   float value = 0, minValue = 0, maxValue = 1;  // slider
-  int order = 0;  // higher draws above and takes input first among siblings
+  int order = 0;                                // higher draws above and takes input first among siblings
   // Above 0: a sheet of the interface's one stack (the pause overlay, the options, the map, the
   // chooser, the finish panels), at this place in it whatever its parent. Sheets draw above every
   // other element, a higher one above a lower; beneath a shown sheet, in its rectangle, only

@@ -22,16 +22,24 @@ class SightFade {
   // buildings and the ground are larger, and the camera's cast keeps it in front of those.
   static constexpr float kLargestProp = 8.5f;
   // Seconds between two gatherings of the props (objects the scene builds later are found then),
-  // when the scene's objects have changed since the last (still scenery itself never moves).
+  // when the scene's objects have changed since the last, or else between two looks for props
+  // that have moved.
   static constexpr float kRegatherSeconds = 2.0f;
   // A prop nearer the lens than this (metres) would fill the picture: it fades too, unless it
-  // lies on the ground below (a bay's paving).
+  // lies on the ground (a bay's paving, its paint): its top no higher than this over the
+  // ground the vehicle stands on.
   static constexpr float kAtTheLens = 4.0f;
-  static constexpr float kGroundBelowLens = 1.0f;
+  static constexpr float kGroundHeight = 0.5f;
+  // A prop further from the lens that covers more than this share of the picture's width (or its
+  // square of the area) fades as well, unless it lies beyond the vehicle: further from the lens
+  // than the look point by more than kBeyondTheVehicle metres.
+  static constexpr float kFillsThePicture = 0.2f;
+  static constexpr float kBeyondTheVehicle = 4.0f;
 
-  // Fades what stands on the line from `eye` to `look` this frame, and restores what no longer
+  // Fades what stands on the line from `eye` to `look` this frame, or at the lens, or fills the
+  // picture that `picture` (projection times world-to-camera) draws, and restores what no longer
   // does. Nothing under `vehicle` fades.
-  void Update(Scene& scene, const GameObject& vehicle, Vec3 eye, Vec3 look, float dt);
+  void Update(Scene& scene, const GameObject& vehicle, Vec3 eye, Vec3 look, const Mat4& picture, float dt);
   // Shows everything faded as it was.
   void Clear();
   // The props faded now.
@@ -40,10 +48,12 @@ class SightFade {
  private:
   struct Prop {
     ObjectRef object;
-    Mat4 box;    // the unit cube its mesh fills, to the world
-    Mat4 toBox;  // the inverse
-    Vec3 centre;
-    float reach;  // the furthest its box's corners lie from its centre
+    Mat4 box{1};    // the unit cube its mesh fills, to the world
+    Mat4 toBox{1};  // the inverse
+    Vec3 centre{0};
+    float reach = 0;    // the furthest its box's corners lie from its centre
+    float top = 0;      // the highest corner's height
+    unsigned pose = 0;  // the object's pose version the box was taken at
   };
   // A piece of still scenery as last gathered: what its box was worked out from, and the box.
   // Gathering again takes the box as it was where none of that has changed.
@@ -55,6 +65,10 @@ class SightFade {
     Prop prop;
   };
   void Gather(Scene& scene);
+  static void Place(Prop& p, const GameObject& o);
+  // Props moved since they were gathered (a bay's gate set up at the next goal) are placed
+  // afresh and tested every frame from then on, wherever they stand.
+  void FindMovers();
   // The props whose centre lies in the level rectangle from `low` to `high`, in gathering order.
   void PropsNear(Vec3 low, Vec3 high, std::vector<size_t>& out) const;
 
@@ -68,7 +82,7 @@ class SightFade {
   int gridColumns_ = 0, gridRows_ = 0;
   std::vector<size_t> cellStart_;  // square c's props are cellProps_[cellStart_[c]] up to cellStart_[c + 1]
   std::vector<size_t> cellProps_, fill_;
-  std::vector<size_t> near_;
+  std::vector<size_t> near_, movers_;
   std::vector<ObjectRef> faded_, now_;
   float sinceGather_ = kRegatherSeconds;
   const Scene* gatheredFrom_ = nullptr;

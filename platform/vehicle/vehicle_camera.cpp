@@ -164,20 +164,28 @@ void VehicleCamera::LateUpdate() {
     if (MenuCam)
       fade_.Clear();
     else
-      fade_.Update(scene(), *vehicle, gameObject()->position(), look, dt);
+      fade_.Update(scene(), *vehicle, gameObject()->position(), look, Picture(), dt);
     return;
   }
   if (!vehicle) return fade_.Clear();
   PlaceCamera(*vehicle, dt);
   // From outside, what stands between the camera and the vehicle fades; a mounted camera rides
-  // on the vehicle and sees past nothing.
-  if (cameraMode == kInCab || cameraMode == kWheel)
-    fade_.Clear();
-  else
-    fade_.Update(scene(), *vehicle, gameObject()->position(), LookPoint(*vehicle), dt);
+  // on the vehicle and looks at nothing of it: only what stands at its lens or fills its picture
+  // fades (a sign board right ahead of the windscreen).
+  const Vec3 eye = gameObject()->position();
+  const bool mounted = cameraMode == kInCab || cameraMode == kWheel;
+  fade_.Update(scene(), *vehicle, eye, mounted ? eye : LookPoint(*vehicle), Picture(), dt);
 }
 
 void VehicleCamera::OnDestroy() { fade_.Clear(); }
+
+Mat4 VehicleCamera::Picture() const {
+  const GameObject& self = *gameObject();
+  const Camera plain;
+  const Camera& c = self.camera ? *self.camera : plain;
+  return (c.customProjection ? c.projection : c.ComputeProjection()) *
+         Camera::ViewOfPose(self.position(), self.rotation());
+}
 
 GameObject* VehicleCamera::Mount(const GameObject& vehicle, int view) {
   if (view == kInCab) return vehicle.FindChild(kHoodCameraName);

@@ -181,6 +181,8 @@ class VehicleCamera : public Component {
   // Where the camera may stand on the way from the look point to `wanted`, with no solid
   // scenery in between; `jump` forgets how far it was pulled in before.
   Vec3 Unblocked(const GameObject& vehicle, Vec3 look, Vec3 wanted, float dt, bool jump);
+  // What this camera's picture shows from where it stands now: projection times world-to-camera.
+  Mat4 Picture() const;
   // The vehicle's mount for a mounted view (in-cab, wheel), or null.
   static GameObject* Mount(const GameObject& vehicle, int view);
 

@@ -307,6 +307,44 @@ void VehicleDynamics::UpdateGear(bool powered, float forwardKmh, float dt) {
   }
 }
 
+float VehicleDynamics::EngineForce(float forwardSpeed, float drivePedal, float* engineBrake) {
+  const float gearing = GearRatio(gear_) * tuning_.finalDrive / tuning_.wheelRadius;
+  const float geared = GearedRpm(gear_, forwardSpeed);
+  // Below the launch speed the clutch slips: the engine runs up as far as the pedal asks.
+  const float slipping = tuning_.idleRpm + (tuning_.launchRpm - tuning_.idleRpm) * drivePedal;
+  const float engineRpm = std::max(geared, slipping);
+  rpm_ = std::min(engineRpm, tuning_.maxRpm);
+  const float torque = EngineTorque(tuning_, engineRpm) * tuning_.handling.torque;
+  float driveForce = torque * drivePedal * gearing;
+  if (gear_ < 0)
+    driveForce = forwardSpeed * kMsToKmh > -tuning_.maxReverseKmh ? -driveForce * tuning_.reverseTorqueShare : 0;
+  if (drivePedal == 0) {
+    const float open = tuning_.idleRpm * kClutchOpenShare;
+    const float engaged = std::clamp((geared - open) / (tuning_.idleRpm - open), 0.0f, 1.0f);
+    *engineBrake = tuning_.engineBrakeForce * engaged;
+  }
+  return driveForce;
+}
+
+void VehicleDynamics::ApplyWheelForces(float driveForce, float engineBrake, float brakePedal, float dt) {
+  // Brakes are impulse limits per wheel per step in the wheel model, hence the * dt. A wheel
+  // with engine force ignores its brake, so locked rear wheels get none.
+  const int drivenWheels = tuning_.drive == DriveWheels::All ? 4 : 2;
+  const float footBrake = brakePedal * tuning_.brakeForce / kWheelCount * dt;
+  const float handBrake = input_.handbrake ? tuning_.handbrakeForce / 2 * dt : 0;
+  const float rolling = tuning_.rollingResistance / kWheelCount * dt;
+  const float engineHold = engineBrake / drivenWheels * dt;
+  for (int w = 0; w < kWheelCount; ++w) {
+    const bool front = IsFront(w);
+    const bool driven = tuning_.drive == DriveWheels::All || front == (tuning_.drive == DriveWheels::Front);
+    const bool locked = input_.handbrake && !front;
+    const float engineForce = driven && !locked ? driveForce / drivenWheels : 0;
+    vehicle_->applyEngineForce(engineForce, w);
+    const float held = footBrake + (front ? 0 : handBrake) + rolling + (driven ? engineHold : 0);
+    vehicle_->setBrake(engineForce != 0 ? 0 : held, w);
+  }
+}
+
 void VehicleDynamics::PreStep(float dt) {
   fuel.capacity = NonNegative(fuel.capacity);
   fuel.level = Clamp(fuel.level, 0, fuel.capacity);
@@ -336,44 +374,10 @@ void VehicleDynamics::PreStep(float dt) {
     // The handbrake declutches: it stops the vehicle whichever way it rolls and wheels drive it.
     if (brakePedal > 0 || input_.handbrake) drivePedal = 0;
 
-    float driveForce = 0;
     float engineBrake = 0;  // newtons at the driven wheels, throttle off
-    if (powered) {
-      const float gearing = GearRatio(gear_) * tuning_.finalDrive / tuning_.wheelRadius;
-      const float geared = GearedRpm(gear_, forwardSpeed);
-      // Below the launch speed the clutch slips: the engine runs up as far as the pedal asks.
-      const float slipping = tuning_.idleRpm + (tuning_.launchRpm - tuning_.idleRpm) * drivePedal;
-      const float engineRpm = std::max(geared, slipping);
-      rpm_ = std::min(engineRpm, tuning_.maxRpm);
-      const float torque = EngineTorque(tuning_, engineRpm) * tuning_.handling.torque;
-      driveForce = torque * drivePedal * gearing;
-      if (gear_ < 0)
-        driveForce = forwardSpeed * kMsToKmh > -tuning_.maxReverseKmh ? -driveForce * tuning_.reverseTorqueShare : 0;
-      if (drivePedal == 0) {
-        const float open = tuning_.idleRpm * kClutchOpenShare;
-        const float engaged = std::clamp((geared - open) / (tuning_.idleRpm - open), 0.0f, 1.0f);
-        engineBrake = tuning_.engineBrakeForce * engaged;
-      }
-    } else {
-      rpm_ = 0;
-    }
-
-    // Brakes are impulse limits per wheel per step in the wheel model, hence the * dt. A wheel
-    // with engine force ignores its brake, so locked rear wheels get none.
-    const int drivenWheels = tuning_.drive == DriveWheels::All ? 4 : 2;
-    const float footBrake = brakePedal * tuning_.brakeForce / kWheelCount * dt;
-    const float handBrake = input_.handbrake ? tuning_.handbrakeForce / 2 * dt : 0;
-    const float rolling = tuning_.rollingResistance / kWheelCount * dt;
-    const float engineHold = engineBrake / drivenWheels * dt;
-    for (int w = 0; w < kWheelCount; ++w) {
-      const bool front = IsFront(w);
-      const bool driven = tuning_.drive == DriveWheels::All || front == (tuning_.drive == DriveWheels::Front);
-      const bool locked = input_.handbrake && !front;
-      const float engineForce = driven && !locked ? driveForce / drivenWheels : 0;
-      vehicle_->applyEngineForce(engineForce, w);
-      const float held = footBrake + (front ? 0 : handBrake) + rolling + (driven ? engineHold : 0);
-      vehicle_->setBrake(engineForce != 0 ? 0 : held, w);
-    }
+    const float driveForce = powered ? EngineForce(forwardSpeed, drivePedal, &engineBrake) : 0;
+    if (!powered) rpm_ = 0;
+    ApplyWheelForces(driveForce, engineBrake, brakePedal, dt);
 
     // Steering: the lock narrows with speed, and the wheels swing toward it at a limited rate.
     const float wanted = input_.steer * SteerLockDeg(tuning_, speed * kMsToKmh) * kPi / 180;

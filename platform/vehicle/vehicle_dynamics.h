@@ -117,6 +117,12 @@ class VehicleDynamics {
 
  private:
   void UpdateGear(bool powered, float forwardKmh, float dt);
+  // The running engine's force at the driven wheels for the pedal (newtons, negative in
+  // reverse), its revs set; with the pedal up, the engine's braking in *engineBrake.
+  float EngineForce(float forwardSpeed, float drivePedal, float* engineBrake);
+  // Each wheel's engine force and brake for this step (the foot brake, the handbrake on the rear
+  // wheels, rolling resistance and the engine's braking).
+  void ApplyWheelForces(float driveForce, float engineBrake, float brakePedal, float dt);
   float GearRatio(int gear) const;
   // The engine speed the wheels would turn it at in `gear`, before idle and limiter.
   float GearedRpm(int gear, float forwardSpeed) const;

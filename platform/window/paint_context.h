@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/math.h"
@@ -70,6 +71,25 @@ inline void DrawTextCentred(const PaintContext& p, const UiRect& rect, const std
     DrawOutlinedText(p, at, text, size, color, wrap);
   else
     p.list->AddText(p.font, size, at, ToImColor(color), text.c_str(), nullptr, wrap);
+}
+
+// The same turned `degrees` counterclockwise about the rectangle's centre; a quarter turn fits the
+// text to the rectangle's height.
+inline void DrawTurnedTextCentred(const PaintContext& p, const UiRect& rect, const std::string& text, float fontSize,
+                                  const Color& color, float degrees) {
+  const bool quarter = std::fabs(std::fmod(std::fabs(degrees), 180.0f) - 90) < 1;
+  const Vec2 centre = rect.centre();
+  const UiRect along =
+      quarter ? UiRect{centre.x - rect.height / 2, centre.y - rect.width / 2, rect.height, rect.width} : rect;
+  const int first = p.list->VtxBuffer.Size;
+  DrawTextCentred(p, along, text, fontSize, color);
+  // Screen y runs down: a counterclockwise turn takes the text's right to the screen's up.
+  const float c = std::cos(glm::radians(degrees)), s = std::sin(glm::radians(degrees));
+  for (int i = first; i < p.list->VtxBuffer.Size; ++i) {
+    ImVec2& v = p.list->VtxBuffer[i].pos;
+    const float dx = v.x - centre.x, dy = v.y - centre.y;
+    v = ImVec2(centre.x + dx * c + dy * s, centre.y - dx * s + dy * c);
+  }
 }
 
 inline void FillRect(const PaintContext& p, const UiRect& r, const Color& color, float rounding = 0) {

@@ -82,7 +82,12 @@ void InterfacePainter::DrawElement(const PaintContext& p, Engine& engine, GlRend
       DrawTextCentred(p, rect, ui.text, ui.fontSize, ui.muted ? kMutedText : ui.textColor, &fill);
       break;
     }
-    case UiKind::Text: DrawTextCentred(p, rect, ui.text, ui.fontSize, ui.textColor); break;
+    case UiKind::Text:
+      if (ui.angle != 0)
+        DrawTurnedTextCentred(p, rect, ui.text, ui.fontSize, ui.textColor, ui.angle);
+      else
+        DrawTextCentred(p, rect, ui.text, ui.fontSize, ui.textColor);
+      break;
     case UiKind::Slider: {
       float range = ui.maxValue - ui.minValue;
       float filled = range != 0 ? std::clamp((ui.value - ui.minValue) / range, 0.0f, 1.0f) : 0.0f;

@@ -336,6 +336,30 @@ TEST_F(GarageSceneTest, PropsInTheOutsideViewsLineOfSightFade) {
   EXPECT_EQ(Object("Crown").renderer->opacity, 1.0f);
 }
 
+// What fills the chase view's picture fades though the line to the vehicle misses it: a canopy's
+// edge just beyond the vehicle and below the lens, and a gate moved to the lens after the props
+// were gathered. The bay's paving under the vehicle, as wide, and a board as wide far beyond the
+// vehicle stay as they are.
+TEST_F(GarageSceneTest, PropsThatFillThePictureFadeButThePavingAndWhatLiesBeyondDoNot) {
+  Load(1, CameraWith("") + ", " + kBareVehicle + R"(,
+    {"name": "Edge", "position": [0, 3.2, 0.6], "mesh": {"mesh": "box", "size": [13, 0.9, 0.3]}},
+    {"name": "Paving", "position": [0, 0.01, 0], "mesh": {"mesh": "box", "size": [11, 0.02, 12]}},
+    {"name": "Beyond", "position": [0, 3, 30], "mesh": {"mesh": "box", "size": [13, 3, 0.3]}},
+    {"name": "Gate", "position": [0, 2, 200], "mesh": {"mesh": "box", "size": [9, 4, 0.05]}})");
+  Run(0.5f);
+  const GameObject& cam = Object("Cam");
+  ASSERT_LT(cam.position().y - Object("Edge").position().y, 1.5f) << "the edge lies below the lens";
+  ASSERT_GT(glm::distance(cam.position(), Object("Edge").position()), SightFade::kAtTheLens);
+  EXPECT_LT(Object("Edge").renderer->opacity, 1.0f);
+  EXPECT_EQ(Object("Paving").renderer->opacity, 1.0f);
+  EXPECT_EQ(Object("Beyond").renderer->opacity, 1.0f);
+  EXPECT_EQ(Object("Gate").renderer->opacity, 1.0f);
+  // Set up at the lens, the gate fades once the props have been looked over again.
+  Object("Gate").SetPosition(cam.position() + Vec3(0, -2.5f, 1));
+  Run(SightFade::kRegatherSeconds + 0.2f);
+  EXPECT_LT(Object("Gate").renderer->opacity, 1.0f);
+}
+
 TEST_F(GarageSceneTest, TheNextGatheringOfFadingPropsSeesScenerySetAnewAndAdded) {
   // Scenery moved, grown or made by code: once the scene's objects have changed, the props are
   // gathered again, and each is tested where it stands and at the size it has now.

@@ -2,10 +2,14 @@
 // parked in each bay, the vehicle is drawn in a good share of its outline on screen in the chase,
 // fixed, cinematic and top views and beside the wheel camera, and the in-cab camera looks out of
 // the cabin rather than at the inside of the body. What counts is what the picture shows: the
-// frame with the vehicle is compared with the same frame with the vehicle's meshes hidden. The
+// frame with the vehicle is compared with the same frame with the vehicle's meshes hidden. No
+// view has a prop drawn solid across more than half the picture's width (a canopy's edge, a sign,
+// the bay's gate at the lens): the frame is compared with the same frame without the props. The
 // in-cab view reached by the keyboard shows the cabin-light controls, as the Camera button's does.
+#include <array>
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 #include "platform/core/scene.h"
 #include "platform/ui/ui_layout.h"
@@ -17,9 +21,9 @@ namespace ll {
 
 namespace {
 
-constexpr const char* kPlaces[] = {"JobBoard",    "DropPatient", "Mission1Obj", "Mission2Obj",  "Mission3Obj",
-                                   "Mission4Obj", "Mission5Obj", "Mission6Obj", "Mission7Obj",  "Mission8Obj",
-                                   "Mission9Obj", "Mission10Obj", "CarWash",    "FuelStation1", "FuelStation2"};
+constexpr const char* kPlaces[] = {"JobBoard",    "DropPatient",  "Mission1Obj", "Mission2Obj",  "Mission3Obj",
+                                   "Mission4Obj", "Mission5Obj",  "Mission6Obj", "Mission7Obj",  "Mission8Obj",
+                                   "Mission9Obj", "Mission10Obj", "CarWash",     "FuelStation1", "FuelStation2"};
 constexpr int kOutsideViews[] = {VehicleCamera::kChase, VehicleCamera::kFixed, VehicleCamera::kCinematic,
                                  VehicleCamera::kTop};
 constexpr float kRoadSpacing = 60;
@@ -35,6 +39,34 @@ float HeadingInto(Vec3 bay) {
 void ShowMeshes(GameObject& o, bool shown) {
   if (o.renderer) o.renderer->visible = shown;
   for (GameObject* c : o.children()) ShowMeshes(*c, shown);
+}
+
+bool Under(const GameObject* o, const GameObject& root) {
+  for (; o; o = o->parent())
+    if (o == &root) return true;
+  return false;
+}
+
+// A prop: drawn scenery that stands still and is not solid. Nothing from it up has a body, a
+// collider other than a trigger volume (buildings, walls and trunks are solid: the camera's cast
+// keeps clear of those), or a component other than a station's (vehicles and people have some).
+bool Prop(const GameObject& o) {
+  if (o.renderer->figure || o.renderer->dynamic) return false;
+  for (const GameObject* a = &o; a; a = a->parent()) {
+    const bool trigger = a->collider && a->collider->isTrigger;
+    if (a->rigidBody || (a->collider && !trigger) || (!a->components().empty() && !trigger)) return false;
+  }
+  return true;
+}
+
+// The drawn box of a renderer: its corners in the world.
+std::array<Vec3, 8> Corners(const GameObject& o) {
+  const Mat4 box =
+      o.LocalToWorld() * glm::translate(Mat4(1), o.renderer->offset) * glm::scale(Mat4(1), o.renderer->size);
+  std::array<Vec3, 8> corners;
+  for (int i = 0; i < 8; ++i)
+    corners[size_t(i)] = Vec3(box * Vec4((i & 1) - 0.5f, ((i >> 1) & 1) - 0.5f, ((i >> 2) & 1) - 0.5f, 1));
+  return corners;
 }
 
 }  // namespace
@@ -86,9 +118,60 @@ class CameraSeesVehicleTest : public WindowTest {
       }
     return {area, shown};
   }
+
+  // How many rows of the picture a prop blocks for more than half their width: the picture as
+  // drawn is compared with the same picture with every prop hidden that stands above the ground
+  // and no further from the camera than the vehicle's far side. A prop faded out of the way is
+  // left as drawn in both, since it hides nothing; a prop drawn solid shows as it covers.
+  int RowsBlockedByProps(GameObject& vehicle, const GameObject& lens, float vehicleReach) {
+    // The mirror's and the minimap's pictures hold still meanwhile.
+    std::vector<Camera*> others;
+    for (auto& o : engine_->scene()->objects())
+      if (o->camera && o.get() != &lens && o->camera->enabled) others.push_back(&*o->camera);
+    for (Camera* c : others) c->enabled = false;
+    const Vec3 eye = lens.position();
+    Frames(1);
+    Picture with = picture();
+    const float ground = vehicle.position().y + kAboveTheGround;
+    const float farSide = glm::distance(eye, vehicle.position()) + vehicleReach;
+    std::vector<GameObject*> hidden;
+    for (auto& o : engine_->scene()->objects()) {
+      auto& r = o->renderer;
+      if (!r || r->layer != kWorldLayer || !r->visible || r->opacity < 1 || !o->activeInHierarchy()) continue;
+      if (Under(o.get(), vehicle) || !Prop(*o)) continue;
+      const auto corners = Corners(*o);
+      Vec3 low = corners[0], high = corners[0];
+      for (const Vec3& c : corners) low = glm::min(low, c), high = glm::max(high, c);
+      if (high.y < ground || glm::distance(low, high) > kLargestProp) continue;
+      if (glm::distance(glm::clamp(eye, low, high), eye) > farSide) continue;
+      r->opacity = 0;  // drawn without a trace, its shadow kept
+      hidden.push_back(o.get());
+    }
+    Frames(1);
+    Picture without = picture();
+    for (GameObject* o : hidden) o->renderer->opacity = 1;
+    for (Camera* c : others) c->enabled = true;
+    int blocked = 0;
+    for (int y = 0; y < with.height; y += 2) {
+      int covered = 0, row = 0;
+      for (int x = 0; x < with.width; x += 2, ++row) {
+        const uint8_t *a = with.At(x, y), *b = without.At(x, y);
+        if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > kSolidChange) ++covered;
+      }
+      if (covered * 2 > row) ++blocked;
+    }
+    return blocked;
+  }
+  // Props lower than this over the vehicle's ground are paving and paint.
+  static constexpr float kAboveTheGround = 0.5f;
+  // Buildings are larger than this (the diagonal of a drawn box, metres).
+  static constexpr float kLargestProp = 20.0f;
+  // A pixel that changes this much (the sum over red, green and blue) shows a solid prop; a faded
+  // one changes it by less than half as much.
+  static constexpr int kSolidChange = 120;
 };
 
-TEST_F(CameraSeesVehicleTest, EveryOutsideViewShowsTheVehicleAtEveryBay) {
+TEST_F(CameraSeesVehicleTest, EveryViewShowsTheVehicleAndNoPropAcrossThePictureAtEveryBay) {
   ASSERT_NO_FATAL_FAILURE(Open(1, LL_DATA_DIR, [](Engine& e) { e.store().SetInt("carsel", 1); }));
   Frames(5);
   Scene& scene = *engine_->scene();
@@ -104,7 +187,9 @@ TEST_F(CameraSeesVehicleTest, EveryOutsideViewShowsTheVehicleAtEveryBay) {
     vehicle->SetPosition(bay->position() + Vec3(0, 0.4f, 0));
     vehicle->SetEuler({0, HeadingInto(bay->position()), 0});
     vehicle->teleported = true;
-    Frames(15);  // down on its wheels
+    // Down on its wheels, and time for the fading to find what has moved (the bay's gate is set up
+    // for a vehicle near its goal).
+    for (int i = 0; i < 24; ++i) window_->Step(0.1f);
     // Time stands still from here: the same picture twice, with and without the vehicle.
     engine_->SetTimeScale(0);
     for (int view : kOutsideViews) {
@@ -113,6 +198,8 @@ TEST_F(CameraSeesVehicleTest, EveryOutsideViewShowsTheVehicleAtEveryBay) {
       auto [area, shown] = VehiclePixels(*vehicle, *camera->gameObject()->camera, halfExtents);
       EXPECT_GT(area, 0) << "the vehicle is off the screen";
       EXPECT_GE(shown * 4, area) << shown << " of " << area << " pixels of its outline show it";
+      EXPECT_EQ(RowsBlockedByProps(*vehicle, *camera->gameObject(), 2 * halfExtents.z), 0)
+          << "rows of the picture are covered across more than half their width by a prop";
     }
     // The mounted views: beside the wheel the vehicle's flank and wheel show; from the cab the
     // bonnet may show, but most of the picture is the street, not the inside of the body.
@@ -123,6 +210,8 @@ TEST_F(CameraSeesVehicleTest, EveryOutsideViewShowsTheVehicleAtEveryBay) {
       auto [area, shown] = VehicleShare(*vehicle);
       EXPECT_GE(float(shown), least * float(area)) << shown << " of " << area << " pixels show the vehicle";
       EXPECT_LE(float(shown), most * float(area)) << shown << " of " << area << " pixels show the vehicle";
+      EXPECT_EQ(RowsBlockedByProps(*vehicle, *camera->gameObject(), 2 * halfExtents.z), 0)
+          << "rows of the picture are covered across more than half their width by a prop";
     }
   }
   engine_->SetTimeScale(1);
