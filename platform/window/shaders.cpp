@@ -189,6 +189,18 @@ void main() {
 }
 )";
 
+// Boxes given by their corners in clip space; each pixel takes the kept picture's own pixel.
+const char* kOverlayVertex = R"(
+layout(location = 0) in vec2 aCorner;
+void main() { gl_Position = vec4(aCorner, 0.0, 1.0); }
+)";
+
+const char* kOverlayFragment = R"(
+out vec4 fragColor;
+uniform sampler2D uPicture;
+void main() { fragColor = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 }  // namespace
 
 std::string ShaderSource(ShaderProgramKind kind, bool vertex, bool es, int litFeatures) {
@@ -198,16 +210,13 @@ std::string ShaderSource(ShaderProgramKind kind, bool vertex, bool es, int litFe
   if (lit && (litFeatures & kLitShadowed)) text += "#define SHADOWED\n";
   if (lit && (litFeatures & kLitLamps)) text += "#define LAMPS\n";
   switch (kind) {
-    case ShaderProgramKind::Lit:
-      return text + (vertex ? std::string(kInstanceInputs) + kLitVertex : kLitFragment);
+    case ShaderProgramKind::Lit: return text + (vertex ? std::string(kInstanceInputs) + kLitVertex : kLitFragment);
     case ShaderProgramKind::ShadowDepth:
       return text + (vertex ? std::string(kInstanceInputs) + kDepthVertex : kDepthFragment);
-    case ShaderProgramKind::Present:
-      return text + (vertex ? kPresentVertex : kPresentFragment);
-    case ShaderProgramKind::PresentMultisampled:
-      return text + (vertex ? kPresentVertex : kPresentMultisampledFragment);
-    case ShaderProgramKind::Upscale:
-      return text + (vertex ? kPresentVertex : kUpscaleFragment);
+    case ShaderProgramKind::Present: return text + (vertex ? kPresentVertex : kPresentFragment);
+    case ShaderProgramKind::PresentMultisampled: return text + (vertex ? kPresentVertex : kPresentMultisampledFragment);
+    case ShaderProgramKind::Upscale: return text + (vertex ? kPresentVertex : kUpscaleFragment);
+    case ShaderProgramKind::Overlay: return text + (vertex ? kOverlayVertex : kOverlayFragment);
   }
   return text;
 }
