@@ -1,6 +1,7 @@
 // People on their way: the walk from corner to corner, the kerb, the siren, the player's vehicle.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "game/traffic/ground_box.h"
@@ -212,7 +213,11 @@ void PedestrianWalker::Place(Pedestrian& person) const {
   GameObject& o = *person.gameObject();
   o.SetPosition(Vec3(p.x, 0, p.z));
   // Knocked over, the figure falls and gets up by itself (Pose); the object stays on its feet.
-  o.SetEuler({0, person.knockedDown ? person.fallHeading : glm::degrees(std::atan2(d.x, d.z)), 0});
+  const float heading = person.knockedDown ? person.fallHeading : glm::degrees(std::atan2(d.x, d.z));
+  Pedestrian::Facing& facing = person.facing;
+  if (!facing.known || std::memcmp(&facing.heading, &heading, sizeof heading) != 0)
+    facing = {true, heading, QuatFromEuler({0, heading, 0})};
+  o.SetRotation(facing.rotation);
 }
 
 }  // namespace ll
