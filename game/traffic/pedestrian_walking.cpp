@@ -34,6 +34,7 @@ constexpr float kDodgeStep = 0.1f;
 constexpr float kDodgeRoom = 0.5f;    // metres kept from a slow vehicle's side
 constexpr float kDodgeForget = 4;     // once the vehicle is this far past, back to the walk
 constexpr float kDodgeReturn = 1.5f;  // share of the way back per second
+constexpr float kStandsAside = 0.5f;  // metres off their walk, jumped aside, that puts a person in the road
 
 }  // namespace
 
@@ -79,6 +80,11 @@ bool PedestrianWalker::Step(Pedestrian& person, float dt, const NearbyCars& cars
   person.waitingForPlayer = WaitForPlayer(person, here, edge);
   if (person.waitingForPlayer) pace = 0;
   Walk(person, edge, pace, dt, cars, random);
+  // Jumped aside into the road and standing there at the kerb, kept from crossing by the player's
+  // vehicle near: they wait for it to go as well, so it edges past them (and they step further
+  // aside) rather than both waiting for ever.
+  if (!person.waitingForPlayer && person.nextEdge >= 0 && glm::length(person.dodge) > kStandsAside)
+    person.waitingForPlayer = true;
   Place(person);
   return false;
 }
