@@ -134,7 +134,10 @@ struct PhysicsWorld::Impl {
     e->body->setCollisionShape(compound);
     e->body->setCollisionFlags(e->body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     e->body->setWorldTransform(PoseOf(o));
-    world.addCollisionObject(e->body.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+    // A volume takes no part in Bullet's step (its mask pairs it with nothing): contact points
+    // worked out there never counted, and a volume under a shelter's roof or round a fuel pump
+    // cost every step theirs. What a volume holds is found by its own test (DispatchTriggers).
+    world.addCollisionObject(e->body.get(), btBroadphaseProxy::SensorTrigger, 0);
     ownerOf[e->body.get()] = &o;
     partOf[child] = &o;
     e->poseVersion = o.poseVersion;
@@ -323,7 +326,8 @@ struct PhysicsWorld::Impl {
     // A still volume's pairs with still scenery count for nothing: they are dropped before
     // Bullet works out their contact points (a volume on the street meets the road every step).
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      if (!ContactResultCallback::needsCollision(proxy)) return false;
+      // Only what the test looks for: a volume found (its mask empty) still counts.
+      if ((proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0) return false;
       if (selfHasBody) return true;
       const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       return impl->HasBody(co) || (!impl->external.empty() && impl->IsExternal(co));
