@@ -15,7 +15,7 @@ void DropPatient::OnTriggerEnter(GameObject& other) {
   for (int job = 1; job <= kJobCount; ++job) {
     if (engine().store().GetInt(keys::kMission) != job) continue;
     // Rated first, so the finish panel shows this delivery's stars as it opens.
-    if (auto* patient = scene().FindFirstOfType<PatientCondition>()) patient->Deliver(job);
+    if (PatientCondition* patient = BoardPatient(scene())) patient->Deliver(job);
     if (auto* dispatcher = scene().FindFirstOfType<Pickjob>()) dispatcher->FinishMission1();
     if (GameObject* panel = FinishMissionPanel[job - 1].get()) panel->SetActive(true);
     if (auto* wallet = scene().FindFirstOfType<Cash>()) wallet->MissionRew(job);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/missions/patient_condition.h"
+#include "game/missions/pickjob.h"
 #include "platform/engine/engine.h"
 
 namespace ll {
@@ -41,7 +42,7 @@ std::string JobRating::Summary(const DeliveryRating& rating) {
 }
 
 void JobRating::Update() {
-  auto* patient = scene().FindFirstOfType<PatientCondition>();
+  const PatientCondition* patient = BoardPatient(scene());
   if (!patient || patient->lastDelivery().mission != job || !gameObject()->ui) return;
   const DeliveryRating& last = patient->lastDelivery();
   // Written as the panel opens on a new delivery, not every frame it stays open.

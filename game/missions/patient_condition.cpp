@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/missions/pickjob.h"
 #include "game/state/job_table.h"
 #include "game/state/keys.h"
 #include "platform/engine/engine.h"
@@ -34,7 +35,7 @@ const char* PhaseName(PatientCondition::Phase phase) {
 }
 
 Json JobDump(Engine& engine) {
-  const PatientCondition* c = engine.scene() ? engine.scene()->FindFirstOfType<PatientCondition>() : nullptr;
+  const PatientCondition* c = engine.scene() ? BoardPatient(*engine.scene()) : nullptr;
   if (!c) return {{"mission", 0}, {"phase", "none"}, {"condition", 0}, {"elapsed", 0}};
   return {{"mission", c->mission()},
           {"phase", PhaseName(c->phase())},

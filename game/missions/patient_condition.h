@@ -44,7 +44,7 @@ class PatientCondition : public Component {
   float fastDropWindow = 2.0f;     // seconds the fall rate is averaged over
   // Stars by the share of the starting condition kept at the hospital (below all: one star).
   float fiveStarShare = 0.92f, fourStarShare = 0.78f, threeStarShare = 0.6f, twoStarShare = 0.35f;
-  ObjectRef ConditionText;     // the HUD line beside the route's distance
+  ObjectRef ConditionText;     // the HUD line, at the bottom right
   ObjectRef ConditionWarning;  // shown while the condition falls fast
 
   void FixedUpdate() override;
@@ -75,7 +75,7 @@ class PatientCondition : public Component {
   // The HUD line: "Patient condition 87 %: stable".
   std::string Line() const;
 
-  // Also adds the dump's "job": {"mission", "phase", "condition", "elapsed"}.
+  // Also adds the dump's "job", the board's patient: {"mission", "phase", "condition", "elapsed"}.
   static void Register(Registry& registry);
 
  private:

@@ -7,6 +7,13 @@
 
 namespace ll {
 
+PatientCondition* Pickjob::Patient() const { return gameObject()->GetComponent<PatientCondition>(); }
+
+PatientCondition* BoardPatient(const Scene& scene) {
+  const auto* dispatcher = scene.FindFirstOfType<Pickjob>();
+  return dispatcher ? dispatcher->Patient() : nullptr;
+}
+
 void Pickjob::GetMission(int job) {
   if (GameObject* jobTemplate = MissionObj[job - 1].get()) {
     GameObject* copy = scene().Instantiate(*jobTemplate, jobTemplate->position(), jobTemplate->rotation());
@@ -14,12 +21,12 @@ void Pickjob::GetMission(int job) {
   }
   if (GameObject* h = HospitalPick.get()) h->SetActive(false);
   engine().store().SetInt(keys::kMission, job);
-  if (auto* patient = scene().FindFirstOfType<PatientCondition>()) patient->BeginJob(job);
+  if (PatientCondition* patient = Patient()) patient->BeginJob(job);
 }
 
 void Pickjob::ActivateDropIcon() {
   if (GameObject* d = DropPatient.get()) d->SetActive(true);
-  if (auto* patient = scene().FindFirstOfType<PatientCondition>()) patient->PatientOnBoard();
+  if (PatientCondition* patient = Patient()) patient->PatientOnBoard();
 }
 
 void Pickjob::FinishMission1() {

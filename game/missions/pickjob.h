@@ -10,7 +10,9 @@
 
 namespace ll {
 
+class PatientCondition;
 class Registry;
+class Scene;
 
 class Pickjob : public Component {
  public:
@@ -27,8 +29,14 @@ class Pickjob : public Component {
   // A job is taken or its patient is on board: a live copy of the job stands in the city (the
   // dispatcher's states other than "no job"; "mission" keeps its number after a delivery).
   bool JobInProgress() const { return obj.get() != nullptr; }
+  // The condition of the board's patients: the one on the dispatcher's own object. Another
+  // patient's condition elsewhere in the scene (a shift's call) is never the board's.
+  PatientCondition* Patient() const;
 
   static void Register(Registry& registry);
 };
+
+// The board's patient condition, beside the scene's first live dispatcher; null without one.
+PatientCondition* BoardPatient(const Scene& scene);
 
 }  // namespace ll

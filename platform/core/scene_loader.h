@@ -27,6 +27,7 @@ struct SceneSources {
 
 // Reads `file` (relative to dataDir) into a new scene of that build index; its objects are
 // built and wired but not yet woken (Scene::FinishLoad does that). Throws SceneLoadError.
-std::unique_ptr<Scene> LoadSceneFile(Engine* engine, const SceneSources& sources, const std::string& file, int buildIndex);
+std::unique_ptr<Scene> LoadSceneFile(Engine* engine, const SceneSources& sources, const std::string& file,
+                                     int buildIndex);
 
 }  // namespace ll

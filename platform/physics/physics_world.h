@@ -15,6 +15,7 @@ namespace ll {
 
 class GameObject;
 class Scene;
+struct PhysicsState;  // the world's inside (physics_world_impl.h)
 
 struct RayHit {
   GameObject* object;
@@ -84,8 +85,7 @@ class PhysicsWorld {
   size_t bodyCount() const;
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<PhysicsState> impl_;
 };
 
 }  // namespace ll

@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/common/run_program.h"
 
@@ -33,6 +34,21 @@ std::string Town(const std::string& roads = "avenues -60 0 60\nstreets -60 0 60\
                  const std::string& edge = "edge 100\n",
                  const std::string& objects = "Park group\n  Kiosk box 0 1 0 4 2 4 Kiosk euler=0,90,0\n") {
   return roads + edge + kNames + "signal 0 0 6\nplace Shop 13 30 90 job\nobjects\n" + objects;
+}
+
+// Objects nested `levels` deep.
+std::string DeepNesting(int levels) {
+  std::string deep = "Top group\n";
+  for (int level = 1; level < levels; ++level)
+    deep += std::string(2 * size_t(level), ' ') + "L" + std::to_string(level) + " group\n";
+  return deep;
+}
+
+// An avenue every 30 metres, `count` of them.
+std::string ManyAvenues(int count) {
+  std::string roads = "avenues";
+  for (int i = 0; i < count; ++i) roads += " " + std::to_string(i * 30);
+  return roads;
 }
 
 // Every file and folder under `root`, with what each file holds.
@@ -82,27 +98,42 @@ class CitygenTest : public ::testing::Test {
     return path;
   }
 
+  // A description that cannot be made into a city: what it is, how to make it (its path), and
+  // what citygen's error line must say.
+  struct Refusal {
+    const char* what;
+    std::function<std::string(CitygenTest&)> description;
+    std::string mention;
+  };
+  // Each case on a fresh folder: citygen exits 2 with the line, and the scene folder is as it was.
+  void ExpectRefused(const std::vector<Refusal>& cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      TearDown();
+      SetUp();
+      const std::string description = c.description(*this);
+      const auto before = Snapshot(root_ / "scene");
+      Run run = Citygen(description);
+      EXPECT_EQ(run.exitCode, 2) << run.err;
+      EXPECT_NE(run.err.find(c.mention), std::string::npos) << run.err << "\n  lacks: " << c.mention;
+      EXPECT_EQ(Snapshot(root_ / "scene"), before) << "the scene folder changed";
+    }
+  }
+
   fs::path root_;
 };
 
-TEST_F(CitygenTest, ADescriptionItCannotMakeIsRefusedAndNothingChanges) {
-  std::string deep = "Top group\n";
-  for (int level = 1; level < 300; ++level)
-    deep += std::string(2 * size_t(level), ' ') + "L" + std::to_string(level) + " group\n";
-  std::string manyRoads = "avenues";
-  for (int i = 0; i < 300; ++i) manyRoads += " " + std::to_string(i * 30);
-  const struct {
-    const char* what;
-    std::function<std::string(CitygenTest&)> description;  // its path
-    std::string mention;
-  } cases[] = {
+// Roads and the town's edge: numbers, reach, how many and the room they leave.
+TEST_F(CitygenTest, RoadsAndEdgesItCannotLayOutAreRefused) {
+  ExpectRefused({
       {"an infinite road",
        [](CitygenTest& t) { return t.Write("d.desc", Town("avenues -120 -60 0 60 inf\nstreets -60 0 60\n")); },
        "d.desc:1: road 'inf' is not a number"},
       {"a road past the town's reach",
        [](CitygenTest& t) { return t.Write("d.desc", Town("avenues -60 0 1e12\nstreets -60 0 60\n")); },
        "d.desc:1: road '1e12' is out of range (-5000 to 5000)"},
-      {"a 300 by 300 grid", [&](CitygenTest& t) { return t.Write("d.desc", Town(manyRoads + "\nstreets -60 0 60\n")); },
+      {"a 300 by 300 grid",
+       [](CitygenTest& t) { return t.Write("d.desc", Town(ManyAvenues(300) + "\nstreets -60 0 60\n")); },
        "d.desc:1: avenues: at most 32 roads"},
       {"roads with no block between them",
        [](CitygenTest& t) { return t.Write("d.desc", Town("avenues -60 0 10\nstreets -60 0 60\n")); },
@@ -121,9 +152,15 @@ TEST_F(CitygenTest, ADescriptionItCannotMakeIsRefusedAndNothingChanges) {
          return t.Write("d.desc", "avenues -60 0 60\nstreets -60 0 60\nsignal 0 0 1e300\nobjects\n");
        },
        "d.desc:3: offset in seconds '1e300' is out of range"},
+  });
+}
+
+// Objects: how deep they nest, their sizes and their turns.
+TEST_F(CitygenTest, ObjectsItCannotBuildAreRefused) {
+  ExpectRefused({
       {"300 levels of indent",
-       [&](CitygenTest& t) {
-         return t.Write("d.desc", Town("avenues -60 0 60\nstreets -60 0 60\n", "edge 100\n", deep));
+       [](CitygenTest& t) {
+         return t.Write("d.desc", Town("avenues -60 0 60\nstreets -60 0 60\n", "edge 100\n", DeepNesting(300)));
        },
        "objects nest at most 16 levels deep"},
       {"a piece of a trillion metres",
@@ -144,6 +181,12 @@ TEST_F(CitygenTest, ADescriptionItCannotMakeIsRefusedAndNothingChanges) {
                                        "Kiosk box 0 1 0 4 2 4 Kiosk euler=0,nan,0\n"));
        },
        "d.desc:13: euler '0,nan,0' takes three numbers"},
+  });
+}
+
+// Every road has one name of its own, made of plain words.
+TEST_F(CitygenTest, RoadNamesThatDoNotFitAreRefused) {
+  ExpectRefused({
       {"a road without a name",
        [](CitygenTest& t) {
          return t.Write("d.desc", "avenues -60 0 60\nstreets -60 0 60\nname avenue -60 West Road\nobjects\n");
@@ -165,6 +208,12 @@ TEST_F(CitygenTest, ADescriptionItCannotMakeIsRefusedAndNothingChanges) {
          return t.Write("d.desc", "avenues -60 0 60\nstreets -60 0 60\nname avenue 0 Elm {Road}\n");
        },
        "d.desc:3: name 'Elm {Road}' holds '{'"},
+  });
+}
+
+// A description is a regular file of at most 4 MiB.
+TEST_F(CitygenTest, DescriptionsItCannotReadAreRefused) {
+  ExpectRefused({
       {"a description that is a pipe",
        [](CitygenTest& t) {
          const std::string path = (t.root_ / "pipe.desc").string();
@@ -177,6 +226,12 @@ TEST_F(CitygenTest, ADescriptionItCannotMakeIsRefusedAndNothingChanges) {
       {"a description past 4 MiB",
        [](CitygenTest& t) { return t.Write("d.desc", Town() + std::string(5u << 20, '#')); },
        "d.desc: is longer than the 4 MiB a description may be"},
+  });
+}
+
+// One output that cannot be written leaves the others as they were too.
+TEST_F(CitygenTest, OutputsThatCannotBeWrittenLeaveEveryFileAsItWas) {
+  ExpectRefused({
       {"a second output that cannot be written",
        [](CitygenTest& t) {
          fs::remove(t.root_ / "scene/driving/city_buildings.json");
@@ -190,18 +245,7 @@ TEST_F(CitygenTest, ADescriptionItCannotMakeIsRefusedAndNothingChanges) {
          return t.Write("d.desc", Town());
        },
        "zebra.png: cannot be written"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    const std::string description = c.description(*this);
-    const auto before = Snapshot(root_ / "scene");
-    Run run = Citygen(description);
-    EXPECT_EQ(run.exitCode, 2) << run.err;
-    EXPECT_NE(run.err.find(c.mention), std::string::npos) << run.err << "\n  lacks: " << c.mention;
-    EXPECT_EQ(Snapshot(root_ / "scene"), before) << "the scene folder changed";
-  }
+  });
 }
 
 TEST_F(CitygenTest, AGoodDescriptionWritesEveryFileAndLeavesNothingElse) {

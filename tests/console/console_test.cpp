@@ -28,6 +28,14 @@ struct Outcome {
   std::string out, err;
 };
 
+struct Case {
+  const char* what;
+  std::string script;
+  int exitCode;
+  std::string summary;                // the last line of the standard output
+  std::vector<std::string> mentions;  // parts of the output (standard output and errors)
+};
+
 class ConsoleTest : public ::testing::Test {
  protected:
   ConsoleTest() {
@@ -61,6 +69,19 @@ class ConsoleTest : public ::testing::Test {
     return t.substr(t.rfind('\n') == std::string::npos ? 0 : t.rfind('\n') + 1);
   }
 
+  // Runs each case's script on a store of its own and checks its exit code, its summary line and
+  // what its output mentions.
+  void ExpectOutcomes(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      Outcome r = Script(c.script);
+      EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+      EXPECT_EQ(LastLine(r.out), c.summary) << r.out;
+      for (auto& m : c.mentions)
+        EXPECT_NE((r.out + r.err).find(m), std::string::npos) << r.out << r.err << "\n  lacks: " << m;
+    }
+  }
+
   std::string dir_;
 };
 
@@ -71,21 +92,46 @@ std::string Repeated(const std::string& line, int times) {
   return lines;
 }
 
-struct Case {
-  const char* what;
-  std::string script;
-  int exitCode;
-  std::string summary;                // the last line of the standard output
-  std::vector<std::string> mentions;  // parts of the output (standard output and errors)
-};
-
-TEST_F(ConsoleTest, ErrorsAndFailuresAreReportedByLineWithTheirExitCode) {
-  const std::vector<Case> cases = {
+// Expectations: a script whose expectations all hold exits 0; a failed one names its line, what
+// was expected and what was found, and the script goes on.
+TEST_F(ConsoleTest, ScriptsThatHoldExit0AndFailedExpectationsGoOnAndExit1) {
+  ExpectOutcomes({
       {"all expectations hold",
        "scene 1\nexpect int Cash 0\nexpect text MoneyText \"0$\"\n",
        0,
        "3 passed, 0 failed",
        {}},
+      {"failed expectation goes on",
+       "scene 1\nexpect int Cash 5\nexpect text MoneyText \"7$\"\nexpect int Cash 0\n",
+       1,
+       "2 passed, 2 failed",
+       {"line 2: expected Cash = 5, found 0", "line 3: expected MoneyText showing \"7$\", found \"0$\""}},
+      {"press on a hidden button",
+       "scene 1\npress DropPatient\npress PickPatientBut\n",
+       1,
+       "1 passed, 2 failed",
+       {"line 2", "line 3", "hidden"}},
+      {"press on a missing object",
+       "scene 1\npress LaunchButton\n",
+       1,
+       "1 passed, 1 failed",
+       {"line 2", "no such object"}},
+      {"a key written with 0 is stored",
+       "set int Cash 0\nexpect stored Cash no\nexpect stored mission no\n",
+       1,
+       "1 passed, 1 failed",
+       {"line 2: expected Cash never written, found written"}},
+      {"log expectation",
+       "scene 1\nexpect log error \"Nothing went wrong.\"\n",
+       1,
+       "1 passed, 1 failed",
+       {"line 2", "error line \"Nothing went wrong.\"", "Interstitial ad not ready"}},
+  });
+}
+
+// Script errors stop the run with exit 2, naming the line and what is wrong there.
+TEST_F(ConsoleTest, ScriptErrorsExit2NamingTheLine) {
+  ExpectOutcomes({
       {"unknown command",
        "scene 1\n\nfly to the moon\n",
        2,
@@ -118,32 +164,18 @@ TEST_F(ConsoleTest, ErrorsAndFailuresAreReportedByLineWithTheirExitCode) {
        "1 passed, 0 failed",
        {"line 2", "\"lots\""}},
       {"no such scene", "scene 9\n", 2, "0 passed, 0 failed", {"line 1", "no scene 9"}},
-      {"failed expectation goes on",
-       "scene 1\nexpect int Cash 5\nexpect text MoneyText \"7$\"\nexpect int Cash 0\n",
-       1,
-       "2 passed, 2 failed",
-       {"line 2: expected Cash = 5, found 0", "line 3: expected MoneyText showing \"7$\", found \"0$\""}},
-      {"press on a hidden button",
-       "scene 1\npress DropPatient\npress PickPatientBut\n",
-       1,
-       "1 passed, 2 failed",
-       {"line 2", "line 3", "hidden"}},
-      {"press on a missing object",
-       "scene 1\npress LaunchButton\n",
-       1,
-       "1 passed, 1 failed",
-       {"line 2", "no such object"}},
-      {"a key written with 0 is stored",
-       "set int Cash 0\nexpect stored Cash no\nexpect stored mission no\n",
-       1,
-       "1 passed, 1 failed",
-       {"line 2: expected Cash never written, found written"}},
-      {"log expectation",
-       "scene 1\nexpect log error \"Nothing went wrong.\"\n",
-       1,
-       "1 passed, 1 failed",
-       {"line 2", "error line \"Nothing went wrong.\"", "Interstitial ad not ready"}},
-      // Seconds that are not a finite, non-negative number in range are refused before anything runs.
+      {"dump that cannot be written",
+       "scene 1\ndump /dev/full\n",
+       2,
+       "1 passed, 0 failed",
+       {"line 2", "cannot write /dev/full"}},
+  });
+}
+
+// Numbers a command takes (seconds, counts, places, angles, sizes, field values) are finite and in
+// range, checked before anything runs; a post is at least as tall as it is wide.
+TEST_F(ConsoleTest, NumbersOutOfRangeAreRefusedBeforeAnythingRuns) {
+  ExpectOutcomes({
       {"frame time not a number", "scene 1\nframes 5 nan\n", 2, "0 passed, 0 failed", {"line 2", "DT from 0 to 3600"}},
       {"negative frame time", "frames 5 -1\n", 2, "0 passed, 0 failed", {"line 1", "DT from 0 to 3600"}},
       {"frame time out of range", "frames 5 1e30\n", 2, "0 passed, 0 failed", {"line 1", "DT from 0 to 3600"}},
@@ -155,12 +187,6 @@ TEST_F(ConsoleTest, ErrorsAndFailuresAreReportedByLineWithTheirExitCode) {
       {"wait of no number", "wait inf\n", 2, "0 passed, 0 failed", {"line 1", "S from 0 to 86400"}},
       {"ad duration not a number", "ads duration nan\n", 2, "0 passed, 0 failed", {"line 1", "S from 0 to 3600"}},
       {"negative ad duration", "ads duration -1\n", 2, "0 passed, 0 failed", {"line 1", "S from 0 to 3600"}},
-      {"dump that cannot be written",
-       "scene 1\ndump /dev/full\n",
-       2,
-       "1 passed, 0 failed",
-       {"line 2", "cannot write /dev/full"}},
-      // Numbers a command takes are finite and in range, checked before anything runs.
       {"time scale of no number", "scene 1\ntimescale inf\n", 2, "0 passed, 0 failed", {"line 2", "V from 0 to 100"}},
       {"frames for 60 hours", "frames 2147483647\n", 2, "0 passed, 0 failed", {"line 1", "N from 0 to 5184000"}},
       {"a move to no place",
@@ -183,6 +209,15 @@ TEST_F(ConsoleTest, ErrorsAndFailuresAreReportedByLineWithTheirExitCode) {
        2,
        "0 passed, 0 failed",
        {"line 1", "usage: set float KEY V"}},
+      {"obstacle of no height", "block Kerb 0 0 0 8 0 2\n", 2, "0 passed, 0 failed", {"line 1", "0.01 to 500 metres"}},
+      {"obstacle size not a number", "block Kerb 0 0 0 8 nan 2\n", 2, "0 passed, 0 failed", {"line 1", "usage: block"}},
+      {"post wider than it is tall", "post Pole 0 0 0 1 1\n", 2, "0 passed, 0 failed", {"line 1", "usage: post"}},
+  });
+}
+
+// Traffic cars, rigid bodies and colliders past what the scene takes stop the script there.
+TEST_F(ConsoleTest, TheScenesLimitsStopTheScriptAtTheCommandThatPassesThem) {
+  ExpectOutcomes({
       {"traffic cars past the limit",
        "scene 1\ntraffic off\n" +
            [] {
@@ -198,25 +233,12 @@ TEST_F(ConsoleTest, ErrorsAndFailuresAreReportedByLineWithTheirExitCode) {
        2,
        "1 passed, 0 failed",
        {"spawn", "rigid bodies"}},
-      // Fixed obstacles: sizes in range, a post at least as tall as it is wide, and no more
-      // colliders than the scene takes.
-      {"obstacle of no height", "block Kerb 0 0 0 8 0 2\n", 2, "0 passed, 0 failed", {"line 1", "0.01 to 500 metres"}},
-      {"obstacle size not a number", "block Kerb 0 0 0 8 nan 2\n", 2, "0 passed, 0 failed", {"line 1", "usage: block"}},
-      {"post wider than it is tall", "post Pole 0 0 0 1 1\n", 2, "0 passed, 0 failed", {"line 1", "usage: post"}},
       {"obstacles past the scene's collider limit",
        "scene 1\n" + Repeated("block Kerb 0 0 0 1 1 1\n", 4100),
        2,
        "1 passed, 0 failed",
        {"block", "colliders"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Outcome r = Script(c.script);
-    EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
-    EXPECT_EQ(LastLine(r.out), c.summary) << r.out;
-    for (auto& m : c.mentions)
-      EXPECT_NE((r.out + r.err).find(m), std::string::npos) << r.out << r.err << "\n  lacks: " << m;
-  }
+  });
 }
 
 // A stored key that is not valid UTF-8 is dumped with its bad bytes replaced, and the run goes on.

@@ -105,7 +105,7 @@ struct Written {
 };
 
 struct Round {
-  std::map<std::string, Written> committed;  // key -> the last value whose write returned
+  std::map<std::string, Written> committed;                // key -> the last value whose write returned
   std::optional<std::pair<std::string, Written>> pending;  // a write that began and did not return
   bool ready = false;
   std::string childError;
@@ -173,6 +173,116 @@ std::string IntegrityCheck(const std::string& path) {
   return result;
 }
 
+// When one round's kill lands: while the child starts (after a delay from its fork), or once it
+// has confirmed a number of writes and a further pause has passed.
+struct KillPlan {
+  bool duringStartup = false;
+  double startupDelayMs = 0;
+  size_t confirmsBeforeKill = 0;
+  double pauseMs = 0;
+};
+
+KillPlan PlanTheKill(std::mt19937& rng, double readyMs) {
+  KillPlan plan;
+  plan.duringStartup = rng() % kStartupKillEvery == 0;
+  plan.startupDelayMs = std::uniform_real_distribution<double>(0, readyMs)(rng);
+  plan.confirmsBeforeKill = rng() % (kMaxConfirmedBeforeKill + 1);
+  plan.pauseMs = std::uniform_real_distribution<double>(0, kMaxPauseMs)(rng);
+  return plan;
+}
+
+// What the parent saw of one killed child.
+struct Killed {
+  std::string received;           // every line the child sent
+  int status = 0;                 // as waitpid gave it
+  std::optional<double> readyMs;  // how long it took to be ready, when it got there
+};
+
+std::chrono::steady_clock::time_point After(std::chrono::steady_clock::time_point from, double ms) {
+  return from + std::chrono::microseconds(static_cast<long>(ms * 1000));
+}
+
+// Forks a child that plays on `path`, listens to it until the plan's moment, then kills it with
+// SIGKILL and reads what it had sent.
+void RunAndKill(const std::string& path, unsigned childSeed, const KillPlan& plan, Killed& out) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const auto forkedAt = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    PlayUntilKilled(path, childSeed, fds[1]);
+  }
+  close(fds[1]);
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  if (plan.duringStartup) deadline = After(forkedAt, plan.startupDelayMs);
+  for (;;) {
+    auto now = std::chrono::steady_clock::now();
+    if (deadline && now >= *deadline) break;
+    int waitMs =
+        deadline ? int(std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - now).count()) + 1 : 5000;
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, waitMs) <= 0) {
+      if (!deadline) break;  // a child that says nothing for 5 s is stuck: kill it and look
+      continue;
+    }
+    char buffer[4096];
+    ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n <= 0) break;  // the child died on its own
+    out.received.append(buffer, static_cast<size_t>(n));
+    if (!out.readyMs && out.received.find("R\n") != std::string::npos)
+      out.readyMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - forkedAt).count();
+    if (out.readyMs && !deadline && Confirmed(out.received) >= plan.confirmsBeforeKill)
+      deadline = After(std::chrono::steady_clock::now(), plan.pauseMs);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &out.status, 0);
+  char buffer[4096];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.received.append(buffer, static_cast<size_t>(n));
+  close(fds[0]);
+}
+
+// What the rounds have seen so far, for the checks at the end and the summary line.
+struct Tally {
+  int kills = 0, killedMidWrite = 0, inFlightLanded = 0, totalCommits = 0, startupKills = 0;
+};
+
+// After a kill the store opens as it was left, without an error or a file set aside; it holds
+// every key's last returned write (or the write the kill cut short, when that reached the file)
+// and no key that was never written. A cut-short write that landed joins `durable`.
+void ExpectTheFileHoldsEveryReturnedWrite(const TempDir& dir, const std::string& path, const Round& r, int round,
+                                          std::map<std::string, Written>& durable, Tally& tally) {
+  Log log;
+  log.SetEcho(false);
+  auto store = KeyValueStore::Open(path, log);
+  ASSERT_TRUE(store->persistent()) << "round " << round << ": " << ErrorLines(log);
+  ASSERT_EQ(ErrorLines(log), "") << "round " << round;
+  ASSERT_TRUE(FilesStartingWith(dir.path(), "progress.db.corrupt-").empty()) << "round " << round;
+  std::map<std::string, Written> file;
+  for (const auto& e : store->Entries()) file[e.key] = InFile(e);
+  for (const auto& [key, want] : durable) {
+    auto it = file.find(key);
+    ASSERT_NE(it, file.end()) << "round " << round << ": \"" << key << "\" is gone";
+    bool isPending = r.pending && r.pending->first == key && Same(it->second, r.pending->second);
+    ASSERT_TRUE(Same(it->second, want) || isPending)
+        << "round " << round << ": \"" << key << "\" holds " << it->second.value << ", its last returned write was "
+        << want.value;
+  }
+  for (const auto& [key, got] : file) {
+    bool isPending = r.pending && r.pending->first == key && Same(got, r.pending->second);
+    ASSERT_TRUE(durable.count(key) || isPending) << "round " << round << ": \"" << key << "\" was never written";
+  }
+  // A write the kill cut short may have reached the file; then it is what the next run reads.
+  if (r.pending) {
+    auto it = file.find(r.pending->first);
+    if (it != file.end() && Same(it->second, r.pending->second)) {
+      durable[r.pending->first] = r.pending->second;
+      ++tally.inFlightLanded;
+    }
+  }
+}
+
 class StoreCrashLoop : public ::testing::TestWithParam<int> {};
 
 TEST_P(StoreCrashLoop, EveryReturnedWriteSurvivesSigkill) {
@@ -181,104 +291,35 @@ TEST_P(StoreCrashLoop, EveryReturnedWriteSurvivesSigkill) {
   const unsigned seed = kSeed + 1000u * static_cast<unsigned>(GetParam());
   std::mt19937 rng(seed);
   std::map<std::string, Written> durable;  // what the file must hold, carried across kills
-  int kills = 0, killedMidWrite = 0, inFlightLanded = 0, totalCommits = 0, startupKills = 0;
+  Tally tally;
   double readyMs = 200;  // how long the child takes to start, measured as we go
 
   for (int round = 0; round < kKills; ++round) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const auto forkedAt = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(fds[0]);
-      PlayUntilKilled(path, seed + static_cast<unsigned>(round), fds[1]);
-    }
-    close(fds[1]);
-
-    const bool duringStartup = rng() % kStartupKillEvery == 0;
-    const double startupDelayMs = std::uniform_real_distribution<double>(0, readyMs)(rng);
-    const size_t confirmsBeforeKill = rng() % (kMaxConfirmedBeforeKill + 1);
-    const double pauseMs = std::uniform_real_distribution<double>(0, kMaxPauseMs)(rng);
-    bool started = false;
-    std::string received;
+    const KillPlan plan = PlanTheKill(rng, readyMs);
+    Killed killed;
+    ASSERT_NO_FATAL_FAILURE(RunAndKill(path, seed + static_cast<unsigned>(round), plan, killed));
+    if (killed.readyMs) readyMs = *killed.readyMs;
     Round r;
-    std::optional<std::chrono::steady_clock::time_point> deadline;
-    if (duringStartup) deadline = forkedAt + std::chrono::microseconds(static_cast<long>(startupDelayMs * 1000));
-    for (;;) {
-      auto now = std::chrono::steady_clock::now();
-      if (deadline && now >= *deadline) break;
-      int waitMs = deadline ? int(std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - now).count()) + 1 : 5000;
-      pollfd p{fds[0], POLLIN, 0};
-      if (poll(&p, 1, waitMs) <= 0) {
-        if (!deadline) break;  // a child that says nothing for 5 s is stuck: kill it and look
-        continue;
-      }
-      char buffer[4096];
-      ssize_t n = read(fds[0], buffer, sizeof buffer);
-      if (n <= 0) break;  // the child died on its own
-      received.append(buffer, static_cast<size_t>(n));
-      if (!started && received.find("R\n") != std::string::npos) {
-        started = true;
-        readyMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - forkedAt).count();
-      }
-      if (started && !deadline && Confirmed(received) >= confirmsBeforeKill)
-        deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(static_cast<long>(pauseMs * 1000));
-    }
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
-    close(fds[0]);
-
-    Parse(received, r);
+    Parse(killed.received, r);
     ASSERT_EQ(r.childError, "") << "round " << round;
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round << ": the child ended by itself";
-    ++kills;
-    if (!r.ready) ++startupKills;
-    if (r.pending) ++killedMidWrite;
-    totalCommits += r.commits;
+    ASSERT_TRUE(WIFSIGNALED(killed.status) && WTERMSIG(killed.status) == SIGKILL)
+        << "round " << round << ": the child ended by itself";
+    ++tally.kills;
+    if (!r.ready) ++tally.startupKills;
+    if (r.pending) ++tally.killedMidWrite;
+    tally.totalCommits += r.commits;
     for (auto& [key, w] : r.committed) durable[key] = w;
-
-    Log log;
-    log.SetEcho(false);
-    {
-      auto store = KeyValueStore::Open(path, log);
-      ASSERT_TRUE(store->persistent()) << "round " << round << ": " << ErrorLines(log);
-      ASSERT_EQ(ErrorLines(log), "") << "round " << round;
-      ASSERT_TRUE(FilesStartingWith(dir.path(), "progress.db.corrupt-").empty()) << "round " << round;
-      std::map<std::string, Written> file;
-      for (const auto& e : store->Entries()) file[e.key] = InFile(e);
-      for (const auto& [key, want] : durable) {
-        auto it = file.find(key);
-        ASSERT_NE(it, file.end()) << "round " << round << ": \"" << key << "\" is gone";
-        bool isPending = r.pending && r.pending->first == key && Same(it->second, r.pending->second);
-        ASSERT_TRUE(Same(it->second, want) || isPending)
-            << "round " << round << ": \"" << key << "\" holds " << it->second.value << ", its last returned write was "
-            << want.value;
-      }
-      for (const auto& [key, got] : file) {
-        bool isPending = r.pending && r.pending->first == key && Same(got, r.pending->second);
-        ASSERT_TRUE(durable.count(key) || isPending) << "round " << round << ": \"" << key << "\" was never written";
-      }
-      // A write the kill cut short may have reached the file; then it is what the next run reads.
-      if (r.pending) {
-        auto it = file.find(r.pending->first);
-        if (it != file.end() && Same(it->second, r.pending->second)) {
-          durable[r.pending->first] = r.pending->second;
-          ++inFlightLanded;
-        }
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectTheFileHoldsEveryReturnedWrite(dir, path, r, round, durable, tally));
     ASSERT_EQ(IntegrityCheck(path), "ok") << "round " << round;
   }
-  EXPECT_GT(totalCommits, kKills) << "the kills landed too early to test anything";
-  EXPECT_LT(killedMidWrite, kKills) << "every kill landed inside a write: the writes did not come through";
-  EXPECT_GT(killedMidWrite, 0) << "no kill landed inside a write";
-  std::printf("crash loop %d of %d: %d kills survived (%d while starting, %d inside a write, %d of those had committed), "
-              "%d writes confirmed\n",
-              GetParam() + 1, kShards, kills, startupKills, killedMidWrite, inFlightLanded, totalCommits);
+  EXPECT_GT(tally.totalCommits, kKills) << "the kills landed too early to test anything";
+  EXPECT_LT(tally.killedMidWrite, kKills) << "every kill landed inside a write: the writes did not come through";
+  EXPECT_GT(tally.killedMidWrite, 0) << "no kill landed inside a write";
+  std::printf(
+      "crash loop %d of %d: %d kills survived (%d while starting, %d inside a write, %d of those had committed), "
+      "%d writes confirmed\n",
+      GetParam() + 1, kShards, tally.kills, tally.startupKills, tally.killedMidWrite, tally.inFlightLanded,
+      tally.totalCommits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, StoreCrashLoop, ::testing::Range(0, kShards));

@@ -2,11 +2,14 @@
 // back through the state dump's rectangles as QA scripts read them: with the banner up, no two
 // shown buttons or sliders overlap and none enters the banner's strip, in the driving scene with
 // the options closed and open, and in the garage; and every shown label stays inside its box.
+#include <imgui.h>
+
 #include <string>
 #include <vector>
 
-#include <imgui.h>
-
+#include "game/missions/patient_condition.h"
+#include "game/missions/pickjob.h"
+#include "game/shift/shift.h"
 #include "platform/console/state_dump.h"
 #include "platform/core/scene.h"
 #include "platform/core/ui_parts.h"
@@ -50,7 +53,8 @@ void ExpectClearLayout(const nlohmann::json& dump, const std::string& under, con
   for (size_t i = 0; i < controls.size(); ++i) {
     EXPECT_GE(controls[i].y, stripBottom) << what << ": " << controls[i].path << " enters the banner's strip";
     for (size_t j = i + 1; j < controls.size(); ++j)
-      EXPECT_FALSE(Overlap(controls[i], controls[j])) << what << ": " << controls[i].path << " overlaps " << controls[j].path;
+      EXPECT_FALSE(Overlap(controls[i], controls[j]))
+          << what << ": " << controls[i].path << " overlaps " << controls[j].path;
   }
 }
 
@@ -64,7 +68,8 @@ class InterfaceSizesTest : public WindowTest, public ::testing::WithParamInterfa
     for (const PlacedElement& placed : LayOutInterface(*engine_->scene(), window)) {
       const UiElement& ui = *placed.object->ui;
       const std::string path = placed.object->Path();
-      if (ui.text.empty() || path.rfind(under, 0) != 0 || (ui.kind != UiKind::Button && ui.kind != UiKind::Text)) continue;
+      if (ui.text.empty() || path.rfind(under, 0) != 0 || (ui.kind != UiKind::Button && ui.kind != UiKind::Text))
+        continue;
       const FittedText fitted = FitTextIn(font, placed.rect, ui.text, ui.fontSize, window);
       EXPECT_TRUE(fitted.extent.x <= placed.rect.width + 0.5f && fitted.extent.y <= placed.rect.height + 0.5f)
           << what << ": \"" << ui.text << "\" of " << path << " takes " << fitted.extent.x << "x" << fitted.extent.y
@@ -96,6 +101,30 @@ TEST_P(InterfaceSizesTest, ShownControlsKeepApartAndOutOfTheBannersStrip) {
   Frames(1);
   ExpectClearLayout(DumpState(*engine_), "Canvas", "garage");
   ExpectTextInsideItsBox("Canvas", "garage");
+}
+
+// The patient's condition line, the board's and a call's, with its longest word and the warning
+// under it: each stays on one line inside its box.
+TEST_P(InterfaceSizesTest, ConditionLinesStayOnOneLineInTheirBoxes) {
+  std::tie(windowWidth_, windowHeight_) = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open(1, LL_DATA_DIR, [](Engine& e) { e.store().SetInt("carsel", 1); }));
+  const Scene& scene = *engine_->scene();
+  const auto* shift = scene.FindFirstOfType<Shift>();
+  ASSERT_TRUE(shift && BoardPatient(scene));
+  // 74 % is "weakening", the longest word; falling this fast shows the warning within a few frames.
+  for (PatientCondition* patient : {BoardPatient(scene), shift->gameObject()->GetComponent<PatientCondition>()})
+    patient->BeginCall(74, 600);
+  Frames(10);
+  for (const char* line : {"Canvas/ConditionText", "Canvas/CallConditionText"}) {
+    const GameObject* text = scene.FindByPath(line);
+    ASSERT_TRUE(text && text->activeSelf() && text->ui) << line;
+    EXPECT_NE(text->ui->text.find("weakening"), std::string::npos) << text->ui->text;
+    ExpectTextInsideItsBox(line, "condition");
+  }
+  for (const char* warning : {"Canvas/ConditionWarning", "Canvas/CallConditionWarning"}) {
+    ASSERT_TRUE(scene.FindByPath(warning)->activeSelf()) << warning;
+    ExpectTextInsideItsBox(warning, "condition");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, InterfaceSizesTest,
