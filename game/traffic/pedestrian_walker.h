@@ -14,6 +14,7 @@ namespace ll {
 
 class JunctionLights;
 class LaneNetwork;
+class NearbyCars;
 class Pedestrian;
 class PlayerWatch;
 class TrafficCar;
@@ -28,7 +29,7 @@ class PedestrianWalker {
       : walk_(walk), net_(net), tuning_(tuning), watch_(watch), lights_(lights) {}
 
   // Moves the person on by `dt`; true when the player's vehicle knocked them over.
-  bool Step(Pedestrian& person, float dt, const std::vector<Spawned<TrafficCar>>& cars, std::mt19937& random) const;
+  bool Step(Pedestrian& person, float dt, const NearbyCars& cars, std::mt19937& random) const;
   // The figure's pose for where the person went this step.
   void Pose(Pedestrian& person, float dt) const;
   // Puts the person's object where they stand, facing their way.
@@ -43,9 +44,9 @@ class PedestrianWalker {
   float Pace(Pedestrian& person, const Vec3& here, const WalkEdge& edge, float dt) const;
   // Stopped short of the player's vehicle rather than walk into its side.
   bool WaitForPlayer(const Pedestrian& person, const Vec3& here, const WalkEdge& edge) const;
-  void Walk(Pedestrian& person, const WalkEdge& edge, float pace, float dt,
-            const std::vector<Spawned<TrafficCar>>& cars, std::mt19937& random) const;
-  bool MayCross(int edge, const std::vector<Spawned<TrafficCar>>& cars) const;
+  void Walk(Pedestrian& person, const WalkEdge& edge, float pace, float dt, const NearbyCars& cars,
+            std::mt19937& random) const;
+  bool MayCross(int edge, const NearbyCars& cars) const;
   // Where a person stands (or lies, from the feet), and the way they walk.
   Vec3 Spot(const Pedestrian& person, Vec3* walking = nullptr) const;
   // A person knocked over lies clear of the player's vehicle: rolled aside from under it.
@@ -56,6 +57,7 @@ class PedestrianWalker {
   const TrafficTuning& tuning_;
   const PlayerWatch& watch_;
   const JunctionLights& lights_;
+  mutable std::vector<int> ways_;  // reused at every corner, so a step allocates nothing
 };
 
 }  // namespace ll

@@ -5,6 +5,7 @@
 
 #include "game/traffic/ground_box.h"
 #include "game/traffic/junction_lights.h"
+#include "game/traffic/nearby_cars.h"
 #include "game/traffic/pedestrian.h"
 #include "game/traffic/pedestrian_walker.h"
 #include "game/traffic/player_watch.h"
@@ -35,7 +36,7 @@ constexpr float kDodgeReturn = 1.5f;  // share of the way back per second
 
 }  // namespace
 
-bool PedestrianWalker::MayCross(int edgeIndex, const std::vector<Spawned<TrafficCar>>& cars) const {
+bool PedestrianWalker::MayCross(int edgeIndex, const NearbyCars& cars) const {
   const PlayerView& player = watch_.view();
   const WalkEdge& edge = walk_.edges()[size_t(edgeIndex)];
   const Crossing& c = net_.crossings()[size_t(edge.crossing)];
@@ -54,16 +55,16 @@ bool PedestrianWalker::MayCross(int edgeIndex, const std::vector<Spawned<Traffic
            glm::dot(velocity, centre - at) > 0;
   };
   if (player.object && coming(player.position, player.velocity)) return false;
-  for (const auto& h : cars) {
-    const GameObject& o = *h.part->gameObject();
-    if (coming(FlatOf(o.position()), FlatOf(o.forward()) * h.part->speed)) return false;
-    if (FlatDistance(o.position(), centre) < h.part->halfLength + 4) return false;
-  }
-  return true;
+  // Every car either test could hold for is nearer than kCarSeesCrossing (the longest car's half
+  // length and 4 m is well within it).
+  return !cars.Any(centre, kCarSeesCrossing, [&](const TrafficCar& car) {
+    const GameObject& o = *car.gameObject();
+    return coming(FlatOf(o.position()), FlatOf(o.forward()) * car.speed) ||
+           FlatDistance(o.position(), centre) < car.halfLength + 4;
+  });
 }
 
-bool PedestrianWalker::Step(Pedestrian& person, float dt, const std::vector<Spawned<TrafficCar>>& cars,
-                            std::mt19937& random) const {
+bool PedestrianWalker::Step(Pedestrian& person, float dt, const NearbyCars& cars, std::mt19937& random) const {
   if (person.knockedDown) {
     StayDown(person, dt);
     return false;
@@ -94,8 +95,8 @@ void PedestrianWalker::Dodge(Pedestrian& person, Vec3& here, float dt) const {
   if (player.object && glm::length(player.velocity) <= tuning_.knockSpeed) {
     Vec3 away = here - player.position;
     away = glm::length(away) > 1e-3f ? glm::normalize(away) : RightOfFlat(player.forward);
-    for (int i = 0; i < kDodgeSteps && OutsideBox(here, player.position, player.forward, player.halfLength,
-                                                  player.halfWidth) < tuning_.pedestrianRadius + kDodgeRoom;
+    for (int i = 0; i < kDodgeSteps && OutsideUnitBox(here, player.position, player.unitForward, player.halfLength,
+                                                      player.halfWidth) < tuning_.pedestrianRadius + kDodgeRoom;
          ++i) {
       person.dodge += away * kDodgeStep;
       here += away * kDodgeStep;
@@ -108,7 +109,7 @@ void PedestrianWalker::Dodge(Pedestrian& person, Vec3& here, float dt) const {
 bool PedestrianWalker::KnockedOver(Pedestrian& person, const Vec3& here) const {
   const PlayerView& player = watch_.view();
   if (!player.object || glm::length(player.velocity) <= tuning_.knockSpeed ||
-      OutsideBox(here, player.position, player.forward, player.halfLength, player.halfWidth) >=
+      OutsideUnitBox(here, player.position, player.unitForward, player.halfLength, player.halfWidth) >=
           tuning_.pedestrianRadius)
     return false;
   person.knockedDown = true;
@@ -143,11 +144,11 @@ bool PedestrianWalker::WaitForPlayer(const Pedestrian& person, const Vec3& here,
   if (!player.object) return false;
   const Vec3 a = walk_.corners()[size_t(person.from)], b = walk_.corners()[size_t(person.to)];
   const Vec3 ahead = here + (b - a) / std::max(edge.length, 0.01f) * kLookStep;
-  return OutsideBox(ahead, player.position, player.forward, player.halfLength, player.halfWidth) < kKeepOff;
+  return OutsideUnitBox(ahead, player.position, player.unitForward, player.halfLength, player.halfWidth) < kKeepOff;
 }
 
-void PedestrianWalker::Walk(Pedestrian& person, const WalkEdge& edge, float pace, float dt,
-                            const std::vector<Spawned<TrafficCar>>& cars, std::mt19937& random) const {
+void PedestrianWalker::Walk(Pedestrian& person, const WalkEdge& edge, float pace, float dt, const NearbyCars& cars,
+                            std::mt19937& random) const {
   if (person.along < edge.length) {
     person.along = std::min(edge.length, person.along + pace * dt);
     return;
@@ -155,11 +156,11 @@ void PedestrianWalker::Walk(Pedestrian& person, const WalkEdge& edge, float pace
   // At a corner: choose the way on (never straight back unless there is no other), then go
   // once it may be walked.
   if (person.nextEdge < 0) {
-    std::vector<int> ways;
+    ways_.clear();
     for (int e : walk_.at(person.to))
-      if (e != person.edge) ways.push_back(e);
-    if (ways.empty()) ways.push_back(person.edge);
-    person.nextEdge = ways[std::uniform_int_distribution<size_t>(0, ways.size() - 1)(random)];
+      if (e != person.edge) ways_.push_back(e);
+    if (ways_.empty()) ways_.push_back(person.edge);
+    person.nextEdge = ways_[std::uniform_int_distribution<size_t>(0, ways_.size() - 1)(random)];
   }
   const WalkEdge& next = walk_.edges()[size_t(person.nextEdge)];
   if (next.crossing < 0 || MayCross(person.nextEdge, cars)) {
@@ -192,8 +193,8 @@ void PedestrianWalker::KeepClearOfPlayer(Pedestrian& person) const {
   auto nearest = [&] {
     float d = std::numeric_limits<float>::infinity();
     for (float share : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f})
-      d = std::min(d, OutsideBox(feet + along * (kLyingLength * share), player.position, player.forward,
-                                 player.halfLength, player.halfWidth));
+      d = std::min(d, OutsideUnitBox(feet + along * (kLyingLength * share), player.position, player.unitForward,
+                                     player.halfLength, player.halfWidth));
     return d;
   };
   // Rolled off to the side of the vehicle they lie on, across its length.

@@ -67,7 +67,7 @@ float Pedestrians::NearestSidewalk(const Vec3& mark, int& best, float& bestAlong
   return bestDistance;
 }
 
-int Pedestrians::Step(float dt, const std::vector<Spawned<TrafficCar>>& cars, std::mt19937& random) {
+int Pedestrians::Step(float dt, const NearbyCars& cars, std::mt19937& random) {
   int knocked = 0;
   for (auto& h : people_) {
     if (walker_.Step(*h.part, dt, cars, random)) ++knocked;

@@ -14,6 +14,7 @@ namespace ll {
 
 class Engine;
 class KeepOutZones;
+class NearbyCars;
 class Pedestrian;
 class RoadUsers;
 
@@ -40,8 +41,8 @@ class Pedestrians {
   // how far along; returns how far the mark lies from it.
   float NearestSidewalk(const Vec3& mark, int& edge, float& along) const;
 
-  // Walks everyone on by `dt`; returns how many the player's vehicle knocked over.
-  int Step(float dt, const std::vector<Spawned<TrafficCar>>& cars, std::mt19937& random);
+  // Walks everyone on by `dt` past the cars as filed; returns how many the player's vehicle knocked over.
+  int Step(float dt, const NearbyCars& cars, std::mt19937& random);
   // The people off the sidewalk, where cars may meet them.
   void OnRoad(std::vector<const Pedestrian*>& into) const;
   void Post(RoadUsers& board) const;

@@ -25,6 +25,7 @@ void PlayerWatch::See(const Scene& scene, float dt) {
   player_.position = FlatOf(p->position());
   Vec3 f = FlatOf(p->forward());
   player_.forward = glm::length(f) > 1e-4f ? glm::normalize(f) : Vec3(0, 0, 1);
+  player_.unitForward = UnitFlat(player_.forward);
   player_.velocity = sawPlayer_ && dt > 0 ? (player_.position - lastPlayerPosition_) / dt : Vec3(0);
   if (glm::length(player_.velocity) > 60) player_.velocity = Vec3(0);  // a teleport, not a speed
   lastPlayerPosition_ = player_.position;

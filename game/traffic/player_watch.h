@@ -11,11 +11,17 @@ namespace ll {
 class GameObject;
 class Scene;
 
+// The player's vehicle backs out of bays and swings its tail round corners: traffic stands off
+// it this much further than off anything else, and a tenth of that to the side.
+constexpr float kPlayerRoom = 2.5f;
+constexpr float kPlayerRoomSideways = 0.1f;
+
 // The player as traffic sees it this step.
 struct PlayerView {
   GameObject* object = nullptr;
   Vec3 position{0, 0, 0};
   Vec3 forward{0, 0, 1};
+  Vec3 unitForward{0, 0, 1};  // UnitFlat(forward), once a step for every box test against the player
   Vec3 velocity{0, 0, 0};
   float halfLength = 2.5f, halfWidth = 1.1f;
   bool siren = false;

@@ -49,39 +49,33 @@ void TrafficManager::FixedUpdate() {
   const float dt = engine().time().fixedDeltaTime;
   watch_.See(scene(), dt);
   cars_.Sort();
-  MarkYielding();
+  siren_.Mark(cars_.list(), cars_.occupancy());
   sounds_.BeginStep();
   engine().physics().MovingBodyCentres(movingBodies_);
-  people_.OnRoad(peopleOnRoad_);
-  offLanesOrInBox_.clear();
-  for (size_t i = 0; i < cars_.size(); ++i)
-    if (OffLanesOrInBox(*cars_[i].part, net_)) offLanesOrInBox_.push_back(i);
-  for (size_t i = 0; i < cars_.size(); ++i) {
-    TrafficCar& car = *cars_[i].part;
-    SenseContact(car);
-    if (car.body && car.body->free())
-      StepFreeCar(car, dt);
-    else if (!car.wrecked)
-      StepCar(car, dt);
-    CheckContact(car);
-    cars_.ParkBody(car, movingBodies_);
-    auto at = std::lower_bound(offLanesOrInBox_.begin(), offLanesOrInBox_.end(), i);
-    const bool listed = at != offLanesOrInBox_.end() && *at == i;
-    const bool offOrIn = OffLanesOrInBox(car, net_);
-    if (listed && !offOrIn) offLanesOrInBox_.erase(at);
-    if (!listed && offOrIn) offLanesOrInBox_.insert(at, i);
-  }
-  collisions += people_.Step(dt, cars_.list(), random_);
+  look_.BeginStep(people_);
+  StepCars(dt);
+  nearby_.Fill(cars_.list());
+  collisions += people_.Step(dt, nearby_, random_);
   // Switched off, only cars the console placed one by one are about, and none is added.
   if (on) spawner_.KeepNumbers(engine(), random_);
   cars = int(cars_.size());
   pedestrians = int(people_.size());
   PostRoadUsers();
-  sounds_.Hear(cars_.list(), player_);
+  sounds_.Hear(cars_.list(), watch_.view());
 }
 
-bool TrafficManager::OffLanesOrInBox(const TrafficCar& car, const LaneNetwork& net) {
-  return car.wrecked || (car.body && car.body->free()) || (car.lane >= 0 && net.lane(car.lane).isMovement());
+void TrafficManager::StepCars(float dt) {
+  for (size_t i = 0; i < cars_.size(); ++i) {
+    TrafficCar& car = *cars_[i].part;
+    contact_.Sense(car, engine().physics());
+    if (car.body && car.body->free())
+      driver_.StepFree(car, dt);
+    else if (!car.wrecked)
+      driver_.Step(car, dt, random_, engine().assets(), engine().time().time);
+    if (contact_.Knocked(car)) ++collisions;
+    cars_.ParkBody(car, movingBodies_);
+    look_.Stepped(i);
+  }
 }
 
 void TrafficManager::PlacePerson() {
@@ -118,7 +112,7 @@ void TrafficManager::PlaceCar() {
   if (place.lane < 0) return;
   cars_.Sort();
   TrafficCar* car = cars_.Make(engine(), placeName, spawner_.serial(), place.lane, place.s, random_);
-  car->speed = WantedKmh(*car) / 3.6f * 0.5f;
+  car->speed = look_.WantedKmh(*car) / 3.6f * 0.5f;
   cars = int(cars_.size());
 }
 

@@ -5,11 +5,13 @@
 // people walk the sidewalks and cross at the zebras. Every step is driven by one seeded random
 // source, so a run repeats for a seed.
 //
-//
-// The manager composes the traffic's parts: the player as traffic sees it (PlayerWatch), the
-// trigger volumes it keeps out of (KeepOutZones), the junctions' lights (JunctionLights), the
-// people (Pedestrians) and what is heard (TrafficSounds); the cars' driving is its own for now
-// (traffic_driving.cpp, traffic_junctions.cpp, traffic_siren.cpp).
+// The manager only composes the parts, each with its own state: the player as traffic sees it
+// (PlayerWatch), the trigger volumes traffic keeps out of (KeepOutZones), the junctions' lights
+// (JunctionLights); the cars and who is on each lane (TrafficCars, LaneOccupancy), how many are
+// about and where new ones appear (TrafficSpawner); who makes way for the siren (SirenYielding),
+// who may enter a junction (JunctionClaims), what a car sees ahead (CarLookAhead), its touches
+// with the player's vehicle (PlayerContact) and its step (CarDriver); the people (Pedestrians),
+// and what is heard (TrafficSounds).
 #pragma once
 
 #include <memory>
@@ -17,11 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "game/traffic/car_driver.h"
+#include "game/traffic/car_look_ahead.h"
+#include "game/traffic/junction_claims.h"
 #include "game/traffic/junction_lights.h"
 #include "game/traffic/keep_out_zones.h"
+#include "game/traffic/nearby_cars.h"
 #include "game/traffic/pedestrians.h"
+#include "game/traffic/player_contact.h"
 #include "game/traffic/player_watch.h"
-#include "game/traffic/spawned.h"
+#include "game/traffic/siren_yielding.h"
 #include "game/traffic/traffic_cars.h"
 #include "game/traffic/traffic_sounds.h"
 #include "game/traffic/traffic_spawner.h"
@@ -34,14 +41,6 @@
 namespace ll {
 
 class Registry;
-class TrafficCar;
-class TrafficLight;
-class Pedestrian;
-
-// The player's vehicle backs out of bays and swings its tail round corners: traffic stands off
-// it this much further than off anything else, and a tenth of that to the side.
-constexpr float kPlayerRoom = 2.5f;
-constexpr float kPlayerRoomSideways = 0.1f;
 
 class TrafficManager : public Component {
  public:
@@ -74,71 +73,28 @@ class TrafficManager : public Component {
   static void Register(Registry& registry);
 
  private:
-  // traffic_manager.cpp
   void BuildNetworks();
+  void StepCars(float dt);
   void PostRoadUsers();
-  // Cars off their lanes or in a junction's box: what another car's look ahead may meet besides
-  // the cars on its own lanes.
-  static bool OffLanesOrInBox(const TrafficCar& car, const LaneNetwork& net);
-
-  // traffic_driving.cpp
-  void StepCar(TrafficCar& car, float dt);
-  void StepFreeCar(TrafficCar& car, float dt);
-  float LeaderGap(const TrafficCar& car, float& leaderSpeed) const;
-  float ObstacleGap(const TrafficCar& car, float reach, float& obstacleSpeed) const;
-  float CurveLimit(const TrafficCar& car, float speed) const;
-  // Towards the kerb for a siren or the middle for a player in the way, or back to the lane's middle.
-  void EaseAside(TrafficCar& car, float dt);
-  void ChooseNext(TrafficCar& car);
-  // Whether the player's vehicle touches the held car, and which way.
-  void SenseContact(TrafficCar& car);
-  void CheckContact(TrafficCar& car);
-  // A held car never moves into the player's vehicle it touches: it stops short instead.
-  bool PushesIntoPlayer(const TrafficCar& car, const Vec3& motion) const;
-  float WantedKmh(const TrafficCar& car) const;
-  float RoomBehind(const TrafficCar& car) const;
-
-  // traffic_junctions.cpp
-  bool MayEnter(const TrafficCar& car) const;
-  bool FrontOfLane(const TrafficCar& car) const;
-  // The player is in the junction or about to cross it.
-  bool PlayerTakesJunction(int junction) const;
-  // Metres free at the start of a road lane for cars coming out of the junction behind it.
-  float RoomOut(int roadLane) const;
-  const TrafficLight* LightAt(int junction) const;
-
-  // traffic_siren.cpp
-  void MarkYielding();
-  bool HeldForSiren(int junction, bool northSouth) const;
 
   TrafficTuning tuning_;
   LaneNetwork net_;
   PlayerWatch watch_;
-  const PlayerView& player_ = watch_.view();
   JunctionLights lights_;
   KeepOutZones zones_;
   Pedestrians people_{net_, tuning_, watch_, lights_};
   TrafficSounds sounds_{tuning_};
   TrafficCars cars_{net_, tuning_};
-  const std::vector<std::vector<TrafficCar*>>& onLane_ = cars_.occupancy().byLane();
-  std::vector<int>& inBox_ = cars_.occupancy().inBox();
   TrafficSpawner spawner_{net_, tuning_, watch_, cars_, people_};
+  SirenYielding siren_{net_, tuning_, watch_};
+  JunctionClaims claims_{net_, tuning_, watch_, lights_, siren_, cars_.occupancy()};
+  CarLookAhead look_{net_, tuning_, watch_, cars_, claims_};
+  PlayerContact contact_{watch_};
+  CarDriver driver_{{net_, tuning_, watch_, cars_.occupancy(), look_, claims_, contact_, zones_, sounds_}};
+  NearbyCars nearby_;
   std::mt19937 random_;
   bool built_ = false;
-  // Reused by every car's look ahead, so a step allocates nothing.
-  struct Obstacle {
-    Vec3 centre, forward;
-    float halfLength, halfWidth, speed, room;
-  };
-  mutable std::vector<Obstacle> scratchObstacles_;
-  mutable std::vector<Vec3> scratchWay_;
-  // This step's: the centres of the bodies the physics moves, the people on the road (crossing,
-  // knocked down, stepping back or aside: they change only when the people step, after the cars),
-  // and the cars off their lanes or in a box, by their place in cars_ in order (a car's changes
-  // only in its own step, and the list follows it there).
-  std::vector<Vec3> movingBodies_;
-  std::vector<const Pedestrian*> peopleOnRoad_;
-  std::vector<size_t> offLanesOrInBox_;
+  std::vector<Vec3> movingBodies_;  // this step's centres of the bodies the physics moves
 };
 
 }  // namespace ll

@@ -1,5 +1,5 @@
 // Shared pieces of the reliability tests: scratch folders, a headless engine over the real scenes,
-// console snippets run against it, and a reader of the process's own memory figures.
+// and console snippets run against it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -67,16 +67,6 @@ inline std::string ErrorLines(const Log& log) {
   for (const auto& l : log.lines())
     if (l.level == LogLevel::Error) text += l.text + "\n";
   return text;
-}
-
-// A "Vm..." figure of /proc/self/status in kilobytes (VmRSS: resident now, VmHWM: resident peak).
-inline long ProcStatusKb(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(in, line))
-    if (line.rfind(prefix, 0) == 0) return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-  return -1;
 }
 
 }  // namespace ll::reliability

@@ -2,8 +2,10 @@
 // a tester would: patient jobs from board to hospital, cargo runs, stretches of driving, rewarded
 // videos watched, skipped and failed at random, the time scale changed, scenes reloaded with
 // another vehicle. Nothing may crash or fail to run, the balance on disk must match the wallet's,
-// and memory must stay flat: the peak after the first ten minutes of game time grows by less than
-// one percent by the end. Built with the sanitizers, the same run also proves no report comes.
+// and the heap must stay flat: its peak after the first ten minutes of game time grows by less
+// than one percent by the end. Built with the sanitizers, the same run also proves no report comes.
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,22 +29,30 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 namespace ll::reliability {
 namespace {
 
-constexpr double kGameSeconds = 2 * 60 * 60;   // two hours of play
-constexpr double kSettledSeconds = 10 * 60;     // memory may grow in the first ten minutes
-constexpr double kMaxGrowth = 0.01;             // and by less than this afterwards
-constexpr float kStep = 0.1f;                   // the frame time of every step (the largest allowed)
+constexpr double kGameSeconds = 2 * 60 * 60;  // two hours of play
+constexpr double kSettledSeconds = 10 * 60;   // memory may grow in the first ten minutes
+constexpr double kMaxGrowth = 0.01;           // and by less than this afterwards
+constexpr float kStep = 0.1f;                 // the frame time of every step (the largest allowed)
 constexpr unsigned kSeed = 7200;
 constexpr float kTimeScales[] = {0.5f, 1.0f, 1.0f, 2.0f, 3.0f, 4.0f};
-constexpr int kReloadEvery = 12;                // cycles between scene reloads, on average
+constexpr int kReloadEvery = 12;  // cycles between scene reloads, on average
 
-// What memory the run holds now, in kilobytes. Under AddressSanitizer the resident size counts
-// the shadow memory and the quarantine of freed blocks, which fill up by design, so the heap the
-// game holds is measured instead; otherwise the resident size from /proc/self/status.
+// The heap the game holds now, in kilobytes: every block handed out and not yet freed, small ones
+// from the allocator's arena and large ones from mappings of their own (mallinfo2's uordblks and
+// hblkhd), or AddressSanitizer's count of the same. A leak or a list that keeps growing shows in
+// it. The resident size does not tell such growth from noise: a freed block's pages stay resident
+// in the arena, so a later block that lands on a page not touched before adds a page while the
+// heap stays as it was; and a third of it is the program's own code, whose pages the kernel may
+// drop and map again as the machine's memory is squeezed. In a full parallel test run the resident
+// size once grew by 440 kB after the first ten minutes, where the heap grows by the same 40 to 50
+// kB in every run, alone or in the full suite. Under the sanitizer the resident size also counts the
+// shadow memory and the quarantine of freed blocks, which fill up by design.
 long MemoryKb() {
 #ifdef LL_ASAN
   return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
 #else
-  return ProcStatusKb("VmRSS");
+  const struct mallinfo2 heap = mallinfo2();
+  return static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
 #endif
 }
 
@@ -112,9 +122,8 @@ class Soak {
   // The ad service's mood for the next cycle: videos ready or not, and how they end.
   std::string AdsMood() {
     static const char* kResults[] = {"finished", "finished", "skipped", "failed"};
-    return std::string("ads result ") + kResults[Pick(std::size(kResults))] + "\n" +
-           "ads ready rewardedVideo " + (Pick(4) ? "yes" : "no") + "\n" + "ads ready video " +
-           (Pick(4) ? "yes" : "no") + "\n";
+    return std::string("ads result ") + kResults[Pick(std::size(kResults))] + "\n" + "ads ready rewardedVideo " +
+           (Pick(4) ? "yes" : "no") + "\n" + "ads ready video " + (Pick(4) ? "yes" : "no") + "\n";
   }
 
   bool PatientJob(std::string& failure) {
@@ -122,8 +131,9 @@ class Soak {
     int first = Shown("MissionsPanel1") ? 1 : Shown("MissionsPanel2") ? 6 : 0;
     if (first == 0) return Lines("move #Player to SpawnPos\n" + Frames(5), failure);
     const std::string job = std::to_string(first + Pick(5));
-    if (!Lines("press JobButton" + job + "\n" + Frames(2) + "move #Player to Mission" + job + "Obj/Pickup\n" + Frames(3),
-               failure))
+    if (!Lines(
+            "press JobButton" + job + "\n" + Frames(2) + "move #Player to Mission" + job + "Obj/Pickup\n" + Frames(3),
+            failure))
       return false;
     if (Shown("PickPatientBut") && !Lines("press PickPatientBut\n" + Frames(35), failure)) return false;
     if (!Lines("move #Player to DropPatient\n" + Frames(3), failure)) return false;
@@ -148,7 +158,8 @@ class Soak {
     const Vec3 home = load->position();
     char back[160];
     std::snprintf(back, sizeof back, "move %s %g %g %g\n", load->name.c_str(), home.x, home.y, home.z);
-    if (!Lines("move " + load->name + " to " + deck->Path() + "\n" + Frames(3) + back + Frames(10), failure)) return false;
+    if (!Lines("move " + load->name + " to " + deck->Path() + "\n" + Frames(3) + back + Frames(10), failure))
+      return false;
     if (engine_->scene()->FindWithTag("Unload")) {
       if (!Lines("move #Unload to " + deck->Path() + "\n" + Frames(3), failure)) return false;
       ++cargo_;
@@ -198,21 +209,16 @@ TEST(Soak, TwoHoursOfPlayWithoutACrashAndWithFlatMemory) {
     std::string failure;
     ASSERT_TRUE(soak.Run(failure)) << failure;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("soak: %.2f hours of game time in %.0f s: %d cycles, %d jobs delivered, %d cargo pieces, %d reloads; "
-                "memory peak %ld kB after ten minutes, %ld kB at the end (%s)\n",
-                soak.gameSeconds() / 3600, wall, soak.cycles(), soak.jobs(), soak.cargo(), soak.reloads(),
-                soak.settledPeakKb(), soak.peakKb(),
-#ifdef LL_ASAN
-                "heap held"
-#else
-                "resident"
-#endif
-    );
+    std::printf(
+        "soak: %.2f hours of game time in %.0f s: %d cycles, %d jobs delivered, %d cargo pieces, %d reloads; "
+        "heap peak %ld kB after ten minutes, %ld kB at the end\n",
+        soak.gameSeconds() / 3600, wall, soak.cycles(), soak.jobs(), soak.cargo(), soak.reloads(), soak.settledPeakKb(),
+        soak.peakKb());
     EXPECT_GT(soak.jobs(), 0);
     EXPECT_GT(soak.cargo(), 0);
     EXPECT_GT(soak.settledPeakKb(), 0);
     EXPECT_LT(soak.peakKb(), soak.settledPeakKb() * (1 + kMaxGrowth))
-        << "memory grew from " << soak.settledPeakKb() << " kB to " << soak.peakKb() << " kB";
+        << "the heap grew from " << soak.settledPeakKb() << " kB to " << soak.peakKb() << " kB";
     // The only error lines allowed are the advertising flow's own, for the videos made to fail.
     std::string errors;
     for (const auto& l : soak.engine().log().lines())
