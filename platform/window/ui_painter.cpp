@@ -137,6 +137,45 @@ void InterfacePainter::DrawPictures(const PaintContext& p, GlRenderer& renderer,
   picture("minimap", {0, 0.5f}, kMinimapOffset, kMinimapSize);
 }
 
+void InterfacePainter::DrawElements(const PaintContext& p, Engine& engine, GlRenderer& renderer,
+                                    const std::vector<PlacedElement>& placed, const PlacedElement* hit) {
+  // What a sheet covers is left out, but for the plain panels that dim what lies behind.
+  drawnTexts_.clear();
+  const std::vector<bool> covered = CoveredBySheets(placed);
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const PlacedElement& e = placed[i];
+    if (covered[i] && e.object->ui->kind != UiKind::Panel) continue;
+    DrawElement(p, engine, renderer, e, hit && hit->object == e.object);
+    if (e.object->ui->kind != UiKind::Panel && !e.object->ui->text.empty())
+      drawnTexts_.push_back({ObjectRef(e.object->shared_from_this()), e.rect, e.object->ui->text});
+  }
+  // Labels keep the rectangle, size and colour their component gives them; the outline lets the
+  // frame-time display read over a bright sky and a dark street alike.
+  for (const auto& label : engine.gui().labels())
+    DrawOutlinedText(p, ImVec2(label.rect.x, label.rect.y), label.text, float(label.fontSize), label.color);
+}
+
+void InterfacePainter::ActOnPointer(Engine& engine, const SdlInput& input, const std::vector<PlacedElement>& placed,
+                                    const PlacedElement* hit) {
+  // Buttons act on release over the button they went down on, as touch screens do; sliders follow
+  // the pointer while it stays down.
+  const bool down = input.pointerDown();
+  if (input.pointerPressed())
+    pressed_ = hit && hit->object->ui->kind != UiKind::Panel ? ObjectRef(hit->object->shared_from_this()) : ObjectRef();
+  GameObject* held = pressed_.get();
+  if (held && held->ui && held->activeInHierarchy()) {
+    auto it = std::find_if(placed.begin(), placed.end(), [&](const PlacedElement& e) { return e.object == held; });
+    if (held->ui->kind == UiKind::Slider && down && it != placed.end()) {
+      float v = SliderValueAt(*held->ui, it->rect, input.pointer());
+      if (v != held->ui->value) engine.SetSlider(*held, v);
+    } else if (held->ui->kind == UiKind::Button && input.pointerReleased() && hit && hit->object == held) {
+      if (onClick) onClick();
+      engine.PressButton(*held);
+    }
+  }
+  if (!down) pressed_ = ObjectRef();
+}
+
 InterfacePainter::Result InterfacePainter::Draw(Engine& engine, GlRenderer& renderer, const SdlInput& input,
                                                 Vec2 windowSize) {
   Result result;
@@ -146,8 +185,7 @@ InterfacePainter::Result InterfacePainter::Draw(Engine& engine, GlRenderer& rend
   p.scale = UiScale(windowSize);
   p.window = windowSize;
   engine.gui().screenSize = windowSize;
-  Vec2 pointer = input.pointer();
-  bool down = input.pointerDown(), released = input.pointerReleased(), pressedNow = input.pointerPressed();
+  const Vec2 pointer = input.pointer();
 
   Scene* scene = engine.scene();
   std::vector<PlacedElement> placed;
@@ -169,42 +207,10 @@ InterfacePainter::Result InterfacePainter::Draw(Engine& engine, GlRenderer& rend
       if (!HitTest(placed, t.position)) touches.push_back(t);
     onControl = controls_.Draw(p, engine, touches, pointer, onScreen_);
   }
-  // What a sheet covers is left out, but for the plain panels that dim what lies behind.
-  drawnTexts_.clear();
-  const std::vector<bool> covered = CoveredBySheets(placed);
-  for (size_t i = 0; i < placed.size(); ++i) {
-    const PlacedElement& e = placed[i];
-    if (covered[i] && e.object->ui->kind != UiKind::Panel) continue;
-    DrawElement(p, engine, renderer, e, hit && hit->object == e.object);
-    if (e.object->ui->kind != UiKind::Panel && !e.object->ui->text.empty())
-      drawnTexts_.push_back({ObjectRef(e.object->shared_from_this()), e.rect, e.object->ui->text});
-  }
-  // Labels keep the rectangle, size and colour their component gives them; the outline lets the
-  // frame-time display read over a bright sky and a dark street alike.
-  for (const auto& label : engine.gui().labels())
-    DrawOutlinedText(p, ImVec2(label.rect.x, label.rect.y), label.text, float(label.fontSize), label.color);
+  DrawElements(p, engine, renderer, placed, hit);
+  if (!adShowing) ActOnPointer(engine, input, placed, hit);
 
-  // Buttons act on release over the button they went down on, as touch screens do; sliders follow
-  // the pointer while it stays down.
-  if (!adShowing) {
-    if (pressedNow)
-      pressed_ =
-          hit && hit->object->ui->kind != UiKind::Panel ? ObjectRef(hit->object->shared_from_this()) : ObjectRef();
-    GameObject* held = pressed_.get();
-    if (held && held->ui && held->activeInHierarchy()) {
-      auto it = std::find_if(placed.begin(), placed.end(), [&](const PlacedElement& e) { return e.object == held; });
-      if (held->ui->kind == UiKind::Slider && down && it != placed.end()) {
-        float v = SliderValueAt(*held->ui, it->rect, pointer);
-        if (v != held->ui->value) engine.SetSlider(*held, v);
-      } else if (held->ui->kind == UiKind::Button && released && hit && hit->object == held) {
-        if (onClick) onClick();
-        engine.PressButton(*held);
-      }
-    }
-    if (!down) pressed_ = ObjectRef();
-  }
-
-  AdOverlayInput adInput{pointer, released};
+  AdOverlayInput adInput{pointer, input.pointerReleased()};
   PaintContext front = p;
   front.list = ImGui::GetForegroundDrawList();
   result.adCovers = ads && DrawAdOverlay(front, *ads, adInput);

@@ -55,6 +55,12 @@ class InterfacePainter {
   void DrawElement(const struct PaintContext& p, Engine& engine, GlRenderer& renderer, const PlacedElement& element,
                    bool hot);
   void DrawPictures(const struct PaintContext& p, GlRenderer& renderer, const std::vector<PlacedElement>& placed);
+  // The elements a sheet leaves showing, then the immediate-mode labels.
+  void DrawElements(const struct PaintContext& p, Engine& engine, GlRenderer& renderer,
+                    const std::vector<PlacedElement>& placed, const PlacedElement* hit);
+  // Presses the button or moves the slider the pointer acts on.
+  void ActOnPointer(Engine& engine, const SdlInput& input, const std::vector<PlacedElement>& placed,
+                    const PlacedElement* hit);
 
   ImFont* font_ = nullptr;
   ObjectRef pressed_;  // the button or slider the pointer went down on

@@ -23,6 +23,59 @@ namespace {
 // A frame longer than this is counted as this long, so a stall does not fling the vehicle.
 constexpr float kMaxFrameSeconds = 0.1f;
 
+void ToggleFullscreen(SDL_Window* window) {
+  bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Hands the window's events to the interface and the input; false once the window asked to close.
+bool PollEvents(SDL_Window* window, Vec2 windowSize, SdlInput& input) {
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    if (e.type == SDL_QUIT) open = false;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+        (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
+      ToggleFullscreen(window);
+    input.Handle(e, windowSize);
+  }
+  return open;
+}
+
+// What the renderer may spend on the next frame: the player's fixed scale, or the governor's.
+RenderBudget BudgetFor(int fixedScale, FrameGovernor& governor) {
+  if (fixedScale < kMinRenderScale || fixedScale > kMaxRenderScale) return governor.budget();
+  governor.Reset();  // a fixed choice spends all the level allows; automatic starts afresh from it
+  RenderBudget b;
+  b.scale = float(fixedScale) / 100.0f;
+  return b;
+}
+
+// The interface's opaque parts in whole drawable pixels, each pixel wholly inside.
+void ToDrawablePixels(const std::vector<UiRect>& rects, Vec2 windowSize, int dw, int dh, std::vector<PixelBox>& out) {
+  out.clear();
+  const float sx = windowSize.x > 0 ? float(dw) / windowSize.x : 1,
+              sy = windowSize.y > 0 ? float(dh) / windowSize.y : 1;
+  for (const UiRect& r : rects) {
+    const int x0 = int(std::ceil(r.x * sx)), y0 = int(std::ceil(r.y * sy));
+    out.push_back({x0, y0, int(std::floor((r.x + r.width) * sx)) - x0, int(std::floor((r.y + r.height) * sy)) - y0});
+  }
+}
+
+// The window's picture as it is about to be shown, rows from the top.
+void ReadWindowPicture(SDL_Window* window, Picture& p) {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window, &w, &h);
+  p.width = w, p.height = h;
+  std::vector<uint8_t> bottomUp(size_t(w) * size_t(h) * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+  p.rgb.resize(bottomUp.size());
+  const size_t row = size_t(w) * 3;
+  for (int y = 0; y < h; ++y) std::copy_n(&bottomUp[size_t(h - 1 - y) * row], row, &p.rgb[size_t(y) * row]);
+}
+
 }  // namespace
 
 GameWindow::GameWindow(Engine& engine) : engine_(engine) {}
@@ -109,39 +162,12 @@ Vec2 GameWindow::size() const {
   return {float(w), float(h)};
 }
 
-void GameWindow::ToggleFullscreen() {
-  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
-void GameWindow::PollEvents() {
-  SDL_Event e;
-  Vec2 windowSize = size();
-  while (SDL_PollEvent(&e)) {
-    ImGui_ImplSDL2_ProcessEvent(&e);
-    if (e.type == SDL_QUIT) quit_ = true;
-    if (e.type == SDL_KEYDOWN && !e.key.repeat &&
-        (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
-      ToggleFullscreen();
-    input_.Handle(e, windowSize);
-  }
-}
-
-RenderBudget GameWindow::Budget() {
-  int fixed = engine_.renderScale();
-  if (fixed < kMinRenderScale || fixed > kMaxRenderScale) return governor_.budget();
-  governor_.Reset();  // a fixed choice spends all the level allows; automatic starts afresh from it
-  RenderBudget b;
-  b.scale = float(fixed) / 100.0f;
-  return b;
-}
-
 bool GameWindow::Step(float seconds) {
   auto start = std::chrono::steady_clock::now();
-  PollEvents();
+  if (!PollEvents(window_, size(), input_)) quit_ = true;
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
-  renderer_->BeginFrame(dw, dh, engine_.qualityLevel(), Budget());
+  renderer_->BeginFrame(dw, dh, engine_.qualityLevel(), BudgetFor(engine_.renderScale(), governor_));
   if (Scene* s = engine_.scene()) renderer_->FitCameras(*s);
   engine_.Frame(std::clamp(seconds, 0.0f, kMaxFrameSeconds));
   // The cameras' pictures rasterise on the driver's threads while the interface is laid out.
@@ -154,21 +180,13 @@ bool GameWindow::Step(float seconds) {
   lastInterface_ = painter_.Draw(engine_, *renderer_, input_, windowSize);
   input_.EndFrame();
   ImGui::Render();
-  // The interface's opaque parts in whole drawable pixels, each pixel wholly inside.
-  covered_.clear();
-  const float sx = windowSize.x > 0 ? float(dw) / windowSize.x : 1,
-              sy = windowSize.y > 0 ? float(dh) / windowSize.y : 1;
-  for (const UiRect& r : painter_.opaque()) {
-    const int x0 = int(std::ceil(r.x * sx)), y0 = int(std::ceil(r.y * sy));
-    covered_.push_back(
-        {x0, y0, int(std::floor((r.x + r.width) * sx)) - x0, int(std::floor((r.y + r.height) * sy)) - y0});
-  }
+  ToDrawablePixels(painter_.opaque(), windowSize, dw, dh, covered_);
   renderer_->CoverWithInterface(covered_);
   renderer_->EndFrame();
   glViewport(0, 0, dw, dh);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   renderer_->StageDone("interface");
-  if (keepPicture_) ReadPicture();
+  if (keepPicture_) ReadWindowPicture(window_, lastPicture_);
   if (testLoadMs_ > 0) std::this_thread::sleep_for(std::chrono::duration<float, std::milli>(testLoadMs_));
   if (options_.vsync) glFinish();  // the work is done here; the swap may wait for the display
   auto worked = std::chrono::steady_clock::now();
@@ -185,19 +203,6 @@ bool GameWindow::Step(float seconds) {
   governor_.AddFrame(std::chrono::duration<float, std::milli>(worked - start).count());
   if (sound_) sound_->Update(engine_);
   return !quit_ && !engine_.quitRequested();
-}
-
-void GameWindow::ReadPicture() {
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
-  Picture& p = lastPicture_;
-  p.width = w, p.height = h;
-  std::vector<uint8_t> bottomUp(size_t(w) * size_t(h) * 3);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-  p.rgb.resize(bottomUp.size());
-  const size_t row = size_t(w) * 3;
-  for (int y = 0; y < h; ++y) std::copy_n(&bottomUp[size_t(h - 1 - y) * row], row, &p.rgb[size_t(y) * row]);
 }
 
 std::string GameWindow::SaveScreenshot(const std::string& file) const {

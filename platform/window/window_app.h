@@ -80,12 +80,6 @@ class GameWindow {
   const InterfacePainter& painter() const { return painter_; }
 
  private:
-  void PollEvents();
-  void ReadPicture();
-  void ToggleFullscreen();
-  // What the renderer may spend on the next frame: the player's fixed scale, or the governor's.
-  RenderBudget Budget();
-
   Engine& engine_;
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
