@@ -4,22 +4,25 @@
 // at the hospital, where it is rated by the patient's condition and paid by the wallet's PayCall.
 // A call is never taken while a board job runs, and taking a board job hands a running call back
 // unpaid. The shift ends with a summary; its counts go to "shiftBest", "shiftsDone", "callsDone".
+//
+// The Shift keeps the shift's clock and composes the rest: the dispatcher (call_dispatcher.h),
+// the call's life (call_life.h), what it shows and sounds (shift_screen.h), its tally and summary
+// (shift_summary.h) and its keys (shift_keys.h).
 #pragma once
 
-#include <random>
 #include <string>
 
 #include "game/driving/call_keys.h"
-#include "game/shift/call_spot.h"
+#include "game/shift/call_dispatcher.h"
+#include "game/shift/call_life.h"
+#include "game/shift/shift_screen.h"
+#include "game/shift/shift_summary.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
-#include "platform/navigation/road_graph.h"
 
 namespace ll {
 
 class Registry;
-class PatientCondition;
-struct CallKind;
 
 class Shift : public Component {
  public:
@@ -75,21 +78,15 @@ class Shift : public Component {
   // The bay's volume: the player's vehicle came in.
   void ArriveAtBay();
 
-  State state() const { return state_; }
-  bool running() const { return state_ != State::Off && state_ != State::Summary; }
-  bool callRunning() const { return state_ == State::ToPatient || state_ == State::ToHospital; }
-  int callNumber() const { return callNumber_; }
-  const std::string& address() const { return address_; }
-  const std::string& complaint() const { return complaint_; }
-  bool urgent() const { return urgent_; }
+  // Off, waiting for a call, a call offered or under way, or the summary at the end.
+  State state() const;
+  bool running() const { return phase_ == Phase::Running; }
   float elapsed() const { return elapsed_; }
   float secondsLeft() const;
-  int callsTaken() const { return callsTaken_; }
-  int stars() const { return stars_; }
-  int cashEarned() const { return cash_; }
-  // What the last delivered call earned.
-  int lastStars() const { return lastStars_; }
-  int lastPay() const { return lastPay_; }
+  // The call offered or under way (or the last one), numbered in the shift.
+  const CallLife& call() const { return call_; }
+  // The calls delivered in this shift, their stars and their pay.
+  const ShiftTally& tally() const { return tally_; }
   // What a delivered call pays: the base, the road's kilometres, the stars.
   int Pay(float metres, int stars) const;
 
@@ -97,38 +94,18 @@ class Shift : public Component {
   static void Register(Registry& registry);
 
  private:
-  GameObject* Vehicle() const;
-  bool BesidePatient() const;
-  PatientCondition* Condition() const;
-  bool BoardJobRuns() const;
-  float Uniform();
-  void Offer();
-  void Lapse();
-  void HandBack(const std::string& why);
-  void ClearCall();
-  void Finish();
-  void NextCallAfterGap();
-  void ShowNotice(const std::string& text);
-  void ShowShiftButtons();
-  void Sound(const ObjectRef& source, float seconds, float& left);
-  void UpdateTimers(float dt);
-  void UpdateHud();
-  void UpdateOffer();
-  void UpdateLoad();
-  float RoadMetres(const Vec3& from, const Vec3& forward, const Vec3& to) const;
-  std::string OfferText() const;
+  enum class Phase { Off, Running, Summary };
 
-  State state_ = State::Off;
+  void Offer();
+  void Finish();
+  void UpdateCall(float dt);
+
+  Phase phase_ = Phase::Off;
   float length_ = 0, elapsed_ = 0;
-  float nextCallIn_ = 0, offerLeft_ = 0, noticeLeft_ = 0, toneLeft_ = 0, chimeLeft_ = 0;
-  int callNumber_ = 0, callsTaken_ = 0, stars_ = 0, cash_ = 0, lastStars_ = 0, lastPay_ = 0;
-  std::string address_, complaint_;
-  bool urgent_ = false;
-  float startCondition_ = 100, lossPerMinute_ = 0;
-  float toPatientMetres_ = 0, toHospitalMetres_ = 0;
-  int shownSecond_ = -1;
-  RoadGraph graph_;
-  std::mt19937 random_;
+  CallDispatcher dispatcher_;
+  CallLife call_;
+  ShiftTally tally_;
+  ShiftScreen screen_{*this};
 };
 
 const char* ShiftStateName(Shift::State state);

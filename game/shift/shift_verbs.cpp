@@ -21,10 +21,6 @@ namespace {
 
 // Past the shift's own time: the last call may still be under way when the time is up.
 constexpr double kLastCallSeconds = 300;
-// Held up this long without getting a metre nearer, a driver puts the siren on: the cars ahead
-// pull over and wait.
-constexpr double kHeldUpSeconds = 15;
-constexpr float kProgressMetres = 1;
 
 Shift& SceneShift(Console& console) {
   Scene* scene = console.engine().scene();
@@ -52,7 +48,7 @@ GameObject* Goal(const Shift& shift) {
   return nullptr;
 }
 
-// The siren as the player switches it: on for an urgent call and when held up, off between calls.
+// The siren as the player switches it: on for an urgent call, off between calls.
 void Siren(Console& console, bool on) {
   if (auto* siren = console.engine().scene()->FindFirstOfType<SirenTrigger>())
     on ? siren->SirenOn() : siren->SirenOff();
@@ -66,16 +62,14 @@ void Work(Console& console, const ScriptCommand& c) {
   Autopilot& pilot = AutopilotOf(engine, vehicle);
   const double limit = c.args.size() > 1 ? std::atof(c.args[1].c_str()) : shift.secondsLeft() + kLastCallSeconds;
   const double start = engine.time().time;
-  int reported = shift.callsTaken();
-  float nearest = 1e9f;
-  double lastProgress = start;
+  int reported = shift.tally().calls;
   while (shift.running() && engine.time().time - start < limit && !engine.quitRequested() && !vehicle.destroyed()) {
     if (shift.state() == Shift::State::Offered) {
       shift.AcceptCall();
-      if (shift.callRunning()) {
-        console.out() << "call " << shift.callNumber() << ", " << (shift.urgent() ? "urgent" : "routine") << ": "
-                      << shift.complaint() << " at " << shift.address() << "\n";
-        Siren(console, shift.urgent());
+      if (const Call& call = shift.call().call(); shift.call().running()) {
+        console.out() << "call " << shift.call().number() << ", " << (call.urgent ? "urgent" : "routine") << ": "
+                      << call.complaint << " at " << call.address << "\n";
+        Siren(console, call.urgent);
       }
     }
     if (shift.state() == Shift::State::ToPatient && pilot.arrived) shift.LoadPatient();
@@ -87,18 +81,18 @@ void Work(Console& console, const ScriptCommand& c) {
         pilot.Stop();
     }
     console.RunFrames(1, Console::kFrame);
-    if (shift.callsTaken() > reported) {
-      reported = shift.callsTaken();
+    if (shift.tally().calls > reported) {
+      reported = shift.tally().calls;
       Siren(console, false);
-      console.out() << "call " << shift.callNumber() << " delivered: " << shift.lastStars() << " stars, "
-                    << shift.lastPay() << "$ (game time " << SecondsText(engine.time().time) << ")\n";
+      console.out() << "call " << shift.call().number() << " delivered: " << shift.tally().lastStars << " stars, "
+                    << shift.tally().lastPay << "$ (game time " << SecondsText(engine.time().time) << ")\n";
     }
   }
   if (!vehicle.destroyed()) pilot.Stop();
   const bool over = !shift.running();
   console.out() << "shift work: " << (over ? "the shift is over" : "the shift still runs") << " after "
-                << SecondsText(engine.time().time - start) << ", " << shift.callsTaken() << " calls, "
-                << shift.cashEarned() << "$\n";
+                << SecondsText(engine.time().time - start) << ", " << shift.tally().calls << " calls, "
+                << shift.tally().cash << "$\n";
   console.Check(c, over, "the shift worked to its end within " + SecondsText(limit),
                 "it still runs, " + SecondsText(shift.secondsLeft()) + " left");
 }
