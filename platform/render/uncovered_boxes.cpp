@@ -10,7 +10,7 @@ void UncoveredBoxes(int width, int height, const std::vector<PixelBox>& covered,
   out.clear();
   if (width <= 0 || height <= 0) return;
   // Bands between the rows where a covered box begins or ends: within one, the same boxes cover.
-  int rows[64];
+  int rows[256];  // room for 127 boxes: the interface's opaque boxes and the kept picture's
   int rowCount = 0;
   rows[rowCount++] = 0;
   rows[rowCount++] = height;
@@ -35,7 +35,7 @@ void UncoveredBoxes(int width, int height, const std::vector<PixelBox>& covered,
   for (int b = 0; b + 1 < rowCount; ++b) {
     const int top = rows[b], bottom = rows[b + 1];
     // The columns covered in this band, left to right.
-    std::pair<int, int> spans[32];
+    std::pair<int, int> spans[128];
     int spanCount = 0;
     for (const PixelBox& c : covered) {
       if (c.width <= 0 || c.height <= 0 || c.y > top || c.y + c.height < bottom) continue;

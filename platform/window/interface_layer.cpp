@@ -65,14 +65,19 @@ void InterfaceLayer::Resize(int width, int height) {
   plan_.Reset();
 }
 
-void InterfaceLayer::Draw(const InterfacePieces& pieces, const ImDrawData& frame) {
+void InterfaceLayer::Prepare(const InterfacePieces& pieces, const ImDrawData& frame) {
   const int width = int(frame.DisplaySize.x * frame.FramebufferScale.x);
   const int height = int(frame.DisplaySize.y * frame.FramebufferScale.y);
-  if (width <= 0 || height <= 0) return;
+  prepared_ = width > 0 && height > 0;
+  if (!prepared_) return;
   Resize(width, height);
   plan_.Plan(width, height, pieces.described());
   if (!plan_.redraw().empty()) Redraw(pieces, frame);
-  if (!plan_.cover().empty()) LayOver();
+}
+
+void InterfaceLayer::Draw(const InterfacePieces& pieces, const ImDrawData& frame, bool laid) {
+  if (!prepared_) return;
+  if (!laid && !plan_.cover().empty()) LayOver();
   DrawLive(pieces, frame);
 }
 

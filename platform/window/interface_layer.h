@@ -25,9 +25,15 @@ class InterfaceLayer {
 
   // Needs a current context. Returns an error text, or "".
   std::string Init(bool es, Log* log);
-  // Draws `pieces` (finished) over the window's framebuffer, of the size `frame` gives (the
-  // interface library's draw data of this frame, for its display size and scale).
-  void Draw(const InterfacePieces& pieces, const ImDrawData& frame);
+  // Brings the kept picture up to this frame's `pieces` (finished), for a window of the size
+  // `frame` gives (the interface library's draw data of this frame, for its display size and scale).
+  void Prepare(const InterfacePieces& pieces, const ImDrawData& frame);
+  // The kept picture and the boxes it covers this frame (none: nothing is kept).
+  GLuint picture() const { return plan_.cover().empty() ? 0 : picture_; }
+  const std::vector<PixelBox>& cover() const { return plan_.cover(); }
+  // Draws the frame's pieces over the window: the kept picture unless `laid` already, then the
+  // live pieces.
+  void Draw(const InterfacePieces& pieces, const ImDrawData& frame, bool laid);
 
  private:
   void Resize(int width, int height);
@@ -45,7 +51,7 @@ class InterfaceLayer {
   std::vector<ImDrawList*> lists_;  // kept between frames, like the rest
   std::vector<ImVec4> clips_;
   std::vector<float> corners_;
-  bool coverChanged_ = true;
+  bool prepared_ = false;  // this frame's plan is made
 };
 
 }  // namespace ll

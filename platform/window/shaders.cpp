@@ -156,7 +156,23 @@ const char* kPresentFragment = R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uPicture;
-void main() { fragColor = texture(uPicture, vUv); }
+void main() {
+  fragColor = texture(uPicture, vUv);
+#ifdef OVERLAID
+  fragColor = Overlaid(fragColor);
+#endif
+}
+)";
+
+// The interface's kept picture over a pixel of the screen picture, as blending it on would: its
+// colours are already weighted by their cover.
+const char* kOverlaid = R"(
+#define OVERLAID
+uniform sampler2D uInterface;
+vec4 Overlaid(vec4 scene) {
+  vec4 ui = texelFetch(uInterface, ivec2(gl_FragCoord.xy), 0);
+  return vec4(ui.rgb + scene.rgb * (1.0 - ui.a), scene.a);
+}
 )";
 
 // The picture has the window's size: each pixel averages its own samples.
@@ -186,6 +202,9 @@ void main() {
   vec2 f = p - c;
   f = f * f * (3.0 - 2.0 * f);
   fragColor = vec4(texture(uPicture, (c + f) / uSize).rgb, 1.0);
+#ifdef OVERLAID
+  fragColor = Overlaid(fragColor);
+#endif
 }
 )";
 
@@ -217,6 +236,10 @@ std::string ShaderSource(ShaderProgramKind kind, bool vertex, bool es, int litFe
     case ShaderProgramKind::PresentMultisampled: return text + (vertex ? kPresentVertex : kPresentMultisampledFragment);
     case ShaderProgramKind::Upscale: return text + (vertex ? kPresentVertex : kUpscaleFragment);
     case ShaderProgramKind::Overlay: return text + (vertex ? kOverlayVertex : kOverlayFragment);
+    case ShaderProgramKind::PresentOverlaid:
+      return text + (vertex ? kPresentVertex : kOverlaid + std::string(kPresentFragment));
+    case ShaderProgramKind::UpscaleOverlaid:
+      return text + (vertex ? kPresentVertex : kOverlaid + std::string(kUpscaleFragment));
   }
   return text;
 }

@@ -183,11 +183,13 @@ bool GameWindow::Step(float seconds) {
   input_.EndFrame();
   ImGui::Render();
   ToDrawablePixels(painter_.opaque(), windowSize, dw, dh, covered_);
-  renderer_->CoverWithInterface(covered_);
-  renderer_->EndFrame();
+  // The interface's pieces, the still ones from the picture kept of them (laid over the screen
+  // picture as it goes into the window, where it can be); then the ad overlay.
+  interface_->Prepare(painter_.pieces(), *ImGui::GetDrawData());
+  renderer_->CoverWithInterface(covered_, interface_->picture(), &interface_->cover());
+  const bool laid = renderer_->EndFrame();
   glViewport(0, 0, dw, dh);
-  // The interface's pieces, the still ones from the picture kept of them; then the ad overlay.
-  interface_->Draw(painter_.pieces(), *ImGui::GetDrawData());
+  interface_->Draw(painter_.pieces(), *ImGui::GetDrawData(), laid);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   renderer_->StageDone("interface");
   if (keepPicture_) ReadWindowPicture(window_, lastPicture_);

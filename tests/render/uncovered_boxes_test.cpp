@@ -85,10 +85,10 @@ TEST(UncoveredBoxesTest, TheBoxesCoveringHoldEachPixelUnderABoxExactlyOnce) {
 
 TEST(UncoveredBoxesTest, MoreBoxesThanAnInterfaceHoldsCoverNothingRatherThanRunOut) {
   std::vector<PixelBox> many;
-  for (int i = 0; i < 100; ++i) many.push_back({i % 10, i / 10, 1, 1});
+  for (int i = 0; i < 200; ++i) many.push_back({i % 20, i / 20, 1, 1});
   std::vector<PixelBox> out;
-  UncoveredBoxes(10, 10, many, out);
-  EXPECT_EQ(out, (std::vector<PixelBox>{{0, 0, 10, 10}}));
+  UncoveredBoxes(20, 10, many, out);
+  EXPECT_EQ(out, (std::vector<PixelBox>{{0, 0, 20, 10}}));
 }
 
 }  // namespace
