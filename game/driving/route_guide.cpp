@@ -1,6 +1,7 @@
 // Keeping the route to the target and its line of text; the dump's "route" section.
 #include "game/driving/route_guide.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/driving/guidance_target.h"
@@ -56,6 +57,19 @@ void SetText(const ObjectRef& element, const std::string& text) {
   if (shown->activeSelf() != !text.empty()) shown->SetActive(!text.empty());
 }
 
+// Stands `o` at a world pose, leaving it be where it already stands so: the gate and the arrow
+// hold still while their goal does, and a pose set anew has every part of theirs placed again by
+// whatever follows poses (the fading props, the physics world).
+void StandAt(GameObject& o, const Vec3& at, const Quat& facing) {
+  constexpr float kSamePlace = 1e-4f, kSameFacing = 1e-6f;
+  const Quat now = o.rotation();
+  const float turned =
+      std::min(glm::length(glm::vec4(now.x - facing.x, now.y - facing.y, now.z - facing.z, now.w - facing.w)),
+               glm::length(glm::vec4(now.x + facing.x, now.y + facing.y, now.z + facing.z, now.w + facing.w)));
+  if (glm::distance(o.position(), at) > kSamePlace) o.SetPosition(at);
+  if (turned > kSameFacing) o.SetRotation(facing);
+}
+
 }  // namespace
 
 std::string GuideLine(const std::string& label, float metres) {
@@ -81,9 +95,8 @@ void RouteGuide::ShowTurn() {
   if (shown) {
     // In the lane the way goes on in, a few metres past the junction, pointing along it.
     const Vec3 right(next->heading.z, 0, -next->heading.x);
-    arrow->SetPosition(next->at + next->heading * kArrowInto + right * LaneGeometry{}.laneOffset +
-                       Vec3(0, kArrowLift, 0));
-    arrow->SetRotation(LookRotation(next->heading));
+    StandAt(*arrow, next->at + next->heading * kArrowInto + right * LaneGeometry{}.laneOffset + Vec3(0, kArrowLift, 0),
+            LookRotation(next->heading));
   }
   if (arrow->activeSelf() != shown) arrow->SetActive(shown);
 }
@@ -117,14 +130,18 @@ void RouteGuide::DrawLines() {
 void RouteGuide::PlaceGate(const Vec3* goal) {
   GameObject* gate = BayGate.get();
   if (!gate) return;
-  const EdgePoint road = goal ? graph_.NearestOnEdge(*goal) : EdgePoint{};
+  // The road beside a goal that holds still is the one found for it last frame.
+  if (goal && (!gateRoadOf_ || *gateRoadOf_ != *goal)) {
+    gateRoad_ = graph_.NearestOnEdge(*goal);
+    gateRoadOf_ = *goal;
+  }
+  const EdgePoint road = goal ? gateRoad_ : EdgePoint{};
   const bool shown = goal && !route_.empty() && route_.length() <= kGateShownWithin && road.a >= 0 &&
                      road.distance > RoadGraph::kInBay;
   if (shown) {
     // The bay lies square off the road beside the goal; its mouth is on the road's edge.
     const Vec3 in = glm::normalize(Vec3(goal->x - road.point.x, 0, goal->z - road.point.z));
-    gate->SetPosition(road.point + in * LaneGeometry{}.boxHalf);
-    gate->SetRotation(LookRotation(in));
+    StandAt(*gate, road.point + in * LaneGeometry{}.boxHalf, LookRotation(in));
   }
   if (gate->activeSelf() != shown) gate->SetActive(shown);
 }

@@ -9,6 +9,7 @@
 // in. The dump's "route" section reads it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/core/component.h"
@@ -74,6 +75,8 @@ class RouteGuide : public Component {
   int drawnPlan_ = -1;
   std::string address_;
   Vec3 addressOf_{0, 0, 0};
+  EdgePoint gateRoad_;  // the road nearest the goal gateRoadOf_
+  std::optional<Vec3> gateRoadOf_;
 };
 
 // "Patient waiting at the School, 420 m": the label and the distance rounded to kRoundTo metres.

@@ -1,11 +1,18 @@
 // The pick button's rules: the job in progress is whatever "mission" holds.
 #include "game/missions/pick_patient_ui.h"
 
-#include "game/missions/pick_patient.h"
 #include "game/state/keys.h"
 #include "platform/engine/engine.h"
 
 namespace ll {
+
+namespace {
+// The job's pickup, by its registered type and the operation that takes the patient on board:
+// the pickup shows and hides this button, so the button reaches the pickup through the registry
+// rather than its header.
+constexpr const char* kPickupType = "PickPatient";
+constexpr const char* kTakeOnBoardOp = "PickPatientMission1";
+}  // namespace
 
 void PickPatient_UI::ShowButton() {
   if (GameObject* b = PickPatientBut.get()) b->SetActive(true);
@@ -19,7 +26,8 @@ void PickPatient_UI::PickIt() {
   showtext();
   for (int job = 1; job <= kJobCount; ++job) {
     if (engine().store().GetInt(keys::kMission) != job) continue;
-    if (auto* pickup = scene().FindFirstOfType<PickPatient>()) pickup->PickPatientMission1();
+    if (Component* pickup = scene().FindFirstOfTypeName(kPickupType))
+      engine().CallOperation(*pickup->gameObject(), kTakeOnBoardOp);
     HideButton();
   }
 }

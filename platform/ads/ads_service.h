@@ -17,9 +17,7 @@ class AdsListener {
   virtual void OnAdsReady(const std::string& placement) { (void)placement; }
   virtual void OnAdsError(const std::string& message) { (void)message; }
   virtual void OnAdsShowStarted(const std::string& placement) { (void)placement; }
-  virtual void OnAdsShowFinished(const std::string& placement, ShowResult result) {
-    (void)placement, (void)result;
-  }
+  virtual void OnAdsShowFinished(const std::string& placement, ShowResult result) { (void)placement, (void)result; }
 };
 
 // Banner positions: top-left 0, top-centre 1, top-right 2, bottom-left 3, bottom-centre 4,

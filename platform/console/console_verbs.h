@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/console/verb_table.h"
-
 namespace ll {
+
+struct VerbRow;  // verb_table.h, which gathers these rows
 
 std::vector<VerbRow> CommandVerbs();           // console_commands.cpp: scenes, frames, presses, the store, ads
 std::vector<VerbRow> KeyVerbs();               // key_commands.cpp: key down, key up, hold

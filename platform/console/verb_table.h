@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/script.h"
-
 namespace ll {
 
 class Console;
 class Registry;
+struct ScriptCommand;  // script.h, which parses scripts against this table
 
 using VerbArgs = std::vector<std::string>;
 

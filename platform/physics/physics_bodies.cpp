@@ -123,7 +123,10 @@ void PhysicsState::AddTrigger(GameObject& o) {
   e->body->setCollisionShape(compound);
   e->body->setCollisionFlags(e->body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
   e->body->setWorldTransform(PoseOf(o));
-  world.addCollisionObject(e->body.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+  // A volume takes no part in Bullet's step (its mask pairs it with nothing): contact points
+  // worked out there never counted, and a volume under a shelter's roof or round a fuel pump
+  // cost every step theirs. What a volume holds is found by its own test (DispatchTriggers).
+  world.addCollisionObject(e->body.get(), btBroadphaseProxy::SensorTrigger, 0);
   ownerOf[e->body.get()] = &o;
   partOf[child] = &o;
   e->poseVersion = o.poseVersion;

@@ -24,7 +24,8 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
   // A still volume's pairs with still scenery count for nothing: they are dropped before
   // Bullet works out their contact points (a volume on the street meets the road every step).
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (!ContactResultCallback::needsCollision(proxy)) return false;
+    // Only what the test looks for: a volume found (its mask empty) still counts.
+    if ((proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0) return false;
     if (selfHasBody) return true;
     const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     return impl->HasBody(co) || (!impl->external.empty() && impl->IsExternal(co));

@@ -1,66 +1,64 @@
 // The persistent key-value store: SQLite (WAL, synchronous=FULL) behind an in-memory copy. This
-// file holds its lifetime and its reads (from the copy: no I/O); key_value_store_open.cpp opens it,
-// key_value_store_write.cpp writes it.
+// file holds its face: its lifetime, and its reads from the copy (store_values.cpp, no I/O);
+// key_value_store_open.cpp opens it, and store_writer.cpp writes it.
 #include "platform/store/key_value_store.h"
 
 #include <pwd.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/store/key_value_store_db.h"
 #include "platform/store/store_files.h"
-#include "platform/store/store_trouble.h"
+#include "platform/store/store_values.h"
+#include "platform/store/store_writer.h"
 
 namespace ll {
 
-KeyValueStore::KeyValueStore(std::string path, Log& log) : path_(std::move(path)), log_(log) {}
+KeyValueStore::KeyValueStore(std::string path, Log& log)
+    : path_(std::move(path)),
+      log_(log),
+      values_(std::make_unique<StoreValues>()),
+      writer_(std::make_unique<StoreWriter>(path_, log_, *values_)) {}
 
-KeyValueStore::~KeyValueStore() {
-  if (!pending_.empty() && (db_ || reopenable_) && !RetryPending()) {
-    log_.Error("store: " + std::to_string(pending_.size()) + " changes could not be saved to " + path_ + " (" +
-               store_trouble::ReasonIn(trouble_) + ") and are lost as the game closes");
-  }
-  if (!db_) return;
-  int rc = db_->Close();
-  if (rc != SQLITE_OK) {
-    log_.Warning("store: closing " + path_ + " failed: " + sqlite3_errstr(rc));
-  }
-}
+KeyValueStore::~KeyValueStore() = default;
 
 std::unique_ptr<KeyValueStore> KeyValueStore::InMemory(Log& log) {
   return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::string(), log));
 }
 
-int KeyValueStore::GetInt(const std::string& key) const {
-  auto it = values_.find(key);
-  return it == values_.end() || it->second.isFloat ? 0 : it->second.intValue;
+int KeyValueStore::GetInt(const std::string& key) const { return values_->GetInt(key); }
+
+float KeyValueStore::GetFloat(const std::string& key) const { return values_->GetFloat(key); }
+
+bool KeyValueStore::Has(const std::string& key) const { return values_->Has(key); }
+
+std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const { return values_->Entries(); }
+
+void KeyValueStore::SetInt(const std::string& key, int value) {
+  writer_->Set(key, StoredValue{false, false, value, 0.0f});
 }
 
-float KeyValueStore::GetFloat(const std::string& key) const {
-  auto it = values_.find(key);
-  return it == values_.end() || !it->second.isFloat ? 0.0f : it->second.floatValue;
+void KeyValueStore::SetFloat(const std::string& key, float value) {
+  writer_->Set(key, StoredValue{true, false, 0, value});
 }
 
-bool KeyValueStore::Has(const std::string& key) const { return values_.find(key) != values_.end(); }
+KeyValueStore::WriteTogether::WriteTogether(KeyValueStore& store) : writer_(*store.writer_) { writer_.Hold(); }
 
-KeyValueStore::Entry KeyValueStore::EntryOf(const std::string& key, const Value& v) const {
-  return Entry{key, v.isFloat, v.isFloat ? 0 : v.intValue, v.isFloat ? v.floatValue : 0.0f};
-}
+KeyValueStore::WriteTogether::~WriteTogether() { writer_.Release(); }
 
-std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
-  std::vector<Entry> entries;
-  entries.reserve(values_.size());
-  for (const auto& [key, v] : values_) entries.push_back(EntryOf(key, v));
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
-  return entries;
-}
+bool KeyValueStore::RetryPending() { return writer_->RetryPending(); }
+
+size_t KeyValueStore::pendingWrites() const { return values_->waiting().size(); }
+
+const std::string& KeyValueStore::trouble() const { return writer_->trouble(); }
+
+bool KeyValueStore::persistent() const { return writer_->persistent(); }
+
+void KeyValueStore::SetWriteObserver(WriteObserver observer) { writer_->SetObserver(std::move(observer)); }
 
 std::string DefaultStorePath() {
   std::string base;

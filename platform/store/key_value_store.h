@@ -12,17 +12,15 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/store/store_entry.h"
 
 namespace ll {
 
-namespace store_files {
-class StoreLock;
-}
+class StoreValues;
+class StoreWriter;
 
 class KeyValueStore {
  public:
@@ -63,86 +61,54 @@ class KeyValueStore {
   // a purchase: the vehicle and the balance).
   class WriteTogether {
    public:
-    explicit WriteTogether(KeyValueStore& store) : store_(store) { ++store_.together_; }
-    ~WriteTogether() {
-      if (--store_.together_ == 0) store_.Flush(false);
-    }
+    explicit WriteTogether(KeyValueStore& store);
+    ~WriteTogether();
     WriteTogether(const WriteTogether&) = delete;
     WriteTogether& operator=(const WriteTogether&) = delete;
 
    private:
-    KeyValueStore& store_;
+    StoreWriter& writer_;
   };
 
   // Tries again to write what failed writes left waiting (and, after a full disk at launch, to
   // open the file); the engine calls it now and then. True when nothing waits.
   bool RetryPending();
   // How many changed keys wait to be written.
-  size_t pendingWrites() const { return pending_.size(); }
+  size_t pendingWrites() const;
   // One line for the player while progress is not being saved ("" while it is), saying why.
-  const std::string& trouble() const { return trouble_; }
+  const std::string& trouble() const;
   // Whether another game holds this store file open (this store then runs empty in memory).
   bool inUseElsewhere() const { return inUseElsewhere_; }
   // Why the store could not lock the file it was given ("is in use by another game", "cannot be
   // locked (...)"), or "": without the lock it runs empty in memory and never writes the file.
   const std::string& unlockedReason() const { return unlockedReason_; }
 
-  struct Entry {
-    std::string key;
-    bool isFloat;
-    int intValue;      // 0 when isFloat
-    float floatValue;  // 0 when !isFloat
-  };
+  using Entry = StoreEntry;
   // All entries sorted by key (byte order), for the state dump.
   std::vector<Entry> Entries() const;
 
   // The file the store was asked to use (kept even when it fell back to memory); empty for InMemory.
   const std::string& path() const { return path_; }
   // Whether sets reach a file on disk (false for InMemory and for the in-memory fallback).
-  bool persistent() const { return db_ != nullptr; }
+  bool persistent() const;
 
   // For tests that watch durability from another process: called with an entry just before its
   // write goes to the file (`committed` false) and again once that write has committed
   // (`committed` true). Sets that change nothing or keep to memory are not reported.
   using WriteObserver = std::function<void(const Entry& entry, bool committed)>;
-  void SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
+  void SetWriteObserver(WriteObserver observer);
 
  private:
-  struct Db;       // The SQLite connection and its write statement (key_value_store_db.h).
   struct Opening;  // The steps of Open, one for each case of recovery (key_value_store_open.cpp).
-  struct Value {
-    bool isFloat = false;
-    bool saved = false;  // Whether the file holds this exact value (false after a failed write).
-    int intValue = 0;
-    float floatValue = 0.0f;
-  };
-  struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
-  };
-  using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
   KeyValueStore(std::string path, Log& log);
-  void Set(const std::string& key, const Value& value);
-  // Writes every waiting key in one transaction; with `quiet` a failure is not logged again.
-  bool Flush(bool quiet);
-  // Opens the file again after a full disk at launch; true once the store writes to it.
-  bool Reopen();
-  Entry EntryOf(const std::string& key, const Value& v) const;
 
   std::string path_;
   Log& log_;
-  Map values_;
-  std::vector<std::string> pending_;   // keys whose value the file does not hold yet, oldest first
-  std::vector<std::string> unlogged_;  // keys set since the last write was tried, for its error line
-  int together_ = 0;
-  bool reopenable_ = false;  // the file could not be opened for a reason that may pass (a full disk)
+  std::unique_ptr<StoreValues> values_;  // the copy in memory, which every read comes from
+  std::unique_ptr<StoreWriter> writer_;  // what goes to the file, and what waits for it
   bool inUseElsewhere_ = false;
   std::string unlockedReason_;
-  std::string trouble_;
-  std::unique_ptr<store_files::StoreLock> lock_;
-  std::unique_ptr<Db> db_;
-  WriteObserver observer_;
 };
 
 // $XDG_DATA_HOME/lifeline/progress.db, or ~/.local/share/lifeline/progress.db when XDG_DATA_HOME

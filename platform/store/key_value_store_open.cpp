@@ -7,15 +7,15 @@
 #include <utility>
 
 #include "platform/store/key_value_store.h"
-#include "platform/store/key_value_store_db.h"
 #include "platform/store/store_attempt.h"
 #include "platform/store/store_files.h"
 #include "platform/store/store_trouble.h"
+#include "platform/store/store_values.h"
+#include "platform/store/store_writer.h"
 
 namespace ll {
 
 using store_attempt::Attempt;
-using store_attempt::LoadedEntry;
 using store_attempt::Outcome;
 using store_attempt::ReadSnapshot;
 using store_attempt::TryOpen;
@@ -26,7 +26,8 @@ using store_trouble::TroubleOf;
 // What the recovery has found so far. Each step returns false when the store is settled as it
 // must stay (say, without the lock it keeps to memory), so that no later step runs.
 struct KeyValueStore::Opening {
-  explicit Opening(KeyValueStore& opened) : store(opened), path(opened.path_), log(opened.log_) {}
+  explicit Opening(KeyValueStore& opened)
+      : store(opened), values(*opened.values_), writer(*opened.writer_), path(opened.path_), log(opened.log_) {}
 
   // Runs the steps in order until one has settled the store.
   void Run();
@@ -59,6 +60,8 @@ struct KeyValueStore::Opening {
   void TakeUpTheEntries();
 
   KeyValueStore& store;
+  StoreValues& values;
+  StoreWriter& writer;
   const std::string& path;
   Log& log;
   const std::string memoryOnly = "; progress is kept in memory for this run only";
@@ -66,7 +69,7 @@ struct KeyValueStore::Opening {
   std::string folderError;
   bool folderWritable = false;
   bool isFile = false;
-  std::unique_ptr<Db> db = std::make_unique<Db>();
+  std::unique_ptr<store_attempt::Connection> db = std::make_unique<store_attempt::Connection>();
   Attempt attempt;
   std::string migratedFrom;  // where a loose table was set aside, once its entries are copied
 };
@@ -93,7 +96,7 @@ void KeyValueStore::Opening::Run() {
 bool KeyValueStore::Opening::RequireAPath() {
   if (!path.empty()) return true;
   log.Error("store: no store file given" + memoryOnly);
-  store.trouble_ = kCannotSave + std::string("no save file was given");
+  writer.SetTrouble(kCannotSave + std::string("no save file was given"));
   return false;
 }
 
@@ -105,21 +108,22 @@ bool KeyValueStore::Opening::MakeTheFolder() {
 
 bool KeyValueStore::Opening::TakeTheLock() {
   using State = store_files::StoreLock::State;
-  store.lock_ = std::make_unique<store_files::StoreLock>(path);
-  const State state = store.lock_->state();
+  auto lock = std::make_unique<store_files::StoreLock>(path);
+  const State state = lock->state();
+  const std::string lockReason = lock->reason();
+  writer.KeepLock(std::move(lock));
   if (state == State::Held || state == State::NoFile) return true;  // NoFile: nothing can be written there
   const std::string keepsNothing = "; this run starts on an empty store in memory and keeps nothing";
-  store.values_.clear();
-  store.pending_.clear();
+  values.Clear();
   if (state == State::InUse) {
     store.unlockedReason_ = "is in use by another game";
     log.Error("store: " + path + " " + store.unlockedReason_ + " (it holds the file's lock)" + keepsNothing);
     store.inUseElsewhere_ = true;
-    store.trouble_ = "Progress is not saved: another game is using " + path;
+    writer.SetTrouble("Progress is not saved: another game is using " + path);
   } else {
-    store.unlockedReason_ = "cannot be locked (" + store.lock_->reason() + ")";
+    store.unlockedReason_ = "cannot be locked (" + lockReason + ")";
     log.Error("store: " + path + " " + store.unlockedReason_ + ", so another game could write it too" + keepsNothing);
-    store.trouble_ = "Progress is not saved: " + path + " cannot be locked";
+    writer.SetTrouble("Progress is not saved: " + path + " cannot be locked");
   }
   return false;
 }
@@ -144,10 +148,10 @@ bool KeyValueStore::Opening::ReadWhatSqliteCannot() {
     read.reason = attempt.reason;
     read.code = attempt.code;
     read.systemErrno = attempt.systemErrno;
-    store.trouble_ =
-        kCannotSave + (!folderWritable                        ? std::string("the save folder is read-only")
-                       : attempt.outcome == Outcome::ReadOnly ? std::string("the save file is read-only")
-                                                              : TroubleOf(attempt.code, attempt.systemErrno));
+    writer.SetTrouble(kCannotSave + (!folderWritable ? std::string("the save folder is read-only")
+                                     : attempt.outcome == Outcome::ReadOnly
+                                         ? std::string("the save file is read-only")
+                                         : TroubleOf(attempt.code, attempt.systemErrno)));
     attempt = std::move(read);
   } else if (!folderWritable) {
     attempt = std::move(read);
@@ -157,8 +161,8 @@ bool KeyValueStore::Opening::ReadWhatSqliteCannot() {
 }
 
 bool KeyValueStore::Opening::NoteWhetherItMayReopen() {
-  store.reopenable_ = folderWritable && attempt.outcome != Outcome::Ok && attempt.outcome != Outcome::Corrupt &&
-                      attempt.outcome != Outcome::Newer && MayPass(attempt.code, attempt.systemErrno);
+  writer.SetReopenable(folderWritable && attempt.outcome != Outcome::Ok && attempt.outcome != Outcome::Corrupt &&
+                       attempt.outcome != Outcome::Newer && MayPass(attempt.code, attempt.systemErrno));
   return true;
 }
 
@@ -169,7 +173,7 @@ bool KeyValueStore::Opening::SetAsideADamagedFile() {
   if (aside.empty()) {
     log.Error("store: " + path + " " + attempt.reason + ", and it cannot be set aside (" + moveError + ")" +
               memoryOnly);
-    store.trouble_ = kCannotSave + std::string("the save file is damaged");
+    writer.SetTrouble(kCannotSave + std::string("the save file is damaged"));
     return false;
   }
   log.Error("store: " + path + " " + attempt.reason + "; moved it aside to " + aside +
@@ -190,17 +194,17 @@ bool KeyValueStore::Opening::MigrateALooseTable() {
     attempt.outcome = Outcome::ReadOnly;
     attempt.reason =
         "holds an older table and cannot be migrated (" + (migratedFrom.empty() ? moveError : fresh.reason) + ")";
-    store.trouble_ = kCannotSave + std::string("the save file cannot be migrated");
+    writer.SetTrouble(kCannotSave + std::string("the save file cannot be migrated"));
   }
   return true;
 }
 
 void KeyValueStore::Opening::TakeUpTheEntries() {
-  store.values_.reserve(attempt.entries.size());
-  for (LoadedEntry& e : attempt.entries) {
+  values.Reserve(attempt.entries.size());
+  for (StoreEntry& e : attempt.entries) {
     const bool saved = migratedFrom.empty();
-    if (!saved) store.pending_.push_back(e.key);
-    store.values_.insert_or_assign(std::move(e.key), Value{e.isFloat, saved, e.intValue, e.floatValue});
+    if (!saved) values.Wait(e.key);
+    values.Put(std::move(e.key), StoredValue{e.isFloat, saved, e.intValue, e.floatValue});
   }
   if (attempt.skippedRows > 0) {
     log.Warning("store: " + path + ": skipped " + std::to_string(attempt.skippedRows) +
@@ -213,35 +217,35 @@ bool KeyValueStore::Opening::KeepWhatWasRead() {
   switch (attempt.outcome) {
     case Outcome::Ok:
       TakeUpTheEntries();
-      store.db_ = std::move(db);
+      writer.Use(std::move(db));
       if (!migratedFrom.empty()) {
         log.Warning("store: " + path + " held its entries in an older, looser table; moved it aside to " +
-                    migratedFrom + " and copied " + std::to_string(store.values_.size()) + " entries to a fresh store");
-        store.Flush(false);
+                    migratedFrom + " and copied " + std::to_string(values.size()) + " entries to a fresh store");
+        writer.Flush(false);
       }
       break;
     case Outcome::ReadOnly:
       TakeUpTheEntries();
-      log.Error("store: " + path + " " + attempt.reason + "; loaded " + std::to_string(store.values_.size()) +
+      log.Error("store: " + path + " " + attempt.reason + "; loaded " + std::to_string(values.size()) +
                 " entries, changes are kept in memory" +
-                (store.reopenable_ ? " until it can be written again" : " for this run only"));
+                (writer.reopenable() ? " until it can be written again" : " for this run only"));
       break;
     case Outcome::Newer:
       log.Error("store: " + path + " " + attempt.reason + "; it is left untouched" + memoryOnly);
-      store.trouble_ = kCannotSave + std::string("the save file is from a newer version of the game");
+      writer.SetTrouble(kCannotSave + std::string("the save file is from a newer version of the game"));
       break;
     case Outcome::Corrupt:
     case Outcome::Unavailable:
       log.Error("store: " + path + " " + attempt.reason +
                 (folderError.empty() ? std::string() : " (" + folderError + ")") + memoryOnly);
-      store.trouble_ = kCannotSave + TroubleOf(attempt.code, attempt.systemErrno);
+      writer.SetTrouble(kCannotSave + TroubleOf(attempt.code, attempt.systemErrno));
       break;
   }
   return true;
 }
 
 bool KeyValueStore::Opening::SayWhyItWaits() {
-  if (store.reopenable_) store.trouble_ = kCannotSave + TroubleOf(attempt.code, attempt.systemErrno);
+  if (writer.reopenable()) writer.SetTrouble(kCannotSave + TroubleOf(attempt.code, attempt.systemErrno));
   return true;
 }
 

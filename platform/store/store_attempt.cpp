@@ -186,8 +186,8 @@ bool LoadEntries(sqlite3* db, Attempt& attempt) {
     const void* bytes = keyType == SQLITE_BLOB ? sqlite3_column_blob(stmt, 0) : sqlite3_column_text(stmt, 0);
     const int keyBytes = sqlite3_column_bytes(stmt, 0);
     const int kind = sqlite3_column_int(stmt, 1);
-    LoadedEntry entry{std::string(static_cast<const char*>(bytes ? bytes : ""), static_cast<size_t>(keyBytes)), false,
-                      0, 0.0f};
+    StoreEntry entry{std::string(static_cast<const char*>(bytes ? bytes : ""), static_cast<size_t>(keyBytes)), false, 0,
+                     0.0f};
     bool ok = (keyType == SQLITE_TEXT || keyType == SQLITE_BLOB) && kindType == SQLITE_INTEGER;
     if (ok && kind == kKindInt) {
       ok = ExactInt(stmt, 2, type, &entry.intValue);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/store_entry.h"
+
 namespace ll::store_attempt {
 
 // The kinds a row's value is kept as (the table's `kind` column).
@@ -44,17 +46,10 @@ enum class Outcome {
   Newer,        // A store of a newer schema: left untouched, run in memory.
 };
 
-struct LoadedEntry {
-  std::string key;
-  bool isFloat;
-  int intValue;
-  float floatValue;
-};
-
 struct Attempt {
   Outcome outcome = Outcome::Unavailable;
   std::string reason;
-  std::vector<LoadedEntry> entries;
+  std::vector<StoreEntry> entries;
   size_t skippedRows = 0;
   bool loose = false;    // the table is not today's exactly (its values were each read exactly)
   int code = SQLITE_OK;  // the SQLite result that made it fail, if one did

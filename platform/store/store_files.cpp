@@ -113,8 +113,7 @@ std::string MoveAside(const std::string& path, const std::string& label, int64_t
       if (!Exists(from)) continue;
       if (RenameNoReplace(from, aside + suffix) != 0) {
         if (error) {
-          *error = "moved " + path + " to " + aside + " but cannot rename " + from + ": " +
-                   std::strerror(errno);
+          *error = "moved " + path + " to " + aside + " but cannot rename " + from + ": " + std::strerror(errno);
         }
         return "";
       }

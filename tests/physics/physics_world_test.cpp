@@ -3,7 +3,8 @@
 // before an enter, and an object told to enter again is greeted anew without a leave; a held
 // (kinematic) body stays put until it is let go; the ray probe sees the nearest solid collider
 // and no trigger; how deep two bodies overlap and which way they touch; still colliders and
-// volumes moved by code are met at their new places.
+// volumes moved by code are met at their new places; a volume riding on a body meets still
+// volumes and scenery, a still volume only bodies.
 #include "platform/physics/physics_world.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,38 @@ TEST_F(PhysicsWorldTest, StillCollidersAndVolumesMovedByCodeAreMetWhereTheyNowSt
   EXPECT_NEAR(crate->position().y, 4.5f, 0.05f) << "the crate lies on the shelf";
   EXPECT_EQ(rec->events, (std::vector<std::string>{"enter Held"}));
   EXPECT_FLOAT_EQ(held->position().x, -10);
+}
+
+TEST_F(PhysicsWorldTest, AVolumeRidingOnABodyMeetsStillVolumesAndSceneryButStillVolumesMeetOnlyBodies) {
+  // A load deck on a held car driven into a bay: the deck hears the bay and the shelter it stands
+  // under; the bay hears the car, not the deck; a still volume under a still roof hears nothing.
+  GameObject* car = Box("Car", {-10, 1, 0}, true);
+  GameObject* deck = Volume("Deck", {0, 0.5f, 0}, {1, 1, 1});
+  deck->SetParent(car, false);
+  auto* deckRec = static_cast<Recorder*>(deck->AddComponent(std::make_unique<Recorder>()));
+  GameObject* bay = Volume("Bay", {10, 1, 0}, {4, 2, 4});
+  auto* bayRec = static_cast<Recorder*>(bay->AddComponent(std::make_unique<Recorder>()));
+  GameObject* roof = scene.CreateObject("Roof");
+  roof->SetLocalPosition({10, 2, 0});
+  roof->collider = Collider{ColliderShape::Box, {4, 0.5f, 4}};
+  GameObject* porch = Volume("Porch", {-20, 1, 0}, {2, 2, 2});
+  auto* porchRec = static_cast<Recorder*>(porch->AddComponent(std::make_unique<Recorder>()));
+  GameObject* canopy = scene.CreateObject("Canopy");
+  canopy->SetLocalPosition({-20, 1.5f, 0});
+  canopy->collider = Collider{ColliderShape::Box, {3, 0.5f, 3}};
+  scene.FinishLoad();
+  Steps(2);
+  EXPECT_EQ(std::count(deckRec->events.begin(), deckRec->events.end(), "enter Bay"), 0);
+  car->SetPosition({10, 1, 0});
+  Steps(2);
+  EXPECT_EQ(std::count(deckRec->events.begin(), deckRec->events.end(), "enter Bay"), 1);
+  EXPECT_EQ(std::count(deckRec->events.begin(), deckRec->events.end(), "enter Roof"), 1);
+  EXPECT_EQ(bayRec->events, (std::vector<std::string>{"enter Car"}));
+  car->SetPosition({-10, 1, 0});
+  Steps(2);
+  EXPECT_EQ(std::count(deckRec->events.begin(), deckRec->events.end(), "leave Bay"), 1);
+  EXPECT_EQ(bayRec->events, (std::vector<std::string>{"enter Car", "leave Car"}));
+  EXPECT_TRUE(porchRec->events.empty()) << "still scenery counts for nothing in a still volume";
 }
 
 TEST_F(PhysicsWorldTest, TheRayProbeSeesTheNearestSolidColliderAndNoTrigger) {
