@@ -1,10 +1,8 @@
 // The in-game options.
 #include "game/driving/drive_demo.h"
 
+#include "game/driving/drive_demo_swap.h"
 #include "game/state/keys.h"
-#include "platform/character/enter_exit_manager.h"
-#include "platform/character/player_character.h"
-#include "platform/character/vehicle_enter_exit.h"
 #include "platform/core/registry.h"
 #include "platform/engine/engine.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
@@ -48,12 +46,46 @@ UiElement* SliderOn(const ObjectRef& ref) {
   return o && o->ui && o->ui->kind == UiKind::Slider ? &*o->ui : nullptr;
 }
 
+// Applies the tier saved as "graphics" value 1, 2 or 3 to the engine and the map objects.
+void ApplyTier(Engine& engine, const std::array<ObjectRef, DriveDemo::kMapObjects>& mapObjects, int graphics) {
+  const Tier* tier = TierFor(graphics);
+  if (!tier) return;  // no tier chosen yet: the scene keeps what it was authored with
+  engine.SetQualityLevel(tier->qualityLevel);
+  for (const ObjectRef& ref : mapObjects)
+    if (GameObject* o = ref.get(); o && o->renderer) o->renderer->shadowMode = tier->shadowMode;
+  for (int n = DriveDemo::kFirstDetail; n <= DriveDemo::kLastDetail; ++n)
+    if (GameObject* o = mapObjects[n - 1].get()) o->SetActive(tier->details);
+}
+
+// Stores the tier, then applies it.
+void ChooseTier(Engine& engine, const std::array<ObjectRef, DriveDemo::kMapObjects>& mapObjects, int graphics) {
+  engine.store().SetInt(keys::kGraphics, graphics);
+  ApplyTier(engine, mapObjects, graphics);
+}
+
+// Stores "controls", then sets the mobile controller kind it stands for.
+void ChooseControls(Engine& engine, int controls) {
+  engine.store().SetInt(keys::kControls, controls);
+  VehicleSettingsOf(engine).SetMobileController(int(SchemeFor(controls)->kind));
+}
+
+// A sensitivity slider's value into the settings record and the store, with the key that says
+// the value has been written.
+void StoreSensitivity(Engine& engine, const ObjectRef& sliderObject, float VehicleSettings::*setting, const char* key,
+                      const char* writtenKey) {
+  UiElement* slider = SliderOn(sliderObject);
+  if (!slider) return;
+  VehicleSettingsOf(engine).*setting = slider->value;
+  engine.store().SetFloat(key, slider->value);
+  engine.store().SetInt(writtenKey, 1);
+}
+
 }  // namespace
 
 void DriveDemo::Start() {
   KeyValueStore& store = engine().store();
   VehicleSettings& settings = VehicleSettingsOf(engine());
-  ApplyTier(store.GetInt(keys::kGraphics));
+  ApplyTier(engine(), MapObject, store.GetInt(keys::kGraphics));
   if (const Scheme* s = SchemeFor(store.GetInt(keys::kControls))) settings.SetMobileController(int(s->kind));
   if (store.GetInt(keys::kFirstSensGyro) == 1) {
     settings.gyroSensitivity = store.GetFloat(keys::kGyroSensivity);
@@ -65,51 +97,24 @@ void DriveDemo::Start() {
   }
 }
 
-void DriveDemo::ApplyTier(int graphics) {
-  const Tier* tier = TierFor(graphics);
-  if (!tier) return;  // no tier chosen yet: the scene keeps what it was authored with
-  engine().SetQualityLevel(tier->qualityLevel);
-  for (const ObjectRef& ref : MapObject)
-    if (GameObject* o = ref.get(); o && o->renderer) o->renderer->shadowMode = tier->shadowMode;
-  for (int n = kFirstDetail; n <= kLastDetail; ++n)
-    if (GameObject* o = MapObject[n - 1].get()) o->SetActive(tier->details);
-}
+void DriveDemo::SetLowGraphics(int) { ChooseTier(engine(), MapObject, kTiers[0].graphics); }
+void DriveDemo::SetMediumGraphics(int) { ChooseTier(engine(), MapObject, kTiers[1].graphics); }
+void DriveDemo::SetHighGraphics(int) { ChooseTier(engine(), MapObject, kTiers[2].graphics); }
 
-void DriveDemo::ChooseTier(int graphics) {
-  engine().store().SetInt(keys::kGraphics, graphics);
-  ApplyTier(graphics);
-}
-
-void DriveDemo::SetLowGraphics(int) { ChooseTier(kTiers[0].graphics); }
-void DriveDemo::SetMediumGraphics(int) { ChooseTier(kTiers[1].graphics); }
-void DriveDemo::SetHighGraphics(int) { ChooseTier(kTiers[2].graphics); }
-
-void DriveDemo::ChooseControls(int controls) {
-  engine().store().SetInt(keys::kControls, controls);
-  VehicleSettingsOf(engine()).SetMobileController(int(SchemeFor(controls)->kind));
-}
-
-void DriveDemo::SetButtons() { ChooseControls(kSchemes[0].controls); }
-void DriveDemo::SetSteeringWheel() { ChooseControls(kSchemes[1].controls); }
-void DriveDemo::SetGyro() { ChooseControls(kSchemes[2].controls); }
+void DriveDemo::SetButtons() { ChooseControls(engine(), kSchemes[0].controls); }
+void DriveDemo::SetSteeringWheel() { ChooseControls(engine(), kSchemes[1].controls); }
+void DriveDemo::SetGyro() { ChooseControls(engine(), kSchemes[2].controls); }
 
 // The settings record refuses kinds it does not know, so 4 or -1 change nothing.
 void DriveDemo::SetMobileController(int index) { VehicleSettingsOf(engine()).SetMobileController(index); }
 
 void DriveDemo::SetGyroSensitivity() {
-  UiElement* slider = SliderOn(SliderGyro);
-  if (!slider) return;
-  VehicleSettingsOf(engine()).gyroSensitivity = slider->value;
-  engine().store().SetFloat(keys::kGyroSensivity, slider->value);
-  engine().store().SetInt(keys::kFirstSensGyro, 1);
+  StoreSensitivity(engine(), SliderGyro, &VehicleSettings::gyroSensitivity, keys::kGyroSensivity, keys::kFirstSensGyro);
 }
 
 void DriveDemo::SetButtonsSensitivity() {
-  UiElement* slider = SliderOn(SliderButton);
-  if (!slider) return;
-  VehicleSettingsOf(engine()).buttonSensitivity = slider->value;
-  engine().store().SetFloat(keys::kButtonSensivity, slider->value);
-  engine().store().SetInt(keys::kFirstSensBut, 1);
+  StoreSensitivity(engine(), SliderButton, &VehicleSettings::buttonSensitivity, keys::kButtonSensivity,
+                   keys::kFirstSensBut);
 }
 
 void DriveDemo::SelectVehicle(int index) { selectedVehicleIndex = index; }
@@ -119,52 +124,8 @@ void DriveDemo::Spawn() {
   if (!manager) return;
   // Checked before anything changes: an index outside the list would otherwise leave the player
   // on foot with the vehicle gone and nothing in its place. The manager logs which index it was.
-  GameObject* source = manager->SelectableVehicle(selectedVehicleIndex);
-  if (!source) return;
-
-  GameObject* current = manager->ActivePlayerVehicle();
-  Vec3 position(0);
-  Quat rotation(1, 0, 0, 0);
-  if (current) {
-    position = current->position();
-    rotation = current->rotation();
-  }
-  if (glm::dot(position, position) < kOriginEpsilonSq) {
-    if (GameObject* camera = manager->ActivePlayerCamera()) {
-      position = camera->position();
-      rotation = camera->rotation();
-    }
-  }
-  // Only the turn about the vertical axis is kept: the new vehicle stands upright.
-  rotation.x = 0;
-  rotation.z = 0;
-  const float length = glm::length(rotation);
-  rotation = length > 0 ? rotation / length : Quat(1, 0, 0, 0);
-
-  auto* enterExit = EnterExitManager::Of(scene());
-  bool tookOut = false;
-  if (current) {
-    VehicleEnterExit* seat = VehicleEnterExit::On(*current);
-    GameObject* driver = seat ? seat->driver.get() : nullptr;
-    if (auto* character = driver ? driver->GetComponent<PlayerCharacter>() : nullptr) {
-      if (enterExit) enterExit->waitTime = kSwapWait;
-      character->GetOut();
-      tookOut = true;
-    }
-    scene().Destroy(current);
-  }
-
-  GameObject* vehicle = manager->Spawn(*source, position, rotation,
-                                       {.registerAsPlayer = true, .controllable = true, .engineRunning = true});
-  if (!tookOut) return;
-  VehicleEnterExit* seat = VehicleEnterExit::On(*vehicle);
-  if (!seat)
-    seat = static_cast<VehicleEnterExit*>(vehicle->AddComponent(engine().registry().Create("VehicleEnterExit")));
-  PlayerCharacter* character = enterExit ? enterExit->Character() : nullptr;
-  if (character && !seat->driver.get()) {
-    enterExit->waitTime = kSwapWait;
-    character->GetIn(*seat);
-  }
+  if (GameObject* source = manager->SelectableVehicle(selectedVehicleIndex))
+    SwapPlayerVehicle(engine(), scene(), *manager, *source, kSwapWait);
 }
 
 void DriveDemo::SetBehavior(int index) { selectedBehaviorIndex = index; }

@@ -22,8 +22,6 @@ class DriveDemo : public Component {
   static constexpr int kMenuScene = 0;
   // The swap of vehicles seats the driver again at once, whatever the last enter or exit was.
   static constexpr float kSwapWait = 10.0f;
-  // Below this squared distance from the origin a vehicle has no pose worth keeping yet.
-  static constexpr float kOriginEpsilonSq = 1e-10f;
 
   int selectedVehicleIndex = 0;
   int selectedBehaviorIndex = 0;
@@ -56,14 +54,6 @@ class DriveDemo : public Component {
   void Quit();
 
   static void Register(Registry& registry);
-
- private:
-  // Applies the tier saved as "graphics" value 1, 2 or 3.
-  void ApplyTier(int graphics);
-  // Stores the tier, then applies it.
-  void ChooseTier(int graphics);
-  // Stores "controls", then sets the mobile controller kind it stands for.
-  void ChooseControls(int controls);
 };
 
 }  // namespace ll

@@ -41,6 +41,13 @@ bool CarLookAhead::OffLanesOrInBox(const TrafficCar& car, const LaneNetwork& net
 
 void CarLookAhead::BeginStep(const Pedestrians& people) {
   people.OnRoad(peopleOnRoad_);
+  // They stand still while the cars step: where each stands and faces is read once a step.
+  peopleInTheWay_.clear();
+  for (const Pedestrian* person : peopleOnRoad_) {
+    const GameObject& o = *person->gameObject();
+    const float r = tuning_.pedestrianRadius;
+    peopleInTheWay_.push_back({FlatOf(o.position()), UnitFlat(o.forward()), r, r, 0, 0});
+  }
   offLanesOrInBox_.clear();
   for (size_t i = 0; i < cars_.size(); ++i)
     if (OffLanesOrInBox(*cars_[i].part, net_)) offLanesOrInBox_.push_back(i);
@@ -113,12 +120,8 @@ void CarLookAhead::GatherNear(const TrafficCar& car, float reach) const {
         std::max(0.0f, glm::dot(player.velocity, net_.lane(car.lane).path.DirectionAt(car.along))), kPlayerRoom);
   // People walking the sidewalks keep off every lane; those on the road are crossing, knocked
   // down, or jumping aside.
-  for (const Pedestrian* person : peopleOnRoad_) {
-    const GameObject& o = *person->gameObject();
-    const Vec3 at = FlatOf(o.position());
-    if (within(at, tuning_.pedestrianRadius))
-      add(at, o.forward(), tuning_.pedestrianRadius, tuning_.pedestrianRadius, 0);
-  }
+  for (const Obstacle& person : peopleInTheWay_)
+    if (within(person.centre, person.halfLength)) near_.push_back(person);
   // Other cars off the lanes (knocked about) or crossing the way in a junction: a backstop to the
   // junction's own rules, never needed when they hold.
   for (size_t i : offLanesOrInBox_) {
@@ -149,7 +152,8 @@ bool CarLookAhead::WayPoint(Way& way, size_t k) const {
       continue;
     }
     // Pulled aside by its kerb offset.
-    way_.push_back(lane.path.PointAt(way.s) + RightOfFlat(lane.path.DirectionAt(way.s)) * way.car->kerbOffset);
+    const LanePath::Pose at = lane.path.PoseAt(way.s);
+    way_.push_back(at.point + RightOfFlat(at.direction) * way.car->kerbOffset);
     way.s += kSampleStep;
     way.covered += kSampleStep;
   }

@@ -71,7 +71,8 @@ class CarLookAhead {
   const TrafficCars& cars_;
   const JunctionClaims& claims_;
   std::vector<const Pedestrian*> peopleOnRoad_;
-  std::vector<size_t> offLanesOrInBox_;  // by their place among the cars, in order
+  std::vector<Obstacle> peopleInTheWay_;  // the people off the sidewalks, as obstacles
+  std::vector<size_t> offLanesOrInBox_;   // by their place among the cars, in order
   // Reused by every car's look ahead, so a step allocates nothing.
   mutable std::vector<Obstacle> near_;
   mutable std::vector<Vec3> way_;

@@ -33,6 +33,14 @@ class Pedestrian : public Component {
   // The object that draws the person, and where its walk was last measured from.
   ObjectRef figure;
   std::optional<Vec3> posedAt;
+  // The heading (degrees) it was last turned to, and the rotation that gives: walking a straight
+  // stretch the heading stays the same to the bit, and the rotation is not worked out again.
+  struct Facing {
+    bool known = false;
+    float heading = 0;
+    Quat rotation{1, 0, 0, 0};
+  };
+  Facing facing;
 
   // Off the sidewalk, where cars may meet them: crossing, knocked down, or stepping back or aside.
   bool OnRoad() const { return crossing || knockedDown || returning || dodge != Vec3(0); }

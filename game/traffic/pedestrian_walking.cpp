@@ -1,6 +1,7 @@
 // People on their way: the walk from corner to corner, the kerb, the siren, the player's vehicle.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "game/traffic/ground_box.h"
@@ -33,6 +34,7 @@ constexpr float kDodgeStep = 0.1f;
 constexpr float kDodgeRoom = 0.5f;    // metres kept from a slow vehicle's side
 constexpr float kDodgeForget = 4;     // once the vehicle is this far past, back to the walk
 constexpr float kDodgeReturn = 1.5f;  // share of the way back per second
+constexpr float kStandsAside = 0.5f;  // metres off their walk, jumped aside, that puts a person in the road
 
 }  // namespace
 
@@ -78,6 +80,11 @@ bool PedestrianWalker::Step(Pedestrian& person, float dt, const NearbyCars& cars
   person.waitingForPlayer = WaitForPlayer(person, here, edge);
   if (person.waitingForPlayer) pace = 0;
   Walk(person, edge, pace, dt, cars, random);
+  // Jumped aside into the road and standing there at the kerb, kept from crossing by the player's
+  // vehicle near: they wait for it to go as well, so it edges past them (and they step further
+  // aside) rather than both waiting for ever.
+  if (!person.waitingForPlayer && person.nextEdge >= 0 && glm::length(person.dodge) > kStandsAside)
+    person.waitingForPlayer = true;
   Place(person);
   return false;
 }
@@ -212,7 +219,11 @@ void PedestrianWalker::Place(Pedestrian& person) const {
   GameObject& o = *person.gameObject();
   o.SetPosition(Vec3(p.x, 0, p.z));
   // Knocked over, the figure falls and gets up by itself (Pose); the object stays on its feet.
-  o.SetEuler({0, person.knockedDown ? person.fallHeading : glm::degrees(std::atan2(d.x, d.z)), 0});
+  const float heading = person.knockedDown ? person.fallHeading : glm::degrees(std::atan2(d.x, d.z));
+  Pedestrian::Facing& facing = person.facing;
+  if (!facing.known || std::memcmp(&facing.heading, &heading, sizeof heading) != 0)
+    facing = {true, heading, QuatFromEuler({0, heading, 0})};
+  o.SetRotation(facing.rotation);
 }
 
 }  // namespace ll

@@ -68,6 +68,14 @@ class TrafficCar : public Component {
     bool operator==(const Placement&) const = default;
   };
   Placement placed;
+  // The way along the lane its nose pointed when last placed, and the rotation that gives: on a
+  // straight stretch the way stays the same to the bit, and so the rotation is not worked out again.
+  struct Facing {
+    bool known = false;
+    Vec3 way{0, 0, 0};
+    Quat rotation{1, 0, 0, 0};
+  };
+  Facing facing;
 
   void OnDestroy() override { body.reset(); }
 

@@ -2,6 +2,7 @@
 #include "game/traffic/traffic_cars.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "game/traffic/ground_box.h"
 #include "game/traffic/traffic_car.h"
@@ -64,7 +65,9 @@ void TrafficCars::PlaceOnLane(const LaneNetwork& net, TrafficCar& car) {
   d = glm::length(d) > 1e-3f ? glm::normalize(FlatOf(d)) : path.DirectionAt(car.along);
   Vec3 p = path.PointAt(car.along) + RightOfFlat(d) * car.kerbOffset;
   const Vec3 at(p.x, 0, p.z);
-  const Quat heading = QuatFromEuler({0, glm::degrees(std::atan2(d.x, d.z)), 0});
+  if (!car.facing.known || std::memcmp(&car.facing.way, &d, sizeof d) != 0)
+    car.facing = {true, d, QuatFromEuler({0, glm::degrees(std::atan2(d.x, d.z)), 0})};
+  const Quat& heading = car.facing.rotation;
   if (o.parent()) {
     o.SetPosition(at);
     o.SetRotation(heading);

@@ -96,7 +96,7 @@ void ShowLamps(AssetLibrary& assets, TrafficCar& car, float accel, const LaneNet
   if (turn == Turn::Right) signal = 1;
   if (car.yielding && !car.oncoming && !lane.isMovement()) signal = 1;
   car.signal = signal;
-  const bool lit = std::fmod(time, 2.0 * kBlinkSeconds) < kBlinkSeconds;
+  const bool lit = signal != 0 && std::fmod(time, 2.0 * kBlinkSeconds) < kBlinkSeconds;
   if (car.leftSignal) car.leftSignal->renderer->visible = signal < 0 && lit;
   if (car.rightSignal) car.rightSignal->renderer->visible = signal > 0 && lit;
 }

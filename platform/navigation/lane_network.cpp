@@ -51,6 +51,7 @@ LanePath::LanePath(std::vector<Vec3> points) : points_(std::move(points)) {
     if (i > 0) total += glm::length(Flat(points_[i] - points_[i - 1]));
     cumulative_.push_back(total);
   }
+  for (size_t i = 0; i + 1 < points_.size(); ++i) directions_.push_back(Unit(points_[i + 1] - points_[i]));
 }
 
 size_t LanePath::SegmentAt(float s) const {
@@ -62,17 +63,21 @@ size_t LanePath::SegmentAt(float s) const {
 Vec3 LanePath::PointAt(float s) const {
   if (points_.empty()) return Vec3(0);
   if (points_.size() == 1) return points_[0];
-  s = std::clamp(s, 0.0f, length());
-  size_t i = SegmentAt(s);
-  float span = cumulative_[i + 1] - cumulative_[i];
-  float t = span > 0 ? (s - cumulative_[i]) / span : 0;
-  return points_[i] + (points_[i + 1] - points_[i]) * t;
+  return PoseAt(s).point;
 }
 
 Vec3 LanePath::DirectionAt(float s) const {
   if (points_.size() < 2) return Vec3(0, 0, 1);
-  size_t i = SegmentAt(std::clamp(s, 0.0f, length()));
-  return Unit(points_[i + 1] - points_[i]);
+  return directions_[SegmentAt(std::clamp(s, 0.0f, length()))];
+}
+
+LanePath::Pose LanePath::PoseAt(float s) const {
+  if (points_.size() < 2) return {PointAt(s), Vec3(0, 0, 1)};
+  s = std::clamp(s, 0.0f, length());
+  const size_t i = SegmentAt(s);
+  const float span = cumulative_[i + 1] - cumulative_[i];
+  const float t = span > 0 ? (s - cumulative_[i]) / span : 0;
+  return {points_[i] + (points_[i + 1] - points_[i]) * t, directions_[i]};
 }
 
 float LanePath::Project(const Vec3& p, float* distance) const {

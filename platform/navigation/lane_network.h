@@ -14,12 +14,12 @@ namespace ll {
 
 // Where the paint goes, in metres, measured from a junction's centre or a road's centre line.
 struct LaneGeometry {
-  float laneOffset = 2.5f;   // lane centre from the road's centre line
-  float boxHalf = 5;         // the junction box: half the road width
-  float crossingNear = 5;    // a zebra crossing spans this far to crossingFar from the junction's centre
+  float laneOffset = 2.5f;  // lane centre from the road's centre line
+  float boxHalf = 5;        // the junction box: half the road width
+  float crossingNear = 5;   // a zebra crossing spans this far to crossingFar from the junction's centre
   float crossingFar = 8;
-  float stopLine = 8.5f;     // the stop line, just before the crossing
-  float walkOffset = 6.5f;   // pedestrians walk the middle of the sidewalk
+  float stopLine = 8.5f;    // the stop line, just before the crossing
+  float walkOffset = 6.5f;  // pedestrians walk the middle of the sidewalk
 };
 
 enum class Turn { None, Straight, Left, Right };
@@ -34,6 +34,11 @@ class LanePath {
   Vec3 PointAt(float s) const;
   // The unit direction of travel at a distance along.
   Vec3 DirectionAt(float s) const;
+  // Both at once, for one search along the path.
+  struct Pose {
+    Vec3 point, direction;
+  };
+  Pose PoseAt(float s) const;
   // The distance along of the point of the path nearest `p` (ground plane), with how far off it lies.
   float Project(const Vec3& p, float* distance = nullptr) const;
   const std::vector<Vec3>& points() const { return points_; }
@@ -42,15 +47,16 @@ class LanePath {
   size_t SegmentAt(float s) const;
   std::vector<Vec3> points_;
   std::vector<float> cumulative_;
+  std::vector<Vec3> directions_;  // each segment's unit direction, worked out once
 };
 
 struct Lane {
   LanePath path;
-  int from = -1, to = -1;  // road lane: the graph nodes it runs between; movement: in and out nodes
-  int junction = -1;       // a movement's junction node; -1 for a road lane
-  Turn turn = Turn::None;  // a movement's kind
-  int in = -1, out = -1;   // a movement's road lanes
-  std::vector<int> next;   // lanes that follow on from its end
+  int from = -1, to = -1;      // road lane: the graph nodes it runs between; movement: in and out nodes
+  int junction = -1;           // a movement's junction node; -1 for a road lane
+  Turn turn = Turn::None;      // a movement's kind
+  int in = -1, out = -1;       // a movement's road lanes
+  std::vector<int> next;       // lanes that follow on from its end
   std::vector<int> conflicts;  // movements of the same junction whose paths cross or merge with this one
   bool northSouth = false;     // runs along the north-south axis (a movement: by the way it comes in)
   bool isMovement() const { return junction >= 0; }
@@ -60,7 +66,7 @@ struct Lane {
 struct Crossing {
   int junction = -1;
   Vec3 a{0, 0, 0}, b{0, 0, 0};
-  std::vector<int> lanes;  // the road lanes and movements that pass over it
+  std::vector<int> lanes;         // the road lanes and movements that pass over it
   bool acrossNorthSouth = false;  // crosses a north-south road (so it walks on the east-west green)
 };
 

@@ -1,5 +1,5 @@
-// The vehicle camera: the view cycle and its saved key, the six view placements, and the orbit
-// with its showroom menu mode.
+// The vehicle camera: the view cycle and its saved key, the orbit with its showroom menu mode,
+// and the sight fade; the six views stand where camera_views.cpp puts them.
 #include "platform/vehicle/vehicle_camera.h"
 
 #include <algorithm>
@@ -14,9 +14,6 @@ namespace ll {
 
 namespace {
 
-// A per-second rate turned into this frame's share, never past the goal.
-float Share(float ratePerSecond, float dt) { return std::clamp(ratePerSecond * dt, 0.0f, 1.0f); }
-
 // The signed difference a - b folded into [-180, 180).
 float AngleDelta(float a, float b) {
   float d = std::fmod(a - b + 180.0f, 360.0f);
@@ -24,7 +21,15 @@ float AngleDelta(float a, float b) {
   return d - 180.0f;
 }
 
-Vec3 LookPoint(const GameObject& vehicle) { return vehicle.position() + Vec3(0, VehicleCamera::kLookHeight, 0); }
+Vec3 LookPoint(const GameObject& vehicle) { return CameraViews::LookPoint(vehicle); }
+
+// What a camera's picture shows from where it stands now: projection times world-to-camera.
+Mat4 Picture(const GameObject& self) {
+  const Camera plain;
+  const Camera& c = self.camera ? *self.camera : plain;
+  return (c.customProjection ? c.projection : c.ComputeProjection()) *
+         Camera::ViewOfPose(self.position(), self.rotation());
+}
 
 }  // namespace
 
@@ -40,8 +45,8 @@ bool VehicleCamera::ViewAvailable(int view) const {
   const GameObject* vehicle = Target();
   switch (view) {
     case kChase: return true;
-    case kInCab: return useHoodView && vehicle && Mount(*vehicle, kInCab);
-    case kWheel: return useWheelView && vehicle && Mount(*vehicle, kWheel);
+    case kInCab: return useHoodView && vehicle && CameraViews::Mount(*vehicle, kInCab);
+    case kWheel: return useWheelView && vehicle && CameraViews::Mount(*vehicle, kWheel);
     case kFixed: return useFixedView && vehicle;
     case kCinematic: return useCinematicView && vehicle;
     case kTop: return useTopView;
@@ -73,8 +78,7 @@ void VehicleCamera::ChangeCamera() {
 void VehicleCamera::SelectView(int view) {
   if (view < 0 || view >= kViewCount) return;
   cameraMode = view;
-  fixedPostSet_ = false;  // a fresh post for every selection of the fixed view
-  placedOnce_ = false;    // jump to the new place instead of sliding there
+  views_.Selected();
   sinceAutoChange_ = 0;
 }
 
@@ -84,7 +88,7 @@ void VehicleCamera::SetUp() {
     resetorbit = true;
   }
   orbitRotation_ = QuatFromEuler({orbitY, orbitX, 0});
-  placedOnce_ = false;
+  views_.JumpNext();
 }
 
 void VehicleCamera::Start() {
@@ -142,10 +146,10 @@ void VehicleCamera::OrbitStep(float dt, Vec2 drag, bool dragging) {
     GameObject* vehicle = Target();
     if (vehicle && sinceDrag_ >= kOrbitSwingBackDelay) {
       float behind = vehicle->euler().heading;
-      orbitX += AngleDelta(behind, orbitX) * Share(kOrbitSwingBackRate, dt);
+      orbitX += AngleDelta(behind, orbitX) * RateShare(kOrbitSwingBackRate, dt);
     }
   }
-  orbitRotation_ = glm::slerp(orbitRotation_, QuatFromEuler({orbitY, orbitX, 0}), Share(orbitSmooth, dt));
+  orbitRotation_ = glm::slerp(orbitRotation_, QuatFromEuler({orbitY, orbitX, 0}), RateShare(orbitSmooth, dt));
 }
 
 void VehicleCamera::LateUpdate() {
@@ -159,57 +163,25 @@ void VehicleCamera::LateUpdate() {
     if (!vehicle) return fade_.Clear();
     Vec3 look = LookPoint(*vehicle);
     Vec3 at = look - orbitRotation_ * Vec3(0, 0, orbitDistance);
-    gameObject()->SetPosition(MenuCam ? at : Unblocked(*vehicle, look, at, dt, false));
+    gameObject()->SetPosition(MenuCam ? at : pullIn_.Unblocked(engine().physics(), *vehicle, look, at, dt, false));
     gameObject()->SetRotation(orbitRotation_);
     if (MenuCam)
       fade_.Clear();
     else
-      fade_.Update(scene(), *vehicle, gameObject()->position(), look, Picture(), dt);
+      fade_.Update(scene(), *vehicle, gameObject()->position(), look, Picture(*gameObject()), dt);
     return;
   }
   if (!vehicle) return fade_.Clear();
-  PlaceCamera(*vehicle, dt);
+  views_.Place(*this, *vehicle, pullIn_, engine().physics(), dt);
   // From outside, what stands between the camera and the vehicle fades; a mounted camera rides
   // on the vehicle and looks at nothing of it: only what stands at its lens or fills its picture
   // fades (a sign board right ahead of the windscreen).
   const Vec3 eye = gameObject()->position();
   const bool mounted = cameraMode == kInCab || cameraMode == kWheel;
-  fade_.Update(scene(), *vehicle, eye, mounted ? eye : LookPoint(*vehicle), Picture(), dt);
+  fade_.Update(scene(), *vehicle, eye, mounted ? eye : LookPoint(*vehicle), Picture(*gameObject()), dt);
 }
 
 void VehicleCamera::OnDestroy() { fade_.Clear(); }
-
-Mat4 VehicleCamera::Picture() const {
-  const GameObject& self = *gameObject();
-  const Camera plain;
-  const Camera& c = self.camera ? *self.camera : plain;
-  return (c.customProjection ? c.projection : c.ComputeProjection()) *
-         Camera::ViewOfPose(self.position(), self.rotation());
-}
-
-GameObject* VehicleCamera::Mount(const GameObject& vehicle, int view) {
-  if (view == kInCab) return vehicle.FindChild(kHoodCameraName);
-  if (view == kWheel) return vehicle.FindChild(kWheelCameraName);
-  return nullptr;
-}
-
-void VehicleCamera::PlaceFixedPost(const GameObject& vehicle) {
-  fixedPost_ = vehicle.position() + vehicle.rotation() * kFixedPostOffset;
-  fixedPostSet_ = true;
-}
-
-Vec3 VehicleCamera::Unblocked(const GameObject& vehicle, Vec3 look, Vec3 wanted, float dt, bool jump) {
-  const Vec3 way = wanted - look;
-  const float want = glm::length(way);
-  if (want < 1e-4f) return wanted;
-  float free = want;
-  if (auto hit = engine().physics().SphereCast(look, wanted, kClearRadius, &vehicle, kThinPropWidth))
-    free = std::max(hit->distance - kClearMargin, std::min(kClearMinDistance, want));
-  // In at once, out again gradually.
-  if (!jump && clearDistance_ >= 0) free = std::min(free, clearDistance_ + kClearEaseOut * dt);
-  clearDistance_ = free;
-  return look + way * (free / want);
-}
 
 VehicleCamera::ChasePose VehicleCamera::ChaseFor(const GameObject& vehicle) const {
   float halfLength = kPlainHalfLength, roof = kPlainRoof;
@@ -232,63 +204,6 @@ VehicleCamera::ChasePose VehicleCamera::ChaseFor(const GameObject& vehicle) cons
   pose.pitch = std::max((nearDown + farDown) / 2, nearDown - (halfView - kChaseFrameMargin));
   pose.pitch = std::min(pose.pitch, farDown + halfView - kChaseFarMargin);
   return pose;
-}
-
-void VehicleCamera::PlaceCamera(GameObject& vehicle, float dt) {
-  GameObject& self = *gameObject();
-  const Vec3 look = LookPoint(vehicle);
-  const bool jump = !placedOnce_;
-  switch (cameraMode) {
-    case kInCab:
-    case kWheel: {
-      // Mounted cameras ride with the body. A mount gone since the view was chosen (another
-      // vehicle without one) leaves the camera where it is until the next switch.
-      if (GameObject* mount = Mount(vehicle, cameraMode)) {
-        self.SetPosition(mount->position());
-        self.SetRotation(mount->rotation());
-      }
-      break;
-    }
-    case kFixed: {
-      if (!fixedPostSet_ || glm::distance(fixedPost_, vehicle.position()) > kFixedPostRange) PlaceFixedPost(vehicle);
-      Vec3 at = Unblocked(vehicle, look, fixedPost_, dt, jump);
-      self.SetPosition(at);
-      self.SetRotation(LookRotation(look - at));
-      break;
-    }
-    case kCinematic: {
-      cinematicAngle_ = WrapDegrees(cinematicAngle_ + kCinematicDegreesPerSecond * dt);
-      Quat swing = QuatFromEuler({0, vehicle.euler().heading + cinematicAngle_, 0});
-      Vec3 at = Unblocked(vehicle, look, look + swing * Vec3(0, kCinematicHeight, -kCinematicDistance), dt, jump);
-      self.SetPosition(at);
-      self.SetRotation(LookRotation(look - at));
-      break;
-    }
-    case kTop: {
-      self.SetPosition(Unblocked(vehicle, look, vehicle.position() + Vec3(0, kTopHeight, 0), dt, jump));
-      // Straight down, the vehicle's nose towards the top of the screen.
-      self.SetRotation(QuatFromEuler({90.0f, vehicle.euler().heading, 0}));
-      break;
-    }
-    default: {
-      Vec3 flatForward = vehicle.forward();
-      flatForward.y = 0;
-      if (glm::length(flatForward) < 1e-4f) flatForward = Vec3(0, 0, 1);
-      flatForward = glm::normalize(flatForward);
-      const ChasePose pose = ChaseFor(vehicle);
-      Vec3 goal = vehicle.position() - flatForward * pose.back + Vec3(0, pose.height, 0);
-      chaseAt_ = jump ? goal : glm::mix(chaseAt_, goal, Share(kChaseFollowRate, dt));
-      Vec3 at = Unblocked(vehicle, look, chaseAt_, dt, jump);
-      // The ground point the pitched sight line reaches from the camera's place, ahead of the
-      // vehicle: a camera pulled in by scenery still looks where the road goes.
-      const float reach = pose.height / std::tan(glm::radians(std::max(pose.pitch, 1.0f)));
-      Vec3 aim = vehicle.position() + flatForward * (reach - pose.back);
-      self.SetPosition(at);
-      self.SetRotation(LookRotation(aim - at));
-      break;
-    }
-  }
-  placedOnce_ = true;
 }
 
 void VehicleCamera::Register(Registry& registry) {

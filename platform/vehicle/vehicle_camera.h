@@ -13,6 +13,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/object_ref.h"
+#include "platform/vehicle/camera_views.h"
 #include "platform/vehicle/sight_fade.h"
 
 namespace ll {
@@ -158,9 +159,7 @@ class VehicleCamera : public Component {
 
   // Where the chase view stands for this vehicle: metres behind its centre and above the ground,
   // and how far it looks down (degrees).
-  struct ChasePose {
-    float back, height, pitch;
-  };
+  using ChasePose = ll::ChasePose;
   ChasePose ChaseFor(const GameObject& vehicle) const;
 
   // One orbit step of `dt` seconds with this frame's drag (pixels), as LateUpdate runs it.
@@ -176,26 +175,13 @@ class VehicleCamera : public Component {
   // The camera's own set-up, run when it starts and again by resetmenucam.
   void SetUp();
   Routine ResetTheOrbit();
-  void PlaceCamera(GameObject& vehicle, float dt);
-  void PlaceFixedPost(const GameObject& vehicle);
-  // Where the camera may stand on the way from the look point to `wanted`, with no solid
-  // scenery in between; `jump` forgets how far it was pulled in before.
-  Vec3 Unblocked(const GameObject& vehicle, Vec3 look, Vec3 wanted, float dt, bool jump);
-  // What this camera's picture shows from where it stands now: projection times world-to-camera.
-  Mat4 Picture() const;
-  // The vehicle's mount for a mounted view (in-cab, wheel), or null.
-  static GameObject* Mount(const GameObject& vehicle, int view);
 
   SightFade fade_;
+  CameraViews views_;
+  CameraPullIn pullIn_;
   Quat orbitRotation_{1, 0, 0, 0};
-  Vec3 fixedPost_{0, 0, 0};
-  bool fixedPostSet_ = false;
-  float cinematicAngle_ = 0;
   float sinceDrag_ = 0;
   float sinceAutoChange_ = 0;
-  bool placedOnce_ = false;
-  Vec3 chaseAt_{0, 0, 0};     // the chase view's eased place, before any pull-in
-  float clearDistance_ = -1;  // how far from the look point the camera stood last frame
 };
 
 }  // namespace ll

@@ -9,17 +9,16 @@
 // runs up above idle at a standstill; off the throttle in gear, the engine brakes.
 #pragma once
 
-#include <memory>
-
 #include "platform/core/math.h"
+#include "platform/vehicle/brake_reverse.h"
+#include "platform/vehicle/powertrain.h"
+#include "platform/vehicle/steering_rack.h"
+#include "platform/vehicle/vehicle_chassis.h"
+#include "platform/vehicle/vehicle_gearbox.h"
 #include "platform/vehicle/vehicle_tuning.h"
 
 class btDiscreteDynamicsWorld;
 class btRigidBody;
-class btCollisionShape;
-class btCompoundShape;
-class btRaycastVehicle;
-class btVehicleRaycaster;
 
 namespace ll {
 
@@ -41,20 +40,15 @@ struct FuelTank {
   float consumptionRate = 0.05f;   // litres per second at full throttle
 };
 
-// Where one wheel is, for drawing: its rotation is the chassis rotation, then its steering about
-// the chassis up axis, then its spin about the axle (the wheel's own x axis).
-struct WheelPose {
-  Vec3 position{0, 0, 0};
-  Quat rotation{1, 0, 0, 0};
-};
-
+// The vehicle composed of its parts: the body (VehicleChassis), the gearbox, the engine and clutch
+// (Powertrain), the pedal rule (BrakeReverse) and the steering (SteeringRack); it holds the
+// driver's input, the ignition and the tank.
 class VehicleDynamics {
  public:
   // Builds the vehicle with its chassis box centred at `position` and adds it to `world`, which
   // must outlive it. The engine starts running, in first gear.
   VehicleDynamics(btDiscreteDynamicsWorld& world, const VehicleTuning& tuning, Vec3 position, Quat rotation);
-  // Takes the vehicle out of the world, in the reverse order it went in.
-  ~VehicleDynamics();
+  // Takes the vehicle out of the world (its body does), in the reverse order it went in.
   VehicleDynamics(const VehicleDynamics&) = delete;
   VehicleDynamics& operator=(const VehicleDynamics&) = delete;
 
@@ -84,9 +78,9 @@ class VehicleDynamics {
   // Speed along the vehicle's nose, km/h: negative while going backwards.
   float forwardSpeedKmh() const;
   // -1 reverse, 0 neutral (engine without power), 1.. forward gears.
-  int gear() const { return gear_; }
+  int gear() const { return gearbox_.gear(); }
   // Engine speed; 0 when it has no power.
-  float rpm() const { return rpm_; }
+  float rpm() const { return powertrain_.rpm(); }
   // The front wheels' steering angle in degrees, positive toward the right.
   float steerAngleDeg() const;
   // The chassis box centre and rotation.
@@ -101,13 +95,13 @@ class VehicleDynamics {
   // world, pushing what it meets as SetPose moves it, while the wheels do nothing. Turned off, the
   // vehicle drops back to driving from rest.
   void SetKinematic(bool kinematic);
-  bool kinematic() const { return kinematic_; }
+  bool kinematic() const { return body_.kinematic(); }
   // Takes the vehicle out of its world (false: a hidden vehicle meets nothing) or puts it back
   // (true), keeping its pose and state; it comes back at rest.
   void SetInWorld(bool inWorld);
-  bool inWorld() const { return inWorld_; }
+  bool inWorld() const { return body_.inWorld(); }
   // The chassis body, so the engine's world knows what object it stands for.
-  btRigidBody* chassis() const { return chassis_.get(); }
+  btRigidBody* chassis() const { return &body_.body(); }
 
   // Places the chassis box centre. For a held vehicle this is how it is moved (the world works
   // out its velocity from the motion); a free vehicle keeps its velocity.
@@ -116,38 +110,19 @@ class VehicleDynamics {
   FuelTank fuel;
 
  private:
-  void UpdateGear(bool powered, float forwardKmh, float dt);
-  // The running engine's force at the driven wheels for the pedal (newtons, negative in
-  // reverse), its revs set; with the pedal up, the engine's braking in *engineBrake.
-  float EngineForce(float forwardSpeed, float drivePedal, float* engineBrake);
-  // Each wheel's engine force and brake for this step (the foot brake, the handbrake on the rear
-  // wheels, rolling resistance and the engine's braking).
-  void ApplyWheelForces(float driveForce, float engineBrake, float brakePedal, float dt);
-  float GearRatio(int gear) const;
-  // The engine speed the wheels would turn it at in `gear`, before idle and limiter.
-  float GearedRpm(int gear, float forwardSpeed) const;
-  void ApplyWheelGrip();
+  // The driving part of a step for a free vehicle: gear, pedals, wheel forces, steering and air;
+  // gives the pedal the engine answered.
+  float Drive(bool powered, float dt);
+  void BurnFuel(float drivePedal, float dt);
 
-  btDiscreteDynamicsWorld& world_;
-  VehicleTuning tuning_;
+  VehicleTuning tuning_;  // before the parts, which read it
   DriveInput input_;
   bool engineRunning_ = true;
-  bool kinematic_ = false;
-  bool inWorld_ = true;
-  int gear_ = 1;
-  float rpm_ = 0;
-  float steerAngle_ = 0;  // radians, positive toward +x
-  float shiftTimer_ = 0;
-  // Whether the brake pedal was down in the last step, and whether it went down at a standstill
-  // (which asks for reverse) rather than while rolling (which only stops the vehicle).
-  bool brakeWasDown_ = false;
-  bool brakeAskedReverse_ = false;
-
-  std::unique_ptr<btCollisionShape> hull_;
-  std::unique_ptr<btCompoundShape> shape_;
-  std::unique_ptr<btRigidBody> chassis_;
-  std::unique_ptr<btVehicleRaycaster> raycaster_;
-  std::unique_ptr<btRaycastVehicle> vehicle_;
+  VehicleChassis body_;
+  Gearbox gearbox_;
+  Powertrain powertrain_;
+  BrakeReverse brakeReverse_;
+  SteeringRack steering_;
 };
 
 }  // namespace ll

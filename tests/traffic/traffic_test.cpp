@@ -3,23 +3,23 @@
 // stops short of a standing car, the lights cycle, and a minute of town traffic never puts two
 // cars on top of each other nor lets a search for the player's things find a traffic car; each
 // signalled junction has one cycle, shown on its posts; a person knocked over lies clear of the
-// vehicle.
+// vehicle, and one pushed into the road at the kerb waits for it to go.
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "game/traffic/car_following.h"
 #include "game/traffic/ground_box.h"
 #include "game/traffic/pedestrian.h"
 #include "game/traffic/traffic_car.h"
 #include "game/traffic/traffic_light.h"
-#include "game/traffic/pedestrian.h"
 #include "game/traffic/traffic_manager.h"
 #include "game/traffic/walking_network.h"
 #include "platform/navigation/road_node.h"
+#include "platform/navigation/road_users.h"
 #include "platform/physics/hidden_body.h"
 #include "platform/vehicle/siren_lights.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -66,7 +66,8 @@ TEST_F(TrafficTest, LanesKeepRightAndNeitherLanesNorSidewalksReachATriggerVolume
         EXPECT_NEAR(side, 2.5f, 1e-3f);
       }
       // A car in the lane, and one pulled over as far as the kerb there allows, stays clear.
-      Vec3 pulled = p + Vec3(lane.path.DirectionAt(s).z, 0, -lane.path.DirectionAt(s).x) * traffic().KerbRoom(int(&lane - &net.lanes()[0]), s);
+      Vec3 pulled = p + Vec3(lane.path.DirectionAt(s).z, 0, -lane.path.DirectionAt(s).x) *
+                            traffic().KerbRoom(int(&lane - &net.lanes()[0]), s);
       for (const GameObject* t : triggers) {
         EXPECT_FALSE(InsideTrigger(*t, p, kCarHalfWidth)) << t->Path();
         EXPECT_FALSE(InsideTrigger(*t, pulled, kCarHalfWidth)) << t->Path();
@@ -77,8 +78,12 @@ TEST_F(TrafficTest, LanesKeepRightAndNeitherLanesNorSidewalksReachATriggerVolume
   ASSERT_GT(walk.edges().size(), 100u);
   for (const WalkEdge& e : walk.edges())
     for (float s = 0; s <= e.length; s += 0.5f) {
-      Vec3 p = walk.corners()[size_t(e.a)] + (walk.corners()[size_t(e.b)] - walk.corners()[size_t(e.a)]) * (s / e.length);
-      for (const GameObject* t : triggers) EXPECT_FALSE(InsideTrigger(*t, p + e.awayFromRoad * traffic().tuning().stepBack, traffic().tuning().pedestrianRadius)) << t->Path();
+      Vec3 p =
+          walk.corners()[size_t(e.a)] + (walk.corners()[size_t(e.b)] - walk.corners()[size_t(e.a)]) * (s / e.length);
+      for (const GameObject* t : triggers)
+        EXPECT_FALSE(
+            InsideTrigger(*t, p + e.awayFromRoad * traffic().tuning().stepBack, traffic().tuning().pedestrianRadius))
+            << t->Path();
     }
 }
 
@@ -88,7 +93,8 @@ TEST_F(TrafficTest, MovementsThatCrossConflictAndThoseSideBySideDoNot) {
   auto movement = [&](Vec3 fromDir, Turn turn) {
     for (size_t i = 0; i < net.lanes().size(); ++i) {
       const Lane& l = net.lanes()[i];
-      if (l.junction == centre && l.turn == turn && FlatDistance(net.graph().node(l.from), fromDir * 60.0f) < 1) return int(i);
+      if (l.junction == centre && l.turn == turn && FlatDistance(net.graph().node(l.from), fromDir * 60.0f) < 1)
+        return int(i);
     }
     return -1;
   };
@@ -158,7 +164,8 @@ TEST(TrafficLightCycle, GreenAmberAllRedThenTheOtherAxis) {
   light.greenSeconds = 10;
   light.amberSeconds = 3;
   light.allRedSeconds = 2;
-  const std::pair<double, int> times[] = {{0, 0}, {9.9, 0}, {10, 1}, {13, 2}, {15, 3}, {25, 4}, {28, 5}, {29.9, 5}, {30, 0}};
+  const std::pair<double, int> times[] = {{0, 0},  {9.9, 0}, {10, 1},   {13, 2}, {15, 3},
+                                          {25, 4}, {28, 5},  {29.9, 5}, {30, 0}};
   for (auto [t, phase] : times) EXPECT_EQ(light.PhaseAt(t), phase) << t;
   light.offsetSeconds = 10;
   EXPECT_EQ(light.PhaseAt(0), 1);
@@ -255,6 +262,41 @@ TEST_F(TrafficTest, APersonKnockedOverNeverLiesUnderTheVehicle) {
           << "lying under the vehicle " << frame << " frames in";
   }
   EXPECT_TRUE(knocked);
+}
+
+// Someone standing at the kerb for the vehicle near the crossing, pushed into the road by it
+// coming slowly up behind them, waits for it to go: the board shows them as giving way, so a
+// driver edges past them (and they step further aside) rather than both waiting for ever.
+TEST_F(TrafficTest, APersonJumpedAsideAtTheKerbWaitsForTheVehicleToGo) {
+  const auto& net = traffic().walking();
+  auto atKerb = [&](const Pedestrian& p) {
+    return !p.knockedDown && p.nextEdge >= 0 && net.edges()[size_t(p.nextEdge)].crossing >= 0 &&
+           p.along >= net.edges()[size_t(p.edge)].length;
+  };
+  Pedestrian* person = nullptr;
+  for (int frame = 0; frame < 60 * 60 && !person; ++frame) {
+    engine_->Frame(kFrame);
+    for (Component* c : scene().components())
+      if (auto* p = dynamic_cast<Pedestrian*>(c); p && p->gameObject()->activeInHierarchy() && atKerb(*p)) person = p;
+  }
+  ASSERT_NE(person, nullptr) << "nobody came to a kerb in a minute";
+  const Vec3 way = glm::normalize(net.corners()[size_t(person->to)] - net.corners()[size_t(person->from)]);
+  const Vec3 from = FlatOf(person->gameObject()->position()) - way * 6.0f;
+  for (int frame = 0; frame < 3 * 60; ++frame) {  // at walking pace, up to their back and on
+    vehicle_->SetPosition(from + way * std::min(frame * kFrame * 1.2f, 3.5f));
+    vehicle_->SetRotation(QuatFromEuler({0, glm::degrees(std::atan2(way.x, way.z)), 0}));
+    engine_->Frame(kFrame);
+  }
+  ASSERT_FALSE(person->knockedDown);
+  ASSERT_GT(glm::length(person->dodge), 0.5f) << "they did not jump aside";
+  ASSERT_TRUE(atKerb(*person)) << "they crossed with the vehicle beside the crossing";
+  EXPECT_TRUE(person->waitingForPlayer);
+  const auto& users = engine_->RunState<RoadUsers>().Current(&scene(), engine_->time().time);
+  const Vec3 at = FlatOf(person->gameObject()->position());
+  auto posted = std::find_if(users.begin(), users.end(),
+                             [&](const RoadUser& u) { return u.stepsAside && glm::length(u.position - at) < 1e-3f; });
+  ASSERT_NE(posted, users.end());
+  EXPECT_TRUE(posted->giving);
 }
 
 TEST_F(TrafficTest, OnlyCarsNearWhatThePhysicsMovesKeepTheirBodiesInTheWorld) {
