@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/missions/pickjob.h"
 #include "game/state/job_table.h"
 #include "game/state/keys.h"
 #include "platform/engine/engine.h"
@@ -24,24 +23,6 @@ constexpr float kTeleportMetres = 10;        // a step this long was a move by h
 constexpr float kEyeHeight = 0.8f;           // the way ahead is looked at from here
 constexpr float kFeltSeconds = 0.15f;        // a jolt is the body's acceleration over this long
 constexpr int kSettleSteps = 25;             // physics steps after a placement before measuring
-
-const char* PhaseName(PatientCondition::Phase phase) {
-  switch (phase) {
-    case PatientCondition::kToPatient: return "to-patient";
-    case PatientCondition::kToHospital: return "to-hospital";
-    case PatientCondition::kNone: break;
-  }
-  return "none";
-}
-
-Json JobDump(Engine& engine) {
-  const PatientCondition* c = engine.scene() ? BoardPatient(*engine.scene()) : nullptr;
-  if (!c) return {{"mission", 0}, {"phase", "none"}, {"condition", 0}, {"elapsed", 0}};
-  return {{"mission", c->mission()},
-          {"phase", PhaseName(c->phase())},
-          {"condition", c->condition()},
-          {"elapsed", c->elapsed()}};
-}
 
 }  // namespace
 
@@ -225,7 +206,6 @@ void PatientCondition::Register(Registry& registry) {
       .Field("twoStarShare", &PatientCondition::twoStarShare)
       .Field("ConditionText", &PatientCondition::ConditionText)
       .Field("ConditionWarning", &PatientCondition::ConditionWarning);
-  registry.AddDumpSection("job", JobDump);
 }
 
 }  // namespace ll

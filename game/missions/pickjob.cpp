@@ -7,6 +7,29 @@
 
 namespace ll {
 
+namespace {
+
+const char* PhaseName(PatientCondition::Phase phase) {
+  switch (phase) {
+    case PatientCondition::kToPatient: return "to-patient";
+    case PatientCondition::kToHospital: return "to-hospital";
+    case PatientCondition::kNone: break;
+  }
+  return "none";
+}
+
+// The dump's "job" section: the board's job as its dispatcher's patient fares.
+Json JobDump(Engine& engine) {
+  const PatientCondition* c = engine.scene() ? BoardPatient(*engine.scene()) : nullptr;
+  if (!c) return {{"mission", 0}, {"phase", "none"}, {"condition", 0}, {"elapsed", 0}};
+  return {{"mission", c->mission()},
+          {"phase", PhaseName(c->phase())},
+          {"condition", c->condition()},
+          {"elapsed", c->elapsed()}};
+}
+
+}  // namespace
+
 PatientCondition* Pickjob::Patient() const { return gameObject()->GetComponent<PatientCondition>(); }
 
 PatientCondition* BoardPatient(const Scene& scene) {
@@ -44,6 +67,7 @@ void Pickjob::Register(Registry& registry) {
       .OpFamily("GetMission{}", 1, kJobCount, &Pickjob::GetMission)
       .Op("ActivateDropIcon", &Pickjob::ActivateDropIcon)
       .Op("FinishMission1", &Pickjob::FinishMission1);
+  registry.AddDumpSection("job", JobDump);
 }
 
 }  // namespace ll

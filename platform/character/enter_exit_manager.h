@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/character/vehicle_enter_exit.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object_ref.h"
@@ -16,9 +17,7 @@ namespace ll {
 class PlayerCharacter;
 class Registry;
 class Scene;
-class VehicleEnterExit;
-
-class EnterExitManager : public Component {
+class EnterExitManager : public Component, public SeatKeeper {
  public:
   // An enter or exit event is handled only once the wait timer has reached this.
   static constexpr float kEventWait = 1.0f;
@@ -47,7 +46,7 @@ class EnterExitManager : public Component {
   // The player character, or null.
   PlayerCharacter* Character() const;
   // The player walks: the character is in the scene and drives nothing.
-  bool OnFoot() const;
+  bool OnFoot() const override;
   // What the forward probe of the walking character hits, if anything (nothing while driving).
   std::optional<RayHit> Probe() const;
 
@@ -58,7 +57,7 @@ class EnterExitManager : public Component {
 
   // A vehicle that starts as the player's offers its seat for the start of the drive; taken once,
   // and only at the start (a vehicle spawned later seats nobody by itself).
-  void OfferStartSeat(VehicleEnterExit& seat);
+  void OfferStartSeat(VehicleEnterExit& seat) override;
 
   static void Register(Registry& registry);
 

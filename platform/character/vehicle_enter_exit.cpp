@@ -1,7 +1,6 @@
 // The driver's seat and the exit control's speed rule.
 #include "platform/character/vehicle_enter_exit.h"
 
-#include "platform/character/enter_exit_manager.h"
 #include "platform/core/registry.h"
 #include "platform/engine/engine.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -41,7 +40,7 @@ Routine VehicleEnterExit::TurnOnExitRule() {
 
 void VehicleEnterExit::Start() {
   if (gameObject()->tag != kPlayerTag) return;
-  if (auto* manager = EnterExitManager::Of(scene())) manager->OfferStartSeat(*this);
+  if (auto* keeper = scene().FindFirstOfType<SeatKeeper>()) keeper->OfferStartSeat(*this);
 }
 
 void VehicleEnterExit::Update() {
@@ -51,8 +50,8 @@ void VehicleEnterExit::Update() {
   const float speed = controller ? controller->speedKmh : 0.0f;
   // Only a speed above the limit hides it: exactly the limit still lets the driver out. On foot
   // there is nobody to let out: only the get-in control shows then.
-  const auto* manager = EnterExitManager::Of(scene());
-  control->SetActive(!(speed > kExitSpeedKmh) && !(manager && manager->OnFoot()));
+  const auto* keeper = scene().FindFirstOfType<SeatKeeper>();
+  control->SetActive(!(speed > kExitSpeedKmh) && !(keeper && keeper->OnFoot()));
 }
 
 void VehicleEnterExit::Register(Registry& registry) {

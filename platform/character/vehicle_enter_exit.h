@@ -10,6 +10,19 @@
 namespace ll {
 
 class Registry;
+class VehicleEnterExit;
+
+// Who seats the player (the enter/exit manager), as a seat sees it: a player's vehicle that
+// starts offers its seat for the start of the drive, and the exit control shows only while the
+// player is aboard.
+class SeatKeeper {
+ public:
+  virtual ~SeatKeeper() = default;
+  // A vehicle that starts as the player's offers its seat for the start of the drive.
+  virtual void OfferStartSeat(VehicleEnterExit& seat) = 0;
+  // The player walks: the character is in the scene and drives nothing.
+  virtual bool OnFoot() const = 0;
+};
 
 class VehicleEnterExit : public Component {
  public:

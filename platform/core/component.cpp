@@ -1,15 +1,10 @@
-// Component basics: its type's name, its scene, and starting routines.
+// Component basics: its scene and engine, and starting routines (its type's name is the
+// registry's: registry.cpp).
 #include "platform/core/component.h"
 
-#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 
 namespace ll {
-
-const std::string& Component::typeName() const {
-  static const std::string kUnregistered = "?";
-  return type_ ? type_->name : kUnregistered;
-}
 
 Scene& Component::scene() const { return *gameObject_->scene(); }
 Engine& Component::engine() const { return *gameObject_->scene()->engine(); }

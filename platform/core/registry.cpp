@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "platform/core/assets.h"
-#include "platform/core/scene.h"
 
 namespace ll {
 
@@ -72,6 +71,10 @@ std::unique_ptr<Component> Registry::Create(const std::string& name) const {
 }
 
 const TypeInfo* TypeOf(const Component& c) { return c.type_; }
+const std::string& Component::typeName() const {
+  static const std::string kUnregistered = "?";
+  return type_ ? type_->name : kUnregistered;
+}
 void SetTypeOf(Component& c, const TypeInfo* type) { c.type_ = type; }
 
 std::string FieldTraits<int>::Set(int& v, const Json& j, const FieldContext&) {
@@ -138,7 +141,8 @@ Json FieldTraits<std::vector<ObjectRef>>::Get(const std::vector<ObjectRef>& v) {
   return a;
 }
 
-std::string FieldTraits<std::vector<ObjectRef>>::Set(std::vector<ObjectRef>& v, const Json& j, const FieldContext& ctx) {
+std::string FieldTraits<std::vector<ObjectRef>>::Set(std::vector<ObjectRef>& v, const Json& j,
+                                                     const FieldContext& ctx) {
   if (!j.is_array()) return "expected a list of object paths";
   std::vector<ObjectRef> out;
   for (size_t i = 0; i < j.size(); ++i) {
@@ -151,7 +155,8 @@ std::string FieldTraits<std::vector<ObjectRef>>::Set(std::vector<ObjectRef>& v, 
   return "";
 }
 
-void FieldTraits<std::vector<ObjectRef>>::Copy(const std::vector<ObjectRef>& s, std::vector<ObjectRef>& d, const RefRemap& r) {
+void FieldTraits<std::vector<ObjectRef>>::Copy(const std::vector<ObjectRef>& s, std::vector<ObjectRef>& d,
+                                               const RefRemap& r) {
   d.clear();
   for (auto& x : s) d.push_back(r(x));
 }
@@ -171,7 +176,9 @@ std::string FieldTraits<Color>::Set(Color& v, const Json& j, const FieldContext&
 
 Json MaterialJson(const Material* m) {
   if (!m) return nullptr;
-  return {{"name", m->name}, {"color", ColorJson(m->color)}, {"texture", m->texture ? Json(m->texture->name) : Json(nullptr)}};
+  return {{"name", m->name},
+          {"color", ColorJson(m->color)},
+          {"texture", m->texture ? Json(m->texture->name) : Json(nullptr)}};
 }
 
 Json FieldTraits<Material*>::Get(Material* const& v) { return MaterialJson(v); }

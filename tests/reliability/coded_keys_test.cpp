@@ -41,6 +41,8 @@ struct Reader {
   std::string oddChecks = {};
 };
 
+// A few frames for what a reader does when its scene starts.
+const std::string kSettle = "frames 3\n";
 // Every setup ends settled (the ad service started, the board's routines done).
 const std::string kPlayer = "spawn Player Player at SpawnPos\nframes 5\nwait 2\n";
 // Job 4 taken at the board and the player at its pickup, so the pick button is shown.
@@ -54,8 +56,57 @@ std::set<int> Range(int first, int last) {
   return values;
 }
 
+// The showroom reads ownership when it starts and acts on it when the player moves to the slot:
+// 0 shows the buy panel, 1 the play button, any other value neither.
+std::vector<Reader> ShowroomReaders() {
+  std::vector<Reader> rows;
+  for (int slot = 2; slot <= 6; ++slot) {
+    std::string moves = kSettle;
+    for (int to = 2; to <= slot; ++to) moves += "call @CarSelectMenu Next" + std::to_string(to) + "Vehicle\nframes 3\n";
+    const std::string n = std::to_string(slot);
+    rows.push_back({"the showroom at slot " + n,
+                    keys::kLocked[slot],
+                    {0, 1},
+                    When::Starts,
+                    0,
+                    "",
+                    moves,
+                    "",
+                    std::nullopt,
+                    1,
+                    {keys::kLocked[slot]},
+                    {"Canvas/Locked" + n},
+                    "expect inactive Canvas/Locked" + n + "\nexpect inactive Canvas/Select" + n + "\n"});
+  }
+  return rows;
+}
+
+// A paint shop reads its code when its panel is first shown: at the start for vehicle 1, and
+// after a move back to the vehicle for the others.
+std::vector<Reader> PaintShopReaders() {
+  std::vector<Reader> rows;
+  for (int car = 1; car <= 4; ++car) {
+    std::string moves = kSettle;
+    for (int to = 2; to <= car + 1; ++to)
+      moves += "call @CarSelectMenu Next" + std::to_string(to) + "Vehicle\nframes 3\n";
+    moves += "call @CarSelectMenu Back" + std::to_string(car) + "Vehicle\nframes 3\n";
+    rows.push_back({"paint shop " + std::to_string(car),
+                    keys::kCarColor[car],
+                    Range(1, 9),
+                    When::Starts,
+                    0,
+                    "",
+                    moves,
+                    "",
+                    std::nullopt,
+                    2,
+                    {keys::kCarColor[car]}});
+  }
+  return rows;
+}
+
 std::vector<Reader> Readers() {
-  const std::string settle = "frames 3\n";
+  const std::string& settle = kSettle;
   std::vector<Reader> rows = {
       {"the chosen-vehicle placement", keys::kCarSel, Range(1, 6), When::Starts, 1, "", settle, "", std::nullopt, 2},
       // Part of the wallet's rules: any value but 0 keeps the free-cash button hidden.
@@ -99,45 +150,8 @@ std::vector<Reader> Readers() {
        std::nullopt,
        1},
   };
-  // The showroom reads ownership when it starts and acts on it when the player moves to the slot:
-  // 0 shows the buy panel, 1 the play button, any other value neither.
-  for (int slot = 2; slot <= 6; ++slot) {
-    std::string moves = settle;
-    for (int to = 2; to <= slot; ++to) moves += "call @CarSelectMenu Next" + std::to_string(to) + "Vehicle\nframes 3\n";
-    const std::string n = std::to_string(slot);
-    rows.push_back({"the showroom at slot " + n,
-                    keys::kLocked[slot],
-                    {0, 1},
-                    When::Starts,
-                    0,
-                    "",
-                    moves,
-                    "",
-                    std::nullopt,
-                    1,
-                    {keys::kLocked[slot]},
-                    {"Canvas/Locked" + n},
-                    "expect inactive Canvas/Locked" + n + "\nexpect inactive Canvas/Select" + n + "\n"});
-  }
-  // A paint shop reads its code when its panel is first shown: at the start for vehicle 1, and
-  // after a move back to the vehicle for the others.
-  for (int car = 1; car <= 4; ++car) {
-    std::string moves = settle;
-    for (int to = 2; to <= car + 1; ++to)
-      moves += "call @CarSelectMenu Next" + std::to_string(to) + "Vehicle\nframes 3\n";
-    moves += "call @CarSelectMenu Back" + std::to_string(car) + "Vehicle\nframes 3\n";
-    rows.push_back({"paint shop " + std::to_string(car),
-                    keys::kCarColor[car],
-                    Range(1, 9),
-                    When::Starts,
-                    0,
-                    "",
-                    moves,
-                    "",
-                    std::nullopt,
-                    2,
-                    {keys::kCarColor[car]}});
-  }
+  for (Reader& r : ShowroomReaders()) rows.push_back(std::move(r));
+  for (Reader& r : PaintShopReaders()) rows.push_back(std::move(r));
   return rows;
 }
 

@@ -15,8 +15,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "tools/citygen/city_files.h"
 #include "tools/citygen/scene_json.h"
+#include "tools/citygen/street_dimensions.h"
 
 namespace citygen {
 
