@@ -49,11 +49,15 @@ void CarLookAhead::BeginStep(const Pedestrians& people) {
     peopleInTheWay_.push_back({FlatOf(o.position()), UnitFlat(o.forward()), r, r, 0, 0});
   }
   offLanesOrInBox_.clear();
-  for (size_t i = 0; i < cars_.size(); ++i)
+  spots_.clear();
+  for (size_t i = 0; i < cars_.size(); ++i) {
+    spots_.push_back(FlatOf(cars_[i].part->gameObject()->position()));
     if (OffLanesOrInBox(*cars_[i].part, net_)) offLanesOrInBox_.push_back(i);
+  }
 }
 
 void CarLookAhead::Stepped(size_t i) {
+  spots_[i] = FlatOf(cars_[i].part->gameObject()->position());
   auto at = std::lower_bound(offLanesOrInBox_.begin(), offLanesOrInBox_.end(), i);
   const bool listed = at != offLanesOrInBox_.end() && *at == i;
   const bool offOrIn = OffLanesOrInBox(*cars_[i].part, net_);
@@ -131,9 +135,8 @@ void CarLookAhead::GatherNear(const TrafficCar& car, float reach) const {
     const bool crossingBox =
         !offLanes && net_.lane(other.lane).isMovement() && other.lane != car.nextLane && other.lane != car.lane;
     if (!offLanes && !crossingBox) continue;
-    const GameObject& o = *other.gameObject();
-    const Vec3 at = FlatOf(o.position());
-    if (within(at, other.halfLength)) add(at, o.forward(), other.halfLength, other.halfWidth, 0);
+    const Vec3& at = spots_[i];
+    if (within(at, other.halfLength)) add(at, other.gameObject()->forward(), other.halfLength, other.halfWidth, 0);
   }
 }
 

@@ -73,6 +73,7 @@ class CarLookAhead {
   std::vector<const Pedestrian*> peopleOnRoad_;
   std::vector<Obstacle> peopleInTheWay_;  // the people off the sidewalks, as obstacles
   std::vector<size_t> offLanesOrInBox_;   // by their place among the cars, in order
+  std::vector<Vec3> spots_;               // by car: where it stands on the ground, kept as each steps
   // Reused by every car's look ahead, so a step allocates nothing.
   mutable std::vector<Obstacle> near_;
   mutable std::vector<Vec3> way_;

@@ -70,9 +70,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
   NotifyIfChanged();
 }
 
-std::string GameObject::Path() const {
-  return parent_ ? parent_->Path() + "/" + name : name;
-}
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name : name; }
 
 GameObject* GameObject::FindChild(const std::string& relPath) const {
   const GameObject* node = this;
@@ -95,6 +93,7 @@ GameObject* GameObject::FindChild(const std::string& relPath) const {
 
 void GameObject::TouchPose() {
   ++poseVersion;
+  worldKnown_ = worldRotationKnown_ = false;
   for (auto* c : children_) c->TouchPose();
 }
 
@@ -122,8 +121,13 @@ void GameObject::SetLocalScale(const Vec3& s) {
 }
 
 Mat4 GameObject::LocalToWorld() const {
-  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
-  return parent_ ? parent_->LocalToWorld() * local : local;
+  if (!worldKnown_) {
+    Mat4 local =
+        glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+    world_ = parent_ ? parent_->LocalToWorld() * local : local;
+    worldKnown_ = true;
+  }
+  return world_;
 }
 
 Vec3 GameObject::position() const {
@@ -131,7 +135,11 @@ Vec3 GameObject::position() const {
 }
 
 Quat GameObject::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (!worldRotationKnown_) {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    worldRotationKnown_ = true;
+  }
+  return worldRotation_;
 }
 
 void GameObject::SetPosition(const Vec3& p) {
@@ -141,9 +149,7 @@ void GameObject::SetPosition(const Vec3& p) {
     SetLocalPosition(p);
 }
 
-void GameObject::SetRotation(const Quat& q) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-}
+void GameObject::SetRotation(const Quat& q) { SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 
 void GameObject::LookAt(const Vec3& point) {
   Vec3 dir = point - position();

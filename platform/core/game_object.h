@@ -180,6 +180,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  // The world pose as last worked out, up the parents, with the arithmetic a fresh walk uses;
+  // forgotten by every pose change of the object or of a parent (TouchPose, down the tree).
+  mutable Mat4 world_{1};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable bool worldKnown_ = false, worldRotationKnown_ = false;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -31,9 +31,13 @@ GameObject* Scene::MakeObject(std::string name, GameObject* parent, bool isTempl
   return obj.get();
 }
 
-GameObject* Scene::CreateObject(std::string name, GameObject* parent) { return MakeObject(std::move(name), parent, false); }
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+  return MakeObject(std::move(name), parent, false);
+}
 
-GameObject* Scene::CreateTemplate(std::string name, GameObject* parent) { return MakeObject(std::move(name), parent, true); }
+GameObject* Scene::CreateTemplate(std::string name, GameObject* parent) {
+  return MakeObject(std::move(name), parent, true);
+}
 
 void Scene::OnComponentAdded(Component* c) {
   components_.push_back(c);
@@ -146,7 +150,8 @@ void Scene::FlushDestroyed() {
                            index.components.end());
   for (auto& [name, list] : byTypeName_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed(); }), objects_.end());
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed(); }),
+                 objects_.end());
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation) {
@@ -156,13 +161,15 @@ GameObject* Scene::Instantiate(const GameObject& original, const Vec3& position,
   // Tree order, so the copy's components are added (and later updated and found) in the
   // template's own order, not in the order of addresses in memory.
   std::vector<std::pair<const GameObject*, GameObject*>> inOrder;
-  std::function<GameObject*(const GameObject&, GameObject*)> cloneTree = [&](const GameObject& src, GameObject* parent) {
+  std::function<GameObject*(const GameObject&, GameObject*)> cloneTree = [&](const GameObject& src,
+                                                                             GameObject* parent) {
     GameObject* dst = MakeObject(src.name, nullptr, false);
     dst->tag = src.tag;
     dst->activeSelf_ = src.activeSelf_;
     dst->localPosition_ = src.localPosition_;
     dst->localRotation_ = src.localRotation_;
     dst->localScale_ = src.localScale_;
+    dst->worldKnown_ = dst->worldRotationKnown_ = false;  // the pose was set here, not by a setter
     dst->renderer = src.renderer;
     dst->light = src.light;
     dst->camera = src.camera;

@@ -55,6 +55,7 @@ LanePath::LanePath(std::vector<Vec3> points) : points_(std::move(points)) {
 }
 
 size_t LanePath::SegmentAt(float s) const {
+  if (points_.size() == 2) return 0;  // a road lane: one straight segment
   auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), s);
   size_t i = it == cumulative_.begin() ? 0 : size_t(it - cumulative_.begin()) - 1;
   return std::min(i, points_.size() - 2);

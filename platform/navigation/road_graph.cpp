@@ -24,8 +24,6 @@ float Project(const Vec3& a, const Vec3& b, const Vec3& p) {
 
 }  // namespace
 
-float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Flat(a) - Flat(b)); }
-
 int RoadGraph::AddNode(const Vec3& position) {
   nodes_.push_back({position, {}, {}});
   return int(nodes_.size()) - 1;
@@ -121,96 +119,147 @@ std::vector<int> RoadGraph::ShortestPath(int from, int to) const {
   return path;
 }
 
+namespace {
+
+// Where a vehicle sets off: the point where it joins its nearest road, which end of that road it
+// drives to first, and how it may turn round.
+struct Departure {
+  EdgePoint start, goal;
+  bool eitherWay = false;   // free to set off either way (backing out of a bay)
+  bool onTheSpot = false;   // may turn round in the road
+  bool atJunction = false;  // may turn round at the first junction ahead
+  bool sameRoad = false;    // the goal lies on the very road it joins
+  int first = -1, behind = -1;
+  float toFirst = 0;
+  Vec3 spot{0, 0, 0};  // where a turn on the spot swings round
+};
+
+Departure DepartureFor(const RoadGraph& g, const Vec3& from, const Vec3& forward, const Vec3& to, TurnRound turnRound) {
+  Departure d;
+  d.start = g.NearestOnEdge(from);
+  d.goal = g.NearestOnEdge(to);
+  if (d.start.a < 0) return d;
+  d.eitherWay = glm::length(Flat(forward)) < 1e-6f;
+  const bool towardB = glm::dot(Flat(forward), Flat(g.node(d.start.b) - g.node(d.start.a))) >= 0;
+  d.first = towardB ? d.start.b : d.start.a;
+  d.behind = towardB ? d.start.a : d.start.b;
+  // A vehicle free to set off either way has nothing to turn round from.
+  d.onTheSpot = turnRound == TurnRound::OnTheSpot && !d.eitherWay;
+  d.atJunction = turnRound == TurnRound::AtJunction && !d.eitherWay;
+  // Where a turn on the spot swings round: a little way on, never past the junction ahead.
+  d.toFirst = FlatDistance(d.start.point, g.node(d.first));
+  d.spot = d.toFirst > 1e-4f ? d.start.point + (g.node(d.first) - d.start.point) *
+                                                   (std::min(RoadGraph::kSpotTurnAhead, d.toFirst) / d.toFirst)
+                             : d.start.point;
+  d.sameRoad = std::minmax(d.start.a, d.start.b) == std::minmax(d.goal.a, d.goal.b);
+  return d;
+}
+
+// The shortest way to the goal's road over states (node reached, node came from), so that it
+// never turns back at a junction (only at a dead end, and where the departure allows): the state
+// it arrives in and each state's parent.
+class DirectedSearch {
+ public:
+  DirectedSearch(const RoadGraph& g, const Departure& d)
+      : g_(g), d_(d), n_(size_t(g.nodeCount())), cost_(n_ * n_, kInf), parent_(n_ * n_, SIZE_MAX) {}
+
+  void Run() {
+    SetOff(d_.first, d_.behind, d_.toFirst);
+    if (d_.eitherWay) SetOff(d_.behind, d_.first, FlatDistance(d_.start.point, g_.node(d_.behind)));
+    if (d_.onTheSpot)
+      SetOff(d_.behind, d_.first,
+             2 * FlatDistance(d_.start.point, d_.spot) + FlatDistance(d_.start.point, g_.node(d_.behind)) +
+                 RoadGraph::kTurnRoundCost);
+    while (!open_.empty()) {
+      auto [c, v, prev] = open_.top();
+      open_.pop();
+      if (c >= bestTotal_) break;
+      if (c > cost_[Key(v, prev)]) continue;
+      Arrive(c, v, prev);
+      Spread(c, v, prev);
+    }
+  }
+
+  float bestTotal() const { return bestTotal_; }
+  // The nodes of the way found, from the first on; empty when no way leads to the goal's road.
+  std::vector<int> Nodes(bool* turnedOnTheSpot) const {
+    std::vector<int> nodes;
+    size_t root = best_;
+    for (size_t s = best_; s != SIZE_MAX; s = parent_[s]) nodes.push_back(int(s / n_)), root = s;
+    std::reverse(nodes.begin(), nodes.end());
+    *turnedOnTheSpot = d_.onTheSpot && best_ != SIZE_MAX && root == Key(d_.behind, d_.first);
+    return nodes;
+  }
+
+ private:
+  using Item = std::tuple<float, int, int>;
+  size_t Key(int v, int prev) const { return size_t(v) * n_ + size_t(prev); }
+  void SetOff(int v, int prev, float c) {
+    cost_[Key(v, prev)] = c;
+    open_.push({c, v, prev});
+  }
+  // At one end of the goal's road, unless it came along that road (the goal is then behind:
+  // turning round there would be a U-turn).
+  void Arrive(float c, int v, int prev) {
+    if (v != d_.goal.a && v != d_.goal.b) return;
+    const int other = v == d_.goal.a ? d_.goal.b : d_.goal.a;
+    if (prev == other) return;
+    const float total = c + FlatDistance(g_.node(v), d_.goal.point);
+    if (total < bestTotal_) bestTotal_ = total, best_ = Key(v, prev);
+  }
+  void Spread(float c, int v, int prev) {
+    // The one state that may turn back: where the vehicle first reaches a junction.
+    const size_t turnAtJunction = d_.atJunction ? Key(d_.first, d_.behind) : SIZE_MAX;
+    const bool deadEnd = g_.neighbours(v).size() == 1;
+    for (int w : g_.neighbours(v)) {
+      const bool turnsBack = w == prev && !deadEnd;
+      if (turnsBack && Key(v, prev) != turnAtJunction) continue;
+      const float cw = c + FlatDistance(g_.node(v), g_.node(w)) + (turnsBack ? RoadGraph::kTurnRoundCost : 0);
+      if (cw < cost_[Key(w, v)]) {
+        cost_[Key(w, v)] = cw;
+        parent_[Key(w, v)] = Key(v, prev);
+        open_.push({cw, w, v});
+      }
+    }
+  }
+
+  const RoadGraph& g_;
+  const Departure& d_;
+  size_t n_;
+  std::vector<float> cost_;
+  std::vector<size_t> parent_;
+  std::priority_queue<Item, std::vector<Item>, std::greater<>> open_;
+  float bestTotal_ = kInf;
+  size_t best_ = SIZE_MAX;
+};
+
+}  // namespace
+
 std::vector<RoutePoint> RoadGraph::Route(const Vec3& from, const Vec3& forward, const Vec3& to,
                                          TurnRound turnRound) const {
-  const EdgePoint start = NearestOnEdge(from);
-  const EdgePoint goal = NearestOnEdge(to);
-  if (start.a < 0) return {};
-  const bool eitherWay = glm::length(Flat(forward)) < 1e-6f;
-  const bool towardB = glm::dot(Flat(forward), Flat(node(start.b) - node(start.a))) >= 0;
-  const int first = towardB ? start.b : start.a;
-  const int behind = towardB ? start.a : start.b;
-  // A vehicle free to set off either way has nothing to turn round from.
-  const bool onTheSpot = turnRound == TurnRound::OnTheSpot && !eitherWay;
-  const bool atJunction = turnRound == TurnRound::AtJunction && !eitherWay;
-  // Where a turn on the spot swings round: a little way on, never past the junction ahead.
-  const float toFirst = FlatDistance(start.point, node(first));
-  const Vec3 spot = toFirst > 1e-4f
-                        ? start.point + (node(first) - start.point) * (std::min(kSpotTurnAhead, toFirst) / toFirst)
-                        : start.point;
-
+  const Departure d = DepartureFor(*this, from, forward, to, turnRound);
+  if (d.start.a < 0) return {};
   // The goal on the very road the vehicle is on, ahead of it: straight there.
-  const bool sameRoad = std::minmax(start.a, start.b) == std::minmax(goal.a, goal.b);
-  if (sameRoad) {
-    float ts = Project(node(behind), node(first), start.point);
-    float tg = Project(node(behind), node(first), goal.point);
-    if (tg >= ts || eitherWay) return {{start.point, false}, {goal.point, true}, {to, false}};
+  if (d.sameRoad) {
+    float ts = Project(node(d.behind), node(d.first), d.start.point);
+    float tg = Project(node(d.behind), node(d.first), d.goal.point);
+    if (tg >= ts || d.eitherWay) return {{d.start.point, false}, {d.goal.point, true}, {to, false}};
   }
-
-  // Dijkstra over states (node reached, node came from).
-  const size_t n = size_t(nodeCount());
-  auto key = [n](int v, int prev) { return size_t(v) * n + size_t(prev); };
-  std::vector<float> cost(n * n, kInf);
-  std::vector<size_t> parent(n * n, SIZE_MAX);
-  using Item = std::tuple<float, int, int>;
-  std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-  auto setOff = [&](int v, int prev, float c) {
-    cost[key(v, prev)] = c;
-    open.push({c, v, prev});
-  };
-  setOff(first, behind, toFirst);
-  if (eitherWay) setOff(behind, first, FlatDistance(start.point, node(behind)));
-  if (onTheSpot)
-    setOff(behind, first,
-           2 * FlatDistance(start.point, spot) + FlatDistance(start.point, node(behind)) + kTurnRoundCost);
-  const size_t turnAtJunction = atJunction ? key(first, behind) : SIZE_MAX;  // the one state that may turn back
-  float bestTotal = kInf;
-  size_t bestState = SIZE_MAX;
-  while (!open.empty()) {
-    auto [c, v, prev] = open.top();
-    open.pop();
-    if (c > cost[key(v, prev)] || c >= bestTotal) {
-      if (c >= bestTotal) break;
-      continue;
-    }
-    // Arriving at one end of the goal's road, unless it came along that road (the goal is then
-    // behind: turning round there would be a U-turn).
-    if (v == goal.a || v == goal.b) {
-      int other = v == goal.a ? goal.b : goal.a;
-      if (prev != other) {
-        float total = c + FlatDistance(node(v), goal.point);
-        if (total < bestTotal) bestTotal = total, bestState = key(v, prev);
-      }
-    }
-    const bool deadEnd = neighbours(v).size() == 1;
-    for (int w : neighbours(v)) {
-      const bool turnsBack = w == prev && !deadEnd;
-      if (turnsBack && key(v, prev) != turnAtJunction) continue;
-      float cw = c + FlatDistance(node(v), node(w)) + (turnsBack ? kTurnRoundCost : 0);
-      if (cw < cost[key(w, v)]) {
-        cost[key(w, v)] = cw;
-        parent[key(w, v)] = key(v, prev);
-        open.push({cw, w, v});
-      }
-    }
-  }
-
+  DirectedSearch search(*this, d);
+  search.Run();
   // The goal behind on the vehicle's own road: turning round may beat any way round the block.
-  if (sameRoad && (onTheSpot || atJunction)) {
-    const Vec3 turnAt = onTheSpot ? spot : node(first);
-    float turned = FlatDistance(start.point, turnAt) + FlatDistance(turnAt, goal.point) + kTurnRoundCost;
-    if (turned < bestTotal) return {{start.point, false}, {turnAt, true}, {goal.point, true}, {to, false}};
+  if (d.sameRoad && (d.onTheSpot || d.atJunction)) {
+    const Vec3 turnAt = d.onTheSpot ? d.spot : node(d.first);
+    float turned = FlatDistance(d.start.point, turnAt) + FlatDistance(turnAt, d.goal.point) + kTurnRoundCost;
+    if (turned < search.bestTotal()) return {{d.start.point, false}, {turnAt, true}, {d.goal.point, true}, {to, false}};
   }
-
-  std::vector<RoutePoint> route{{start.point, false}};
-  if (bestState != SIZE_MAX) {
-    std::vector<int> nodes;
-    size_t root = bestState;
-    for (size_t s = bestState; s != SIZE_MAX; s = parent[s]) nodes.push_back(int(s / n)), root = s;
-    std::reverse(nodes.begin(), nodes.end());
-    if (onTheSpot && root == key(behind, first)) route.push_back({spot, true});
+  std::vector<RoutePoint> route{{d.start.point, false}};
+  bool turnedOnTheSpot = false;
+  const std::vector<int> nodes = search.Nodes(&turnedOnTheSpot);
+  if (!nodes.empty()) {
+    if (turnedOnTheSpot) route.push_back({d.spot, true});
     for (int v : nodes) route.push_back({node(v), true});
-    route.push_back({goal.point, true});
+    route.push_back({d.goal.point, true});
   }
   route.push_back({to, false});
   return route;

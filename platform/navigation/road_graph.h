@@ -99,6 +99,6 @@ class RoadGraph {
 };
 
 // Distance in the ground plane (heights ignored).
-float FlatDistance(const Vec3& a, const Vec3& b);
+inline float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x, a.z) - Vec2(b.x, b.z)); }
 
 }  // namespace ll

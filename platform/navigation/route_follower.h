@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/navigation/followed_path.h"
+#include "platform/navigation/pedals.h"
 #include "platform/navigation/road_graph.h"
 
 namespace ll {
@@ -29,12 +31,6 @@ struct SteeringGeometry {
   float steerFadeKmh = 100;
 };
 SteeringGeometry SteeringOf(const VehicleTuning& tuning);
-
-// One corner of the path the vehicle drives, with the speed it may pass it at.
-struct PathPoint {
-  Vec3 position{0, 0, 0};
-  float speedLimit = 0;  // m/s
-};
 
 // The tunables of the follower, in one table.
 struct FollowerTuning {
@@ -100,7 +96,7 @@ class RouteFollower {
   bool hasRoute() const { return !path_.empty(); }
   bool arrived() const { return arrived_; }
   // The lane path being driven.
-  const std::vector<PathPoint>& path() const { return path_; }
+  const std::vector<PathPoint>& path() const { return path_.points(); }
   // Metres still to drive along the path, from the last Step.
   float remaining() const { return remaining_; }
   // How far the vehicle was from its path at the last Step, in metres.
@@ -120,14 +116,10 @@ class RouteFollower {
   // goal hold still; find where along the path the vehicle is; aim; back out of a bay first when
   // setting off nose in; then drive on.
   DriveCommand Decide(const Vec3& position, const Vec3& forward, const Vec3& right, float forwardSpeedKmh, float dt);
-  // How far along the path the vehicle is (metres), moving on stretch by stretch and noting how
-  // far off the path it is; an overshoot of the goal close by counts as arriving.
-  float Locate(const Vec3& position);
   Pursuit Aim(const Vec3& position, const Vec3& forward, const Vec3& right, float along, float forwardSpeedKmh) const;
   // The pedals and steering on the way: the speed the corners ahead and anything in the way
   // allow, backing off after being stuck, the pedals eased towards the wanted acceleration.
   DriveCommand DriveOn(float along, float forwardSpeedKmh, const Pursuit& pursuit, float dt);
-  float SpeedTarget(float along, float speed) const;
   // The brake pedal down to drive backwards from a standstill.
   void BackOff(DriveCommand& cmd);
   // Backing out of a bay: steering the nose round to the road's way; false once done.
@@ -136,17 +128,13 @@ class RouteFollower {
   FollowerTuning tuning_;
   SteeringGeometry geometry_;
   std::vector<RoutePoint> route_;
-  std::vector<PathPoint> path_;
-  std::vector<float> cumulative_;  // path length up to each point
-  size_t segment_ = 0;             // driving from path_[segment_] to path_[segment_ + 1]
+  FollowedPath path_;
+  Pedals pedals_;
   bool arrived_ = false;
   float remaining_ = 0;
   float offPath_ = 0;
   float stuckTime_ = 0;
   float reverseTime_ = 0;
-  float throttle_ = 0, brake_ = 0;  // the pedals, eased towards the wanted acceleration
-  float accel_ = 0;                 // measured, smoothed
-  float lastSpeed_ = 0;
   bool setOff_ = false;  // the first Step of this route has looked at how to set off
   bool reversingOut_ = false;
   bool joined_ = false;  // has been on its path (the start in a bay is off it)

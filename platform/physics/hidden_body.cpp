@@ -5,13 +5,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/game_object.h"
+#include "platform/physics/bullet_math.h"
 
 namespace ll {
-
-namespace {
-btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-}  // namespace
 
 struct HiddenBody::Parts {
   btBoxShape box;

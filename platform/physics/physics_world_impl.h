@@ -12,14 +12,10 @@
 #include <vector>
 
 #include "platform/core/scene.h"
+#include "platform/physics/bullet_math.h"
 #include "platform/physics/physics_world.h"
 
 namespace ll {
-
-inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
 // The rigid body that carries an object's collider: its own, or the nearest ancestor's.
 GameObject* BodyOwner(GameObject* o);

@@ -103,6 +103,7 @@ void SightFade::FindMovers() {
     if (!o || !o->renderer || o->poseVersion == props_[i].pose) continue;
     Place(props_[i], *o);
     if (std::find(movers_.begin(), movers_.end(), i) == movers_.end()) movers_.push_back(i);
+    ++gathering_;
   }
   sinceGather_ = 0;
 }
@@ -162,6 +163,7 @@ void SightFade::Gather(Scene& scene) {
   gatheredFrom_ = &scene;
   gatheredAt_ = scene.structureVersion();
   sinceGather_ = 0;
+  ++gathering_;
 }
 
 void SightFade::PropsNear(Vec3 low, Vec3 high, std::vector<size_t>& out) const {
@@ -181,12 +183,29 @@ void SightFade::PropsNear(Vec3 low, Vec3 high, std::vector<size_t>& out) const {
   std::sort(out.begin(), out.end());
 }
 
+bool SightFade::SameAsLastTest(const Scene& scene, const GameObject& vehicle, Vec3 eye, Vec3 look,
+                               const Mat4& picture) const {
+  if (!tested_ || &vehicle != tested_->vehicle || scene.structureVersion() != tested_->structure ||
+      tested_->gathering != gathering_ || eye != tested_->eye || look != tested_->look || picture != tested_->picture ||
+      vehicle.poseVersion != tested_->vehiclePose)
+    return false;
+  for (size_t i : near_) {
+    const GameObject* o = props_[i].object.get();
+    if (!o || o->poseVersion != props_[i].pose) return false;
+  }
+  return true;
+}
+
 void SightFade::Update(Scene& scene, const GameObject& vehicle, Vec3 eye, Vec3 look, const Mat4& picture, float dt) {
   sinceGather_ += dt;
   if (gatheredFrom_ != &scene || (sinceGather_ >= kRegatherSeconds && scene.structureVersion() != gatheredAt_))
     Gather(scene);
   else if (sinceGather_ >= kRegatherSeconds)
     FindMovers();
+  // The same line of sight over the same props, none of them moved or shown or hidden since,
+  // fades what it faded.
+  if (SameAsLastTest(scene, vehicle, eye, look, picture)) return;
+  tested_ = Tested{&vehicle, vehicle.poseVersion, scene.structureVersion(), gathering_, eye, look, picture};
   // A prop in the way has its centre within its reach of the line, or within that and kAtTheLens
   // of the eye: only the squares about the line can hold one.
   const Vec3 reach(propReach_ + kAtTheLens);
@@ -236,6 +255,7 @@ void SightFade::Clear() {
   for (const ObjectRef& was : faded_)
     if (GameObject* o = was.get(); o && o->renderer) o->renderer->opacity = 1;
   faded_.clear();
+  tested_.reset();
 }
 
 }  // namespace ll

@@ -4,6 +4,7 @@
 // line is clear.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -71,6 +72,9 @@ class SightFade {
   void FindMovers();
   // The props whose centre lies in the level rectangle from `low` to `high`, in gathering order.
   void PropsNear(Vec3 low, Vec3 high, std::vector<size_t>& out) const;
+  // Whether this frame's test would be the last one's: the same view of the same vehicle, and
+  // nothing about the props near its line changed since.
+  bool SameAsLastTest(const Scene& scene, const GameObject& vehicle, Vec3 eye, Vec3 look, const Mat4& picture) const;
 
   std::vector<Prop> props_;
   std::vector<Seen> seen_, seenBefore_;  // in creation order
@@ -85,6 +89,16 @@ class SightFade {
   std::vector<size_t> near_, movers_;
   std::vector<ObjectRef> faded_, now_;
   float sinceGather_ = kRegatherSeconds;
+  unsigned long gathering_ = 0;  // bumped by each gathering and each prop found moved
+  // What the last test looked at.
+  struct Tested {
+    const GameObject* vehicle;
+    unsigned vehiclePose;
+    unsigned long structure, gathering;
+    Vec3 eye, look;
+    Mat4 picture;
+  };
+  std::optional<Tested> tested_;
   const Scene* gatheredFrom_ = nullptr;
   unsigned long gatheredAt_ = 0;  // the scene's structure version then
 };

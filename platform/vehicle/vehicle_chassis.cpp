@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/bullet_math.h"
 #include "platform/vehicle/drive_units.h"
 #include "platform/vehicle/wheel_raycaster.h"
 
@@ -23,11 +24,6 @@ constexpr float kAngularDamping = 0.1f;  // settles wobbles after kerbs and land
 // engine force drive along +z and a positive steering value turn toward +x.
 const btVector3 kStrutDirection(0, -1, 0);
 const btVector3 kAxle(-1, 0, 0);
-
-btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
-btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-Vec3 ToVec3(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
 // The chassis hull: the box of half extents `half` with its upright corners bevelled and its lower
 // front and rear edges chamfered, as three rings of eight corners (roof, the top of the chamfer,
@@ -141,10 +137,10 @@ float VehicleChassis::forwardSpeedKmh() const {
 }
 
 Vec3 VehicleChassis::position() const {
-  return ToVec3(body_->getCenterOfMassTransform() * ToBt(-tuning_.centerOfMassOffset));
+  return FromBt(body_->getCenterOfMassTransform() * ToBt(-tuning_.centerOfMassOffset));
 }
 
-Quat VehicleChassis::rotation() const { return ToQuat(body_->getCenterOfMassTransform().getRotation()); }
+Quat VehicleChassis::rotation() const { return FromBt(body_->getCenterOfMassTransform().getRotation()); }
 
 WheelPose VehicleChassis::wheelPose(int wheel) const {
   if (wheel < 0 || wheel >= kWheelCount) return {};
@@ -155,7 +151,7 @@ WheelPose VehicleChassis::wheelPose(int wheel) const {
   const btVector3 mount = body * info.m_chassisConnectionPointCS;
   const btVector3 strut = body.getBasis() * info.m_wheelDirectionCS;
   WheelPose pose;
-  pose.position = ToVec3(mount + strut * info.m_raycastInfo.m_suspensionLength);
+  pose.position = FromBt(mount + strut * info.m_raycastInfo.m_suspensionLength);
   pose.rotation = rotation() * glm::angleAxis(static_cast<float>(info.m_steering), Vec3(0, 1, 0)) *
                   glm::angleAxis(static_cast<float>(info.m_rotation), Vec3(1, 0, 0));
   return pose;

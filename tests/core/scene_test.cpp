@@ -242,7 +242,7 @@ TEST_F(SceneTest, DestroyingDuringIterationIsSafe) {
   scene.ForEachRunning([&](Component& c) {
     auto& p = static_cast<Probe&>(c);
     visited.push_back(p.label);
-    if (p.label == "p0") scene.Destroy(objs[2]);                              // a later one goes
+    if (p.label == "p0") scene.Destroy(objs[2]);                      // a later one goes
     if (p.label == "p1") AddProbe(scene.CreateObject("New"), "new");  // one is added
   });
   EXPECT_EQ(visited, (std::vector<std::string>{"p0", "p1", "p3"}))
@@ -288,6 +288,67 @@ TEST_F(SceneTest, TemplateCopiesRemapReferencesIntoTheCopy) {
   EXPECT_NEAR(p.z, 7, 1e-4);
   EXPECT_EQ(scene.FindWithTag("Patient"), copiedPatient);
   EXPECT_EQ(inner->target.get(), patient) << "the template itself is untouched";
+}
+
+// The world pose worked out afresh up the parents, as the object itself does on first asking.
+Mat4 FreshWorld(const GameObject& o) {
+  Mat4 local = glm::translate(Mat4(1), o.localPosition()) * glm::mat4_cast(o.localRotation()) *
+               glm::scale(Mat4(1), o.localScale());
+  return o.parent() ? FreshWorld(*o.parent()) * local : local;
+}
+Vec3 FreshPosition(const GameObject& o) {
+  return o.parent() ? Vec3(FreshWorld(*o.parent()) * Vec4(o.localPosition(), 1)) : o.localPosition();
+}
+Quat FreshRotation(const GameObject& o) {
+  return o.parent() ? FreshRotation(*o.parent()) * o.localRotation() : o.localRotation();
+}
+
+TEST_F(SceneTest, AnObjectsWorldPoseIsAFreshWalkUpItsParentsAfterEveryKindOfMove) {
+  // The pose each object keeps between asks must be the one a walk up its parents gives now,
+  // bit for bit: asked, then a grandparent moved, turned or scaled, a parent re-parented, a
+  // copy made and placed.
+  scene.BeginLoad();
+  GameObject* top = scene.CreateObject("Top");
+  GameObject* mid = scene.CreateObject("Mid", top);
+  GameObject* leaf = scene.CreateObject("Leaf", mid);
+  GameObject* other = scene.CreateObject("Other");
+  GameObject* tmpl = scene.CreateTemplate("Kit");
+  scene.CreateTemplate("Part", tmpl)->SetLocalPosition({0, 1, 2});
+  scene.FinishLoad();
+  top->SetLocalPosition({3, 0, -2});
+  mid->SetLocalRotation(QuatFromEuler({0, 30, 0}));
+  leaf->SetLocalPosition({1, 2, 3});
+  other->SetLocalPose({-7, 1, 4}, QuatFromEuler({10, 0, 5}));
+  auto expectFresh = [&](const char* after) {
+    for (const GameObject* o : {top, mid, leaf, other}) {
+      EXPECT_EQ(o->LocalToWorld(), FreshWorld(*o)) << o->name << " after " << after;
+      EXPECT_EQ(o->rotation(), FreshRotation(*o)) << o->name << " after " << after;
+      EXPECT_EQ(o->position(), FreshPosition(*o)) << o->name << " after " << after;
+    }
+  };
+  expectFresh("the first placing");
+  top->SetPosition({10, 0, 0});
+  expectFresh("the top moved");
+  top->SetRotation(QuatFromEuler({0, 0, 45}));
+  expectFresh("the top turned");
+  top->SetLocalScale({2, 2, 2});
+  expectFresh("the top scaled");
+  mid->SetParent(other);
+  expectFresh("the middle re-parented, keeping its world pose");
+  mid->SetParent(top, false);
+  expectFresh("the middle re-parented, keeping its local pose");
+  leaf->LookAt({0, 0, 0});
+  expectFresh("the leaf turned to look");
+  other->Rotate({0, 15, 0});
+  expectFresh("the other turned about itself");
+
+  GameObject* copy = scene.Instantiate(*tmpl, {4, 0, 4}, QuatFromEuler({0, 90, 0}));
+  GameObject* part = copy->FindChild("Part");
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->LocalToWorld(), FreshWorld(*part));
+  copy->SetPosition({-4, 0, 1});
+  EXPECT_EQ(part->LocalToWorld(), FreshWorld(*part)) << "after the copy moved";
+  EXPECT_EQ(part->rotation(), FreshRotation(*part));
 }
 
 TEST_F(SceneTest, ACopyWakesAndListsItsComponentsInTheTemplatesTreeOrder) {

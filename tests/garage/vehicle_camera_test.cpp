@@ -360,6 +360,32 @@ TEST_F(GarageSceneTest, PropsThatFillThePictureFadeButThePavingAndWhatLiesBeyond
   EXPECT_LT(Object("Gate").renderer->opacity, 1.0f);
 }
 
+// With the vehicle parked and its view still, a prop in the line keeps its fading; one moved off
+// the line, hidden or shown again is seen so at once, as a fresh look would see it.
+TEST_F(GarageSceneTest, AStillViewKeepsItsFadingUntilAPropNearTheLineMovesOrIsHiddenOrShown) {
+  Load(1, CameraWith("") + ", " + kBareVehicle + R"(,
+    {"name": "Crown", "position": [0, 3, -2.5], "mesh": {"mesh": "sphere", "size": [2, 2, 2]}})");
+  Run(1.0f);
+  GameObject& crown = Object("Crown");
+  ASSERT_LT(crown.renderer->opacity, 1.0f);
+  const Vec3 eye = Object("Cam").position();
+  Run(0.1f);
+  ASSERT_EQ(Object("Cam").position(), eye) << "the parked vehicle's view holds still";
+  EXPECT_LT(crown.renderer->opacity, 1.0f);
+  crown.SetPosition(Vec3(7, 3, -2.5f));
+  Run(0.05f);
+  EXPECT_EQ(crown.renderer->opacity, 1.0f) << "moved off the line";
+  crown.SetPosition(Vec3(0, 3, -2.5f));
+  Run(0.05f);
+  EXPECT_LT(crown.renderer->opacity, 1.0f) << "back in the line";
+  crown.SetActive(false);
+  Run(0.05f);
+  EXPECT_EQ(crown.renderer->opacity, 1.0f) << "hidden";
+  crown.SetActive(true);
+  Run(0.05f);
+  EXPECT_LT(crown.renderer->opacity, 1.0f) << "shown again";
+}
+
 TEST_F(GarageSceneTest, TheNextGatheringOfFadingPropsSeesScenerySetAnewAndAdded) {
   // Scenery moved, grown or made by code: once the scene's objects have changed, the props are
   // gathered again, and each is tested where it stands and at the size it has now.
