@@ -101,11 +101,7 @@ void PresentPass::DrawOverlaid(GLuint picture, GLuint program, GLuint overlaid, 
       const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
       if (x1 > x0 && y1 > y0) under_.push_back({x0, y0, x1 - x0, y1 - y0});
     }
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width, height);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
+  BeginPass(0, width, height);
   gl::ActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, overlay_);
   gl::ActiveTexture(GL_TEXTURE0);
@@ -155,12 +151,16 @@ bool PresentPass::ResolveByBlit(const RenderTarget& t, bool sameSize) {
   return false;
 }
 
-void PresentPass::DrawPicture(GLenum kind, GLuint texture, GLuint fbo, int width, int height) {
+void PresentPass::BeginPass(GLuint fbo, int width, int height) {
   gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
+}
+
+void PresentPass::DrawPicture(GLenum kind, GLuint texture, GLuint fbo, int width, int height) {
+  BeginPass(fbo, width, height);
   gl::ActiveTexture(GL_TEXTURE0);
   glBindTexture(kind, texture);
   gl::BindVertexArray(emptyVao_);

@@ -40,6 +40,8 @@ class PresentPass {
   // `overlaid` (the same with the overlay laid over) in the overlay's boxes.
   void DrawOverlaid(GLuint picture, GLuint program, GLuint overlaid, int width, int height);
   void DrawBoxes(const std::vector<PixelBox>& boxes, int height);
+  // Binds `fbo` at that size for a full-picture pass: no depth, culling or blending.
+  void BeginPass(GLuint fbo, int width, int height);
   // Where multisampled textures are missing (GLES 3.0): resolves the renderbuffer picture by a
   // blit, straight into the window when it has the window's size (then true), else into its plain
   // picture (false).
