@@ -129,16 +129,19 @@ void GlRenderer::RefreshShadowIfDue(const Scene& scene, const GameObject& camera
   StageDone("shadow map");
 }
 
-void GlRenderer::EndFrame() {
+bool GlRenderer::EndFrame() {
   StageDone("main thread");
+  bool keptLaid = false;
   if (pictures_.DrewIntoWindow(frame_)) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth_, windowHeight_);
     glDisable(GL_SCISSOR_TEST);
   } else {
-    present_.Present(pictures_.Screen(frame_), windowWidth_, windowHeight_, covered_);
+    keptLaid = present_.Present(pictures_.Screen(frame_), windowWidth_, windowHeight_, covered_, kept_, keptBoxes_);
   }
+  kept_ = 0, keptBoxes_ = nullptr;  // the interface tells each frame's
   StageDone("present");
+  return keptLaid;
 }
 
 }  // namespace ll

@@ -46,9 +46,15 @@ class GlRenderer : public RenderBackend {
   void RenderCamera(const Scene& scene, const GameObject& camera, bool invertCulling) override;
   // The boxes of the window (its pixels, from the top left) that the interface draws over this
   // frame with nothing showing through: putting the screen picture into the window leaves them.
-  void CoverWithInterface(const std::vector<PixelBox>& opaque) { covered_ = opaque; }
-  // Puts the screen picture into the window (the interface then draws on top).
-  void EndFrame();
+  // `kept`: the interface's kept picture (its colours weighted by their cover) and the boxes it
+  // covers, which putting the screen picture into the window may lay over it on the way.
+  void CoverWithInterface(const std::vector<PixelBox>& opaque, unsigned kept = 0,
+                          const std::vector<PixelBox>* keptBoxes = nullptr) {
+    covered_ = opaque, kept_ = kept, keptBoxes_ = keptBoxes;
+  }
+  // Puts the screen picture into the window (the interface then draws on top). True when the
+  // kept picture went in with it.
+  bool EndFrame();
 
   // A picture's texture when a camera drew into it this frame, else 0.
   unsigned PictureTexture(const std::string& name) const { return pictures_.Texture(name, frame_); }
@@ -94,7 +100,9 @@ class GlRenderer : public RenderBackend {
   unsigned long frame_ = 0;
   unsigned long gatheredFrame_ = ~0ul;
   int windowWidth_ = 1280, windowHeight_ = 720;
-  std::vector<PixelBox> covered_;        // this frame's, kept between frames
+  std::vector<PixelBox> covered_;  // this frame's, kept between frames
+  unsigned kept_ = 0;
+  const std::vector<PixelBox>* keptBoxes_ = nullptr;
   QualitySettings quality_{true, 4, 1};  // the level's settings, within this frame's budget
   RenderBudget budget_;
 };

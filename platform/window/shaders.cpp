@@ -156,7 +156,23 @@ const char* kPresentFragment = R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uPicture;
-void main() { fragColor = texture(uPicture, vUv); }
+void main() {
+  fragColor = texture(uPicture, vUv);
+#ifdef OVERLAID
+  fragColor = Overlaid(fragColor);
+#endif
+}
+)";
+
+// The interface's kept picture over a pixel of the screen picture, as blending it on would: its
+// colours are already weighted by their cover.
+const char* kOverlaid = R"(
+#define OVERLAID
+uniform sampler2D uInterface;
+vec4 Overlaid(vec4 scene) {
+  vec4 ui = texelFetch(uInterface, ivec2(gl_FragCoord.xy), 0);
+  return vec4(ui.rgb + scene.rgb * (1.0 - ui.a), scene.a);
+}
 )";
 
 // The picture has the window's size: each pixel averages its own samples.
@@ -186,7 +202,22 @@ void main() {
   vec2 f = p - c;
   f = f * f * (3.0 - 2.0 * f);
   fragColor = vec4(texture(uPicture, (c + f) / uSize).rgb, 1.0);
+#ifdef OVERLAID
+  fragColor = Overlaid(fragColor);
+#endif
 }
+)";
+
+// Boxes given by their corners in clip space; each pixel takes the kept picture's own pixel.
+const char* kOverlayVertex = R"(
+layout(location = 0) in vec2 aCorner;
+void main() { gl_Position = vec4(aCorner, 0.0, 1.0); }
+)";
+
+const char* kOverlayFragment = R"(
+out vec4 fragColor;
+uniform sampler2D uPicture;
+void main() { fragColor = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0); }
 )";
 
 }  // namespace
@@ -198,16 +229,17 @@ std::string ShaderSource(ShaderProgramKind kind, bool vertex, bool es, int litFe
   if (lit && (litFeatures & kLitShadowed)) text += "#define SHADOWED\n";
   if (lit && (litFeatures & kLitLamps)) text += "#define LAMPS\n";
   switch (kind) {
-    case ShaderProgramKind::Lit:
-      return text + (vertex ? std::string(kInstanceInputs) + kLitVertex : kLitFragment);
+    case ShaderProgramKind::Lit: return text + (vertex ? std::string(kInstanceInputs) + kLitVertex : kLitFragment);
     case ShaderProgramKind::ShadowDepth:
       return text + (vertex ? std::string(kInstanceInputs) + kDepthVertex : kDepthFragment);
-    case ShaderProgramKind::Present:
-      return text + (vertex ? kPresentVertex : kPresentFragment);
-    case ShaderProgramKind::PresentMultisampled:
-      return text + (vertex ? kPresentVertex : kPresentMultisampledFragment);
-    case ShaderProgramKind::Upscale:
-      return text + (vertex ? kPresentVertex : kUpscaleFragment);
+    case ShaderProgramKind::Present: return text + (vertex ? kPresentVertex : kPresentFragment);
+    case ShaderProgramKind::PresentMultisampled: return text + (vertex ? kPresentVertex : kPresentMultisampledFragment);
+    case ShaderProgramKind::Upscale: return text + (vertex ? kPresentVertex : kUpscaleFragment);
+    case ShaderProgramKind::Overlay: return text + (vertex ? kOverlayVertex : kOverlayFragment);
+    case ShaderProgramKind::PresentOverlaid:
+      return text + (vertex ? kPresentVertex : kOverlaid + std::string(kPresentFragment));
+    case ShaderProgramKind::UpscaleOverlaid:
+      return text + (vertex ? kPresentVertex : kOverlaid + std::string(kUpscaleFragment));
   }
   return text;
 }

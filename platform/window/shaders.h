@@ -8,8 +8,19 @@ namespace ll {
 
 // Lit and ShadowDepth draw scene objects; Present puts a screen picture into the window,
 // PresentMultisampled averages a multisampled one's samples on the way (desktop OpenGL only), and
-// Upscale brings a picture drawn below the window's size up to it.
-enum class ShaderProgramKind { Lit, ShadowDepth, Present, PresentMultisampled, Upscale };
+// Upscale brings a picture drawn below the window's size up to it; Overlay lays a window-sized
+// picture whose colours are weighted by their cover over boxes of the window, and
+// PresentOverlaid and UpscaleOverlaid do what Present and Upscale do with that picture laid over.
+enum class ShaderProgramKind {
+  Lit,
+  ShadowDepth,
+  Present,
+  PresentMultisampled,
+  Upscale,
+  Overlay,
+  PresentOverlaid,
+  UpscaleOverlaid
+};
 
 // What a lit program does beyond colour, sun, lamps and fog; one program for each combination.
 enum LitFeatures : int {

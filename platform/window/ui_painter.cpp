@@ -46,6 +46,20 @@ Color Lighten(Color c, float by) {
   return Color(std::min(c.r + by, 1.0f), std::min(c.g + by, 1.0f), std::min(c.b + by, 1.0f), c.a);
 }
 
+// A camera's picture at `r`, covering what lies beneath it: drawn without blending (a see-through
+// thing in it leaves its alpha below 1), so the screen picture need not be put there. Render
+// targets keep their first row at the bottom.
+void AddCoveringPicture(ImDrawList* list, unsigned id, const UiRect& r, ImU32 tint = IM_COL32_WHITE) {
+  list->AddCallback([](const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }, nullptr);
+  list->AddImage(ImTextureID(intptr_t(id)), ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ImVec2(0, 1),
+                 ImVec2(1, 0), tint);
+  list->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+}
+
+// Opaque boxes smaller than this (in window points each way) are not worth a box of their own in
+// the present's cut-outs.
+constexpr float kSmallestCover = 100;
+
 float SliderValueAt(const UiElement& u, const UiRect& r, Vec2 pointer) {
   float along = r.width > 0 ? std::clamp((pointer.x - r.x) / r.width, 0.0f, 1.0f) : 0.0f;
   return u.minValue + along * (u.maxValue - u.minValue);
@@ -64,16 +78,27 @@ void InterfacePainter::LoadFont() {
   font_ = io.Fonts->AddFontDefault();
 }
 
-void InterfacePainter::DrawElement(const PaintContext& p, Engine& engine, GlRenderer& renderer,
+void InterfacePainter::CoverWith(const UiRect& rect, float rounding) {
+  // Within the rounded corners' reach on one side or the other, the fill covers all.
+  if (rect.width - 2 * rounding < kSmallestCover || rect.height - 2 * rounding < kSmallestCover) return;
+  opaque_.push_back({rect.x + rounding, rect.y, rect.width - 2 * rounding, rect.height});
+  if (rounding > 0) opaque_.push_back({rect.x, rect.y + rounding, rect.width, rect.height - 2 * rounding});
+}
+
+bool InterfacePainter::DrawElement(const PaintContext& p, Engine& engine, GlRenderer& renderer,
                                    const PlacedElement& element, bool hot) {
   const UiElement& ui = *element.object->ui;
   const UiRect& rect = element.rect;
   switch (ui.kind) {
-    case UiKind::Panel: FillRect(p, rect, ui.color, kPanelRounding * p.scale); break;
+    case UiKind::Panel:
+      FillRect(p, rect, ui.color, kPanelRounding * p.scale);
+      if (ui.color.a >= 1) CoverWith(rect, kPanelRounding * p.scale);
+      break;
     case UiKind::Button: {
       const Color base = ui.muted ? Muted(ui.color) : ui.color;
       const Color fill = hot ? Lighten(base, kHoverLighten) : base;
       FillRect(p, rect, fill, kPanelRounding * p.scale);
+      if (fill.a >= 1) CoverWith(rect, kPanelRounding * p.scale);
       // The value in force: a bright frame a player sees at a glance.
       if (ui.selected)
         p.list->AddRect(ImVec2(rect.x, rect.y), ImVec2(rect.x + rect.width, rect.y + rect.height),
@@ -97,44 +122,46 @@ void InterfacePainter::DrawElement(const PaintContext& p, Engine& engine, GlRend
       break;
     }
     case UiKind::Image: {
-      // A texture of the scene's, else the picture a camera draws under that name (the city map).
+      // A texture of the scene's, else the picture a camera draws under that name (the city map),
+      // which covers what lies beneath it unless its tint lets that through.
       Texture* tex = engine.assets().FindTexture(ui.image);
-      unsigned id = tex ? renderer.TextureFor(tex) : renderer.PictureTexture(ui.image);
-      if (id)
+      const unsigned id = tex ? renderer.TextureFor(tex) : renderer.PictureTexture(ui.image);
+      const bool picture = !tex && id;
+      if (picture && ui.color.a >= 1) {
+        AddCoveringPicture(p.list, id, rect, ToImColor(ui.color));
+        CoverWith(rect, 0);
+      } else if (id) {
         p.list->AddImage(ImTextureID(intptr_t(id)), ImVec2(rect.x, rect.y),
                          ImVec2(rect.x + rect.width, rect.y + rect.height), ImVec2(0, 1), ImVec2(1, 0),
                          ToImColor(ui.color));
-      else
+      } else {
         FillRect(p, rect, ui.color);
+      }
       DrawTextCentred(p, rect, ui.text, ui.fontSize, ui.textColor);
-      break;
+      return picture;
     }
   }
+  return false;
 }
 
 void InterfacePainter::DrawPictures(const PaintContext& p, GlRenderer& renderer,
                                     const std::vector<PlacedElement>& placed) {
-  auto picture = [&](const char* name, Vec2 anchor, Vec2 offset, Vec2 size) {
+  auto picture = [&](const char* name, uint64_t key, Vec2 anchor, Vec2 offset, Vec2 size) {
     unsigned id = renderer.PictureTexture(name);
     if (!id) return;
     UiRect r = AnchoredRect(p, anchor, offset, size);
     if (UnderASheet(placed, r)) return;  // a sheet covers it
+    // A camera redraws it: a piece drawn afresh every frame.
+    ImDrawList* list = pieces_.Start(key, true);
     // The frame is a ring around the picture, not a fill beneath it: its pixels are drawn once.
     float frame = kPictureFrame * p.scale, half = frame / 2;
-    p.list->AddRect(ImVec2(r.x - half, r.y - half), ImVec2(r.x + r.width + half, r.y + r.height + half),
-                    ToImColor(kFrameColor), 1.5f * frame, 0, frame);
-    // Render targets keep their first row at the bottom. The picture covers what lies beneath
-    // it: drawn without blending (a see-through thing in it leaves its alpha below 1), so the
-    // screen picture need not be put there.
-    p.list->AddCallback([](const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }, nullptr);
-    p.list->AddImage(ImTextureID(intptr_t(id)), ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ImVec2(0, 1),
-                     ImVec2(1, 0));
-    p.list->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+    list->AddRect(ImVec2(r.x - half, r.y - half), ImVec2(r.x + r.width + half, r.y + r.height + half),
+                  ToImColor(kFrameColor), 1.5f * frame, 0, frame);
+    AddCoveringPicture(list, id, r);
     opaque_.push_back(r);
   };
-  opaque_.clear();
-  picture("mirror", {0.5f, 0}, kMirrorOffset, kMirrorSize);
-  picture("minimap", {0, 0.5f}, kMinimapOffset, kMinimapSize);
+  picture("mirror", InterfacePieces::kMirrorKey, {0.5f, 0}, kMirrorOffset, kMirrorSize);
+  picture("minimap", InterfacePieces::kMinimapKey, {0, 0.5f}, kMinimapOffset, kMinimapSize);
 }
 
 void InterfacePainter::DrawElements(const PaintContext& p, Engine& engine, GlRenderer& renderer,
@@ -145,14 +172,20 @@ void InterfacePainter::DrawElements(const PaintContext& p, Engine& engine, GlRen
   for (size_t i = 0; i < placed.size(); ++i) {
     const PlacedElement& e = placed[i];
     if (covered[i] && e.object->ui->kind != UiKind::Panel) continue;
-    DrawElement(p, engine, renderer, e, hit && hit->object == e.object);
+    PaintContext piece = p;
+    piece.list = pieces_.Start(uint64_t(uintptr_t(e.object)));
+    if (DrawElement(piece, engine, renderer, e, hit && hit->object == e.object)) pieces_.SetLive();
     if (e.object->ui->kind != UiKind::Panel && !e.object->ui->text.empty())
       drawnTexts_.push_back({ObjectRef(e.object->shared_from_this()), e.rect, e.object->ui->text});
   }
   // Labels keep the rectangle, size and colour their component gives them; the outline lets the
   // frame-time display read over a bright sky and a dark street alike.
-  for (const auto& label : engine.gui().labels())
-    DrawOutlinedText(p, ImVec2(label.rect.x, label.rect.y), label.text, float(label.fontSize), label.color);
+  uint64_t key = InterfacePieces::kFirstLabelKey;
+  for (const auto& label : engine.gui().labels()) {
+    PaintContext piece = p;
+    piece.list = pieces_.Start(key++);
+    DrawOutlinedText(piece, ImVec2(label.rect.x, label.rect.y), label.text, float(label.fontSize), label.color);
+  }
 }
 
 void InterfacePainter::ActOnPointer(Engine& engine, const SdlInput& input, const std::vector<PlacedElement>& placed,
@@ -180,7 +213,6 @@ InterfacePainter::Result InterfacePainter::Draw(Engine& engine, GlRenderer& rend
                                                 Vec2 windowSize) {
   Result result;
   PaintContext p;
-  p.list = ImGui::GetBackgroundDrawList();
   p.font = font_ ? font_ : ImGui::GetFont();
   p.scale = UiScale(windowSize);
   p.window = windowSize;
@@ -195,6 +227,8 @@ InterfacePainter::Result InterfacePainter::Draw(Engine& engine, GlRenderer& rend
   AdsSimulation* ads = engine.adsSimulation();
   bool adShowing = ads && ads->CurrentShow().has_value();
   const PlacedElement* hit = adShowing ? nullptr : HitTest(placed, pointer);
+  pieces_.BeginFrame(ImGui::GetIO().DisplaySize);
+  opaque_.clear();
   DrawPictures(p, renderer, placed);
   // The driving controls lie beneath the interface: a panel opened over them (the options) hides
   // them, and a finger on an element is the element's, not the control's.
@@ -205,9 +239,12 @@ InterfacePainter::Result InterfacePainter::Draw(Engine& engine, GlRenderer& rend
     std::vector<Touch> touches;
     for (const Touch& t : input.touches())
       if (!HitTest(placed, t.position)) touches.push_back(t);
-    onControl = controls_.Draw(p, engine, touches, pointer, onScreen_);
+    PaintContext controls = p;
+    controls.list = pieces_.Start(InterfacePieces::kControlsKey);
+    onControl = controls_.Draw(controls, engine, touches, pointer, onScreen_);
   }
   DrawElements(p, engine, renderer, placed, hit);
+  pieces_.Finish(ImGui::GetIO().DisplayFramebufferScale);
   if (!adShowing) ActOnPointer(engine, input, placed, hit);
 
   AdOverlayInput adInput{pointer, input.pointerReleased()};

@@ -10,6 +10,7 @@
 
 #include "platform/core/object_ref.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/window/interface_pieces.h"
 #include "platform/window/on_screen_controls.h"
 #include "platform/window/sdl_input.h"
 
@@ -48,12 +49,19 @@ class InterfacePainter {
     std::string text;
   };
   const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
-  // Where the last frame drew something nothing shows through (the mirror's and map's pictures).
+  // Where the last frame drew something nothing shows through (the camera pictures, opaque
+  // panels and buttons that are not small).
   const std::vector<UiRect>& opaque() const { return opaque_; }
+  // The last frame's interface, in pieces (the ad overlay apart: it is in the interface library's
+  // own foreground list).
+  const InterfacePieces& pieces() const { return pieces_; }
 
  private:
-  void DrawElement(const struct PaintContext& p, Engine& engine, GlRenderer& renderer, const PlacedElement& element,
+  // Draws one element; true when it shows a camera's picture (redrawn without its drawing changing).
+  bool DrawElement(const struct PaintContext& p, Engine& engine, GlRenderer& renderer, const PlacedElement& element,
                    bool hot);
+  // The box nothing shows through of an opaque fill at `rect` with corners of that rounding.
+  void CoverWith(const UiRect& rect, float rounding);
   void DrawPictures(const struct PaintContext& p, GlRenderer& renderer, const std::vector<PlacedElement>& placed);
   // The elements a sheet leaves showing, then the immediate-mode labels.
   void DrawElements(const struct PaintContext& p, Engine& engine, GlRenderer& renderer,
@@ -68,6 +76,7 @@ class InterfacePainter {
   OnScreenOutput onScreen_;
   std::vector<DrawnText> drawnTexts_;
   std::vector<UiRect> opaque_;
+  InterfacePieces pieces_;
 };
 
 }  // namespace ll

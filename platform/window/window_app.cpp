@@ -89,7 +89,8 @@ GameWindow::~GameWindow() {
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
   }
-  renderer_.reset();  // its GL objects go while the context still stands
+  interface_.reset();  // their GL objects go while the context still stands
+  renderer_.reset();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   input_.CloseDevices();
@@ -135,6 +136,7 @@ std::string GameWindow::Open(const WindowOptions& options) {
   ImGui_ImplSDL2_InitForOpenGL(window_, context_);
   ImGui_ImplOpenGL3_Init("#version 330 core");
   imgui_ = true;
+  if (std::string e = interface_->Init(false, &engine_.log()); !e.empty()) return e;
 
   if (options.sound) {
     sound_ = std::make_unique<SoundOutput>();
@@ -181,9 +183,13 @@ bool GameWindow::Step(float seconds) {
   input_.EndFrame();
   ImGui::Render();
   ToDrawablePixels(painter_.opaque(), windowSize, dw, dh, covered_);
-  renderer_->CoverWithInterface(covered_);
-  renderer_->EndFrame();
+  // The interface's pieces, the still ones from the picture kept of them (laid over the screen
+  // picture as it goes into the window, where it can be); then the ad overlay.
+  interface_->Prepare(painter_.pieces(), *ImGui::GetDrawData());
+  renderer_->CoverWithInterface(covered_, interface_->picture(), &interface_->cover());
+  const bool laid = renderer_->EndFrame();
   glViewport(0, 0, dw, dh);
+  interface_->Draw(painter_.pieces(), *ImGui::GetDrawData(), laid);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   renderer_->StageDone("interface");
   if (keepPicture_) ReadWindowPicture(window_, lastPicture_);

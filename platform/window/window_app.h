@@ -14,6 +14,7 @@
 
 #include "platform/window/frame_governor.h"
 #include "platform/window/gl_renderer.h"
+#include "platform/window/interface_layer.h"
 #include "platform/window/sdl_input.h"
 #include "platform/window/ui_painter.h"
 
@@ -87,6 +88,7 @@ class GameWindow {
   bool imgui_ = false;
   bool quit_ = false;
   std::unique_ptr<GlRenderer> renderer_ = std::make_unique<GlRenderer>();
+  std::unique_ptr<InterfaceLayer> interface_ = std::make_unique<InterfaceLayer>();
   SdlInput input_;
   InterfacePainter painter_;
   InterfacePainter::Result lastInterface_;

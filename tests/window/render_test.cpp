@@ -99,6 +99,8 @@ TEST(GlesShaders, TheRendererBuildsInAGles3Context) {
   {
     GlRenderer renderer;
     EXPECT_EQ(renderer.Init(LL_DATA_DIR, &log, true), "");
+    InterfaceLayer interface;
+    EXPECT_EQ(interface.Init(true, &log), "");
   }
   SDL_GL_DeleteContext(ctx);
   SDL_DestroyWindow(w);

@@ -25,13 +25,21 @@ class PresentPass {
   // Whether a multisampled picture can be a texture here (desktop OpenGL).
   bool multisampledTextures() const { return programs_[1] != 0; }
   // Fills the `width` by `height` window from `screen` (null: no camera drew it, only the
-  // interface shows), leaving the `covered` boxes as they are.
-  void Present(const RenderTarget* screen, int width, int height, const std::vector<PixelBox>& covered);
+  // interface shows), leaving the `covered` boxes as they are. With `overlay` (a window-sized
+  // picture, its colours weighted by their cover) and its `overlayBoxes`, lays it over the screen
+  // picture in those boxes on the way where the picture goes through a plain pass; returns whether
+  // it did (else the overlay is still to be laid).
+  bool Present(const RenderTarget* screen, int width, int height, const std::vector<PixelBox>& covered,
+               GLuint overlay = 0, const std::vector<PixelBox>* overlayBoxes = nullptr);
 
  private:
   // Draws `texture` (of that kind) over the framebuffer `fbo` of that size with the program in
   // use (into the window: only outside `covered_`), and leaves the window's framebuffer bound.
   void DrawPicture(GLenum kind, GLuint texture, GLuint fbo, int width, int height);
+  // Draws a plain `picture` into the window with `program` where nothing covers it, and with
+  // `overlaid` (the same with the overlay laid over) in the overlay's boxes.
+  void DrawOverlaid(GLuint picture, GLuint program, GLuint overlaid, int width, int height);
+  void DrawBoxes(const std::vector<PixelBox>& boxes, int height);
   // Where multisampled textures are missing (GLES 3.0): resolves the renderbuffer picture by a
   // blit, straight into the window when it has the window's size (then true), else into its plain
   // picture (false).
@@ -41,6 +49,11 @@ class PresentPass {
   GLint samples_ = -1;
   GLuint upscale_ = 0;  // a smaller screen picture to the window's size, edges kept sharp
   GLint upscaleSize_ = -1;
+  GLuint overlaid_[2] = {0, 0};  // the plain and the upscaling pass with an overlay laid over
+  GLint overlaidSize_ = -1;
+  GLuint overlay_ = 0;
+  const std::vector<PixelBox>* overlayBoxes_ = nullptr;
+  std::vector<PixelBox> cutOut_, under_;  // this frame's boxes, kept between frames
   GLuint emptyVao_ = 0;
   bool directResolve_ = true;  // a multisampled screen picture may resolve straight into the window
   int windowWidth_ = 0, windowHeight_ = 0;
