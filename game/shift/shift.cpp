@@ -41,7 +41,7 @@ bool StandsBeside(const GameObject* vehicle, const GameObject* patient, float re
   if (!vehicle || !patient) return false;
   const auto* controller = vehicle->GetComponent<VehicleController>();
   const float speed =
-      controller && controller->dynamics() ? std::fabs(controller->dynamics()->forwardSpeedKmh()) : 0.0f;
+      controller && controller->dynamics() ? std::fabs(controller->dynamics()->chassis().forwardSpeedKmh()) : 0.0f;
   return FlatDistance(vehicle->position(), patient->position()) <= reach && speed <= kmh;
 }
 

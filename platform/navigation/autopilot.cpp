@@ -50,8 +50,8 @@ void Autopilot::FixedUpdate() {
     plannedCareful_ = careful;
   }
   KeepClearOfRoadUsers(*vehicle);
-  DriveCommand c = follower_.Step(self.position(), self.forward(), self.right(), vehicle->dynamics()->forwardSpeedKmh(),
-                                  engine().time().fixedDeltaTime);
+  DriveCommand c = follower_.Step(self.position(), self.forward(), self.right(),
+                                  vehicle->dynamics()->chassis().forwardSpeedKmh(), engine().time().fixedDeltaTime);
   vehicle->throttleInput = c.throttle;
   vehicle->brakeInput = c.brake;
   vehicle->steerInput = c.steer;

@@ -58,10 +58,10 @@ void VehicleController::Awake() {
                                                 o.position() + rotation * Vec3(0, rideHeight_, 0), rotation);
   if (!engineRunning) dynamics_->StopEngine();
   dynamics_->fuel.useFuelConsumption = useFuelConsumption;
-  physics_->AttachExternalBody(&o, dynamics_->chassis(), this);
+  physics_->AttachExternalBody(&o, &dynamics_->chassis().body(), this);
   SyncHeld();
   // A held body keeps the pose its data gave it, wheels included; a free one is put on its wheels.
-  if (dynamics_->kinematic())
+  if (dynamics_->chassis().kinematic())
     syncedPose_ = o.poseVersion;
   else
     WritePose();
@@ -70,7 +70,7 @@ void VehicleController::Awake() {
 
 void VehicleController::OnDestroy() {
   if (!dynamics_) return;
-  physics_->DetachExternalBody(dynamics_->chassis());
+  physics_->DetachExternalBody(&dynamics_->chassis().body());
   dynamics_.reset();
 }
 
@@ -82,7 +82,7 @@ void VehicleController::FollowForeignMove() {
   if (o.poseVersion == syncedPose_ && !o.teleported) return;
   const Quat rotation = o.rotation();
   const Vec3 centre = o.position() + rotation * Vec3(0, rideHeight_, 0);
-  if (dynamics_->kinematic())
+  if (dynamics_->chassis().kinematic())
     dynamics_->SetPose(centre, rotation);
   else
     dynamics_->Teleport(centre, rotation);
@@ -93,7 +93,7 @@ void VehicleController::FollowForeignMove() {
 void VehicleController::SyncHeld() {
   const GameObject& o = *gameObject();
   const bool held = o.rigidBody && o.rigidBody->kinematic;
-  if (held != dynamics_->kinematic()) dynamics_->SetKinematic(held);
+  if (held != dynamics_->chassis().kinematic()) dynamics_->SetKinematic(held);
 }
 
 void VehicleController::PushFields(const DriveInput& input) {
@@ -122,7 +122,7 @@ void VehicleController::PreStep(const DriveInput& input) {
 }
 
 void VehicleController::FixedUpdate() {
-  if (!dynamics_ || !dynamics_->inWorld()) return;
+  if (!dynamics_ || !dynamics_->chassis().inWorld()) return;
   if (heldByBrakes && throttleInput <= 0) {
     // The footbrake only while rolling forward: pressed at a standstill it would reverse.
     PreStep({.brake = gear >= 0 && speedKmh > kHoldFootbrakeKmh ? 1.0f : 0.0f, .steer = steerInput, .handbrake = true});
@@ -139,8 +139,8 @@ void VehicleController::FixedUpdate() {
 void VehicleController::AfterStep() {
   if (!dynamics_) return;
   FollowForeignMove();
-  if (!dynamics_->kinematic()) WritePose();
-  speedKmh = dynamics_->speedKmh();
+  if (!dynamics_->chassis().kinematic()) WritePose();
+  speedKmh = dynamics_->chassis().speedKmh();
   gear = dynamics_->gear();
   rpm = dynamics_->rpm();
   // Switched off, or not started yet: FixedUpdate will not run, so the pedals are let go here
@@ -157,13 +157,13 @@ void VehicleController::SetInWorld(bool inWorld) {
 
 void VehicleController::WritePose() {
   GameObject& o = *gameObject();
-  const Quat rotation = dynamics_->rotation();
+  const Quat rotation = dynamics_->chassis().rotation();
   o.SetRotation(rotation);
-  o.SetPosition(dynamics_->position() - rotation * Vec3(0, rideHeight_, 0));
+  o.SetPosition(dynamics_->chassis().position() - rotation * Vec3(0, rideHeight_, 0));
   const std::array<const ObjectRef*, kWheelCount> wheels{&wheelFL, &wheelFR, &wheelRL, &wheelRR};
   for (int w = 0; w < kWheelCount; ++w) {
     if (GameObject* wheel = wheels[w]->get()) {
-      const WheelPose pose = dynamics_->wheelPose(w);
+      const WheelPose pose = dynamics_->chassis().wheelPose(w);
       wheel->SetPosition(pose.position);
       if (wheelRotationFromPhysics) wheel->SetRotation(pose.rotation);
     }

@@ -94,13 +94,7 @@ void VehicleDynamics::BurnFuel(float drivePedal, float dt) {
   }
 }
 
-float VehicleDynamics::speedKmh() const { return body_.speedKmh(); }
-float VehicleDynamics::forwardSpeedKmh() const { return body_.forwardSpeedKmh(); }
 float VehicleDynamics::steerAngleDeg() const { return steering_.angle() * 180 / kPi; }
-Vec3 VehicleDynamics::position() const { return body_.position(); }
-Quat VehicleDynamics::rotation() const { return body_.rotation(); }
-WheelPose VehicleDynamics::wheelPose(int wheel) const { return body_.wheelPose(wheel); }
-bool VehicleDynamics::wheelOnGround(int wheel) const { return body_.wheelOnGround(wheel); }
 void VehicleDynamics::SetPose(Vec3 position, Quat rotation) { body_.SetPose(position, rotation); }
 
 void VehicleDynamics::Teleport(Vec3 position, Quat rotation) {

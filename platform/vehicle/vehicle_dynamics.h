@@ -72,22 +72,18 @@ class VehicleDynamics {
   bool SetHandling(int preset);
   const VehicleTuning& tuning() const { return tuning_; }
 
-  // Readouts.
-  // Speed over the ground (in the chassis floor's plane) in any direction, km/h, never negative.
-  float speedKmh() const;
-  // Speed along the vehicle's nose, km/h: negative while going backwards.
-  float forwardSpeedKmh() const;
+  // Readouts of the drive.
   // -1 reverse, 0 neutral (engine without power), 1.. forward gears.
   int gear() const { return gearbox_.gear(); }
   // Engine speed; 0 when it has no power.
   float rpm() const { return powertrain_.rpm(); }
   // The front wheels' steering angle in degrees, positive toward the right.
   float steerAngleDeg() const;
-  // The chassis box centre and rotation.
-  Vec3 position() const;
-  Quat rotation() const;
-  WheelPose wheelPose(int wheel) const;
-  bool wheelOnGround(int wheel) const;
+  // The hull on its wheels, to read where it stands and how fast it goes (position, rotation,
+  // speedKmh, forwardSpeedKmh, wheelPose, wheelOnGround, kinematic, inWorld) and its Bullet body,
+  // so the engine's world knows what object it stands for. It is moved through the operations
+  // below, which keep the gearbox in step.
+  const VehicleChassis& chassis() const { return body_; }
 
   // Moves the vehicle to a new pose at rest: no velocity, no spin, wheels at rest length.
   void Teleport(Vec3 position, Quat rotation);
@@ -95,13 +91,9 @@ class VehicleDynamics {
   // world, pushing what it meets as SetPose moves it, while the wheels do nothing. Turned off, the
   // vehicle drops back to driving from rest.
   void SetKinematic(bool kinematic);
-  bool kinematic() const { return body_.kinematic(); }
   // Takes the vehicle out of its world (false: a hidden vehicle meets nothing) or puts it back
   // (true), keeping its pose and state; it comes back at rest.
   void SetInWorld(bool inWorld);
-  bool inWorld() const { return body_.inWorld(); }
-  // The chassis body, so the engine's world knows what object it stands for.
-  btRigidBody* chassis() const { return &body_.body(); }
 
   // Places the chassis box centre. For a held vehicle this is how it is moved (the world works
   // out its velocity from the motion); a free vehicle keeps its velocity.

@@ -118,7 +118,7 @@ void VehicleInput::FixedUpdate() {
   // Keys swing on from where they left the wheel; a wheel set by someone else is theirs.
   const VehicleDynamics* dynamics = vehicle->dynamics();
   if (!dynamics) return;
-  const KeyWheel wheel{dynamics->tuning(), driving_ ? vehicle->steerInput : 0.0f, dynamics->speedKmh()};
+  const KeyWheel wheel{dynamics->tuning(), driving_ ? vehicle->steerInput : 0.0f, dynamics->chassis().speedKmh()};
   const std::optional<PlayerDrive> drive =
       ReadPlayerDrive(engine().input(), VehicleSettingsOf(engine()), wheel, engine().time().fixedDeltaTime);
   if (!drive && !driving_) return;

@@ -61,11 +61,11 @@ float RestHeight(const VehicleTuning& tuning) {
 
 Quat Heading(float degrees) { return glm::angleAxis(degrees * kPi / 180, Vec3(0, 1, 0)); }
 float HeadingDeg(const VehicleDynamics& v) {
-  const Vec3 f = v.rotation() * Vec3(0, 0, 1);
+  const Vec3 f = v.chassis().rotation() * Vec3(0, 0, 1);
   return std::atan2(f.x, f.z) * 180 / kPi;
 }
 // 1 when level, 0 on its side, negative upside down.
-float Uprightness(const VehicleDynamics& v) { return (v.rotation() * Vec3(0, 1, 0)).y; }
+float Uprightness(const VehicleDynamics& v) { return (v.chassis().rotation() * Vec3(0, 1, 0)).y; }
 float WrapDelta(float d) { return std::remainder(d, 360.0f); }
 
 // A test world with one vehicle, dropped onto its wheels and left to settle.
@@ -90,13 +90,13 @@ struct Rig {
   // Full throttle until the vehicle does `kmh`; false if it never gets there.
   bool DriveUpTo(float kmh, float maxSeconds = 20) {
     bool reached = false;
-    Run(maxSeconds, {.throttle = 1}, [&] { return !(reached = vehicle->forwardSpeedKmh() >= kmh); });
+    Run(maxSeconds, {.throttle = 1}, [&] { return !(reached = vehicle->chassis().forwardSpeedKmh() >= kmh); });
     return reached;
   }
   // Holds about `kmh` with the given steering for `seconds`.
   void Cruise(float kmh, float steer, float seconds, const std::function<void()>& each) {
     for (int i = 0; i < static_cast<int>(seconds / kStep); ++i) {
-      vehicle->SetInput({.throttle = vehicle->forwardSpeedKmh() < kmh ? 1.0f : 0.0f, .steer = steer});
+      vehicle->SetInput({.throttle = vehicle->chassis().forwardSpeedKmh() < kmh ? 1.0f : 0.0f, .steer = steer});
       Step();
       each();
     }
@@ -118,17 +118,17 @@ TEST_P(FleetTest, SettlesLevelOnAllFourWheels) {
   rig.Run(1, {});
   const VehicleDynamics& v = *rig.vehicle;
   EXPECT_GT(Uprightness(v), 0.999f);
-  EXPECT_LT(v.speedKmh(), 0.5f);
-  EXPECT_GT(v.position().y - tuning.halfExtents.y, 0.15f) << "the body rests on its wheels, not the ground";
+  EXPECT_LT(v.chassis().speedKmh(), 0.5f);
+  EXPECT_GT(v.chassis().position().y - tuning.halfExtents.y, 0.15f) << "the body rests on its wheels, not the ground";
   for (int w = 0; w < kWheelCount; ++w) {
     SCOPED_TRACE(w);
-    EXPECT_TRUE(v.wheelOnGround(w));
-    const WheelPose pose = v.wheelPose(w);
+    EXPECT_TRUE(v.chassis().wheelOnGround(w));
+    const WheelPose pose = v.chassis().wheelPose(w);
     EXPECT_NEAR(pose.position.y, tuning.wheelRadius, 0.03f) << "a drawn wheel touches the road";
-    const Vec3 mount = v.position() + v.rotation() * tuning.wheelMounts[w];
+    const Vec3 mount = v.chassis().position() + v.chassis().rotation() * tuning.wheelMounts[w];
     EXPECT_NEAR(pose.position.x, mount.x, 0.01f) << "a wheel hangs under its mount";
     EXPECT_NEAR(pose.position.z, mount.z, 0.01f);
-    EXPECT_GT(std::fabs(glm::dot(pose.rotation * Vec3(1, 0, 0), v.rotation() * Vec3(1, 0, 0))), 0.999f);
+    EXPECT_GT(std::fabs(glm::dot(pose.rotation * Vec3(1, 0, 0), v.chassis().rotation() * Vec3(1, 0, 0))), 0.999f);
   }
 }
 
@@ -137,14 +137,14 @@ TEST_P(FleetTest, FullThrottleFromRestIsQuickStraightAndUpright) {
   constexpr float kHeading = 30;
   Rig rig(Slot(GetParam()), kHeading);
   VehicleDynamics& v = *rig.vehicle;
-  const Vec3 start = v.position();
+  const Vec3 start = v.chassis().position();
   const Vec3 lane = Heading(kHeading) * Vec3(0, 0, 1);
   float timeTo30 = -1, worstDrift = 0, leastUpright = 1, maxRpm = 0;
   int topGear = 0, steps = 0;
   rig.Run(10, {.throttle = 1}, [&] {
     ++steps;
-    if (timeTo30 < 0 && v.speedKmh() > 30) timeTo30 = steps * kStep;
-    const Vec3 moved = v.position() - start;
+    if (timeTo30 < 0 && v.chassis().speedKmh() > 30) timeTo30 = steps * kStep;
+    const Vec3 moved = v.chassis().position() - start;
     worstDrift = std::max(worstDrift,
                           glm::length(glm::vec2(moved.x, moved.z) - glm::vec2(lane.x, lane.z) * glm::dot(moved, lane)));
     leastUpright = std::min(leastUpright, Uprightness(v));
@@ -153,31 +153,31 @@ TEST_P(FleetTest, FullThrottleFromRestIsQuickStraightAndUpright) {
     return true;
   });
   EXPECT_GT(timeTo30, 0) << "never reached 30 km/h in 10 s";
-  EXPECT_GT(v.forwardSpeedKmh(), 30);
+  EXPECT_GT(v.chassis().forwardSpeedKmh(), 30);
   EXPECT_LT(worstDrift, 1.0f);
   EXPECT_GT(leastUpright, 0.95f);
   EXPECT_GE(topGear, 2) << "the automatic box never shifted up";
   EXPECT_LE(maxRpm, v.tuning().maxRpm);
-  EXPECT_GT(glm::dot(v.position() - start, lane), 30) << "went forward along its nose";
+  EXPECT_GT(glm::dot(v.chassis().position() - start, lane), 30) << "went forward along its nose";
 }
 
 TEST_P(FleetTest, FullBrakeFrom50StopsInAShortStraightLine) {
   Rig rig(Slot(GetParam()));
   VehicleDynamics& v = *rig.vehicle;
   ASSERT_TRUE(rig.DriveUpTo(50));
-  const Vec3 start = v.position();
+  const Vec3 start = v.chassis().position();
   bool stopped = false;
   float leastUpright = 1;
   rig.Run(8, {.brake = 1}, [&] {
     leastUpright = std::min(leastUpright, Uprightness(v));
-    return !(stopped = v.speedKmh() < 1);
+    return !(stopped = v.chassis().speedKmh() < 1);
   });
-  ASSERT_TRUE(stopped) << "still doing " << v.speedKmh() << " km/h after 8 s of full brake";
-  const float distance = glm::length(v.position() - start);
+  ASSERT_TRUE(stopped) << "still doing " << v.chassis().speedKmh() << " km/h after 8 s of full brake";
+  const float distance = glm::length(v.chassis().position() - start);
   // 50 km/h stops in about 12 m at 0.8 g; far less means the brake teleports, far more is no brake.
   EXPECT_GT(distance, 6);
   EXPECT_LT(distance, 30);
-  EXPECT_LT(std::fabs(v.position().x - start.x), 0.5f);
+  EXPECT_LT(std::fabs(v.chassis().position().x - start.x), 0.5f);
   EXPECT_GT(leastUpright, 0.95f);
 }
 
@@ -186,7 +186,7 @@ TEST_P(FleetTest, StoppedEngineGivesNoDrive) {
   VehicleDynamics& v = *rig.vehicle;
   v.StopEngine();
   rig.Run(3, {.throttle = 1});
-  EXPECT_LT(v.speedKmh(), 0.5f);
+  EXPECT_LT(v.chassis().speedKmh(), 0.5f);
   EXPECT_EQ(v.gear(), 0);
   EXPECT_EQ(v.rpm(), 0);
 
@@ -194,11 +194,11 @@ TEST_P(FleetTest, StoppedEngineGivesNoDrive) {
   v.StartEngine();
   ASSERT_TRUE(rig.DriveUpTo(40));
   v.StopEngine();
-  float last = v.speedKmh();
+  float last = v.chassis().speedKmh();
   bool gained = false;
   rig.Run(3, {.throttle = 1}, [&] {
-    gained = gained || v.speedKmh() > last + 1e-3f;
-    last = v.speedKmh();
+    gained = gained || v.chassis().speedKmh() > last + 1e-3f;
+    last = v.chassis().speedKmh();
     return true;
   });
   EXPECT_FALSE(gained);
@@ -220,32 +220,32 @@ TEST_P(FleetTest, SteadyTurnAt40TurnsTheWayOfTheStickAndStaysUpright) {
     // Positive steer turns right (toward +x), which raises the heading.
     EXPECT_GT(turned * steer, 60) << "turned " << turned << " degrees";
     EXPECT_GT(leastUpright, 0.9f);
-    EXPECT_GT(v.speedKmh(), 20) << "the turn should not scrub off all speed";
+    EXPECT_GT(v.chassis().speedKmh(), 20) << "the turn should not scrub off all speed";
   }
 }
 
 TEST_P(FleetTest, BrakePressedAtAStandstillReversesGentlyAndThrottleDrivesOnAgain) {
   Rig rig(Slot(GetParam()));
   VehicleDynamics& v = *rig.vehicle;
-  const float startZ = v.position().z;
+  const float startZ = v.chassis().position().z;
   float fastest = 0;
   rig.Run(1.5f, {.brake = 1}, [&] {
-    fastest = std::min(fastest, v.forwardSpeedKmh());
+    fastest = std::min(fastest, v.chassis().forwardSpeedKmh());
     return true;
   });
   EXPECT_EQ(v.gear(), -1);
-  EXPECT_LT(v.position().z, startZ - 0.3f);
+  EXPECT_LT(v.chassis().position().z, startZ - 0.3f);
   EXPECT_GE(fastest, -10) << "backing up starts gently";
   EXPECT_GT(v.rpm(), v.tuning().idleRpm);
 
   // Held on, reversing reaches its own top speed, well below forward speeds.
   rig.Run(12, {.brake = 1});
-  EXPECT_GT(v.forwardSpeedKmh(), -v.tuning().maxReverseKmh - 3);
-  EXPECT_LT(v.forwardSpeedKmh(), -v.tuning().maxReverseKmh * 0.8f);
+  EXPECT_GT(v.chassis().forwardSpeedKmh(), -v.tuning().maxReverseKmh - 3);
+  EXPECT_LT(v.chassis().forwardSpeedKmh(), -v.tuning().maxReverseKmh * 0.8f);
 
   // The throttle first brakes the reversing vehicle, then takes it forward.
   bool forward = false;
-  rig.Run(6, {.throttle = 1}, [&] { return !(forward = v.forwardSpeedKmh() > 3); });
+  rig.Run(6, {.throttle = 1}, [&] { return !(forward = v.chassis().forwardSpeedKmh() > 3); });
   EXPECT_TRUE(forward);
   EXPECT_GE(v.gear(), 1);
 }
@@ -255,28 +255,28 @@ TEST_P(FleetTest, ABrakeThatStopsTheVehicleHoldsItForAsLongAsItStaysDown) {
   VehicleDynamics& v = *rig.vehicle;
   ASSERT_TRUE(rig.DriveUpTo(17));
   rig.Run(1, {.brake = 1});
-  ASSERT_LT(v.speedKmh(), 1) << "a second of full brake should stop it from 17 km/h";
-  const Vec3 stoppedAt = v.position();
+  ASSERT_LT(v.chassis().speedKmh(), 1) << "a second of full brake should stop it from 17 km/h";
+  const Vec3 stoppedAt = v.chassis().position();
   rig.Run(8, {.brake = 1});
   EXPECT_GE(v.gear(), 1) << "held on, the brake never turns into reverse";
-  EXPECT_LT(glm::length(v.position() - stoppedAt), 0.2f);
+  EXPECT_LT(glm::length(v.chassis().position() - stoppedAt), 0.2f);
   rig.Run(3, {});
-  EXPECT_LT(glm::length(v.position() - stoppedAt), 0.2f) << "let go, the vehicle stays where it stopped";
+  EXPECT_LT(glm::length(v.chassis().position() - stoppedAt), 0.2f) << "let go, the vehicle stays where it stopped";
 
   // Let up and pressed anew at the standstill, the brake reverses.
   rig.Run(1.5f, {.brake = 1});
   EXPECT_EQ(v.gear(), -1);
-  EXPECT_LT(v.forwardSpeedKmh(), -1);
+  EXPECT_LT(v.chassis().forwardSpeedKmh(), -1);
 
   // The throttle brakes the vehicle rolling backwards before it takes it forward, in reverse
   // gear or not.
   rig.Run(0.2f, {});
-  const float rolling = v.forwardSpeedKmh();
+  const float rolling = v.chassis().forwardSpeedKmh();
   float least = rolling;
   bool forward = false;
   rig.Run(6, {.throttle = 1}, [&] {
-    least = std::min(least, v.forwardSpeedKmh());
-    return !(forward = v.forwardSpeedKmh() > 3);
+    least = std::min(least, v.chassis().forwardSpeedKmh());
+    return !(forward = v.chassis().forwardSpeedKmh() > 3);
   });
   EXPECT_TRUE(forward);
   EXPECT_GE(least, rolling - 0.5f) << "the throttle never pushed it faster backwards";
@@ -291,10 +291,10 @@ TEST_P(FleetTest, CoastingInGearSlowsTheVehicleToRest) {
   float time = 0;
   rig.Run(20, {}, [&] {
     time += kStep;
-    if (v.forwardSpeedKmh() < 50 - 10 * float(crossed.size())) crossed.push_back(time);
+    if (v.chassis().forwardSpeedKmh() < 50 - 10 * float(crossed.size())) crossed.push_back(time);
     return crossed.size() < 3;
   });
-  ASSERT_EQ(crossed.size(), 3u) << "still doing " << v.speedKmh() << " km/h after 20 s";
+  ASSERT_EQ(crossed.size(), 3u) << "still doing " << v.chassis().speedKmh() << " km/h after 20 s";
   for (size_t i = 1; i < crossed.size(); ++i) {
     const float rate = 10 / 3.6f / (crossed[i] - crossed[i - 1]);
     EXPECT_GT(rate, 0.8f) << "m/s^2 below " << 60 - 10 * int(i) << " km/h";
@@ -304,8 +304,8 @@ TEST_P(FleetTest, CoastingInGearSlowsTheVehicleToRest) {
   // From 30 km/h on a level road it comes to rest within 15 s, without the brake.
   ASSERT_TRUE(rig.DriveUpTo(30));
   bool rested = false;
-  rig.Run(15, {}, [&] { return !(rested = v.speedKmh() < 0.1f); });
-  EXPECT_TRUE(rested) << "still doing " << v.speedKmh() << " km/h";
+  rig.Run(15, {}, [&] { return !(rested = v.chassis().speedKmh() < 0.1f); });
+  EXPECT_TRUE(rested) << "still doing " << v.chassis().speedKmh() << " km/h";
 }
 
 // --- Kerbs, walls and posts ------------------------------------------------------------------
@@ -318,7 +318,7 @@ TEST_P(FleetTest, ClimbsAKerbFromRest) {
   constexpr float kKerb = 0.15f, kDeep = 10;
   btBoxShape kerb(btVector3(10, kKerb / 2, kDeep / 2));
   rig.world.AddObstacle(kerb, kKerb, 0, t.wheelMounts[kFrontLeft].z + t.wheelRadius + 0.1f + kDeep / 2);
-  auto up = [&](int wheel) { return v.wheelPose(wheel).position.y > kKerb + t.wheelRadius - 0.05f; };
+  auto up = [&](int wheel) { return v.chassis().wheelPose(wheel).position.y > kKerb + t.wheelRadius - 0.05f; };
   float frontUp = -1, allUp = -1, time = 0;
   rig.Run(5, {.throttle = 1}, [&] {
     time += kStep;
@@ -338,17 +338,17 @@ TEST_P(FleetTest, ALedgeAboveTheBodysFloorLiftsTheNoseRatherThanHoldingIt) {
   const VehicleTuning& t = v.tuning();
   // A ledge 10 cm higher than the underside of the body at rest, 1 m ahead of the nose: the lower
   // front edge meets its corner, and being cut away, rides up onto it.
-  const float floor = v.position().y - t.halfExtents.y;
+  const float floor = v.chassis().position().y - t.halfExtents.y;
   const float ledge = floor + 0.1f, deep = 10;
   btBoxShape step(btVector3(10, ledge / 2, deep / 2));
   rig.world.AddObstacle(step, ledge, 0, t.halfExtents.z + 1 + deep / 2);
   float frontUp = -1, time = 0;
   rig.Run(6, {.throttle = 1}, [&] {
     time += kStep;
-    if (v.wheelPose(kFrontLeft).position.y > ledge + t.wheelRadius - 0.1f) frontUp = time;
+    if (v.chassis().wheelPose(kFrontLeft).position.y > ledge + t.wheelRadius - 0.1f) frontUp = time;
     return frontUp < 0;
   });
-  EXPECT_GT(frontUp, 0) << "the front wheels never got up the ledge; speed " << v.speedKmh();
+  EXPECT_GT(frontUp, 0) << "the front wheels never got up the ledge; speed " << v.chassis().speedKmh();
 }
 
 TEST_P(FleetTest, ThrottleAgainstAWallRevsTheEngineAndTheBrakeBacksAway) {
@@ -358,12 +358,12 @@ TEST_P(FleetTest, ThrottleAgainstAWallRevsTheEngineAndTheBrakeBacksAway) {
   btBoxShape wall(btVector3(10, 2, 0.5f));
   rig.world.AddObstacle(wall, 4, 0, t.halfExtents.z + 0.5f + 0.5f);
   rig.Run(4, {.throttle = 1});
-  EXPECT_LT(v.speedKmh(), 1) << "the wall holds it";
+  EXPECT_LT(v.chassis().speedKmh(), 1) << "the wall holds it";
   EXPECT_GT(v.rpm(), (t.idleRpm + t.launchRpm) / 2) << "the clutch slips and the engine runs up";
   EXPECT_LE(v.rpm(), t.maxRpm);
   rig.Run(2, {.brake = 1});
   EXPECT_EQ(v.gear(), -1);
-  EXPECT_LT(v.forwardSpeedKmh(), -1);
+  EXPECT_LT(v.chassis().forwardSpeedKmh(), -1);
 }
 
 TEST_P(FleetTest, APostAheadOfACornerPushesTheNoseAsideAndTheVehicleGoesOnPastIt) {
@@ -377,7 +377,7 @@ TEST_P(FleetTest, APostAheadOfACornerPushesTheNoseAsideAndTheVehicleGoesOnPastIt
   rig.world.AddObstacle(post, kHeight, at.x, at.z);
   // Creeping on at about 8 km/h, no steering.
   rig.Cruise(8, 0, 8, [] {});
-  EXPECT_GT(v.position().z - t.halfExtents.z, at.z) << "stuck at the post";
+  EXPECT_GT(v.chassis().position().z - t.halfExtents.z, at.z) << "stuck at the post";
   EXPECT_GT(Uprightness(v), 0.95f);
 }
 
@@ -387,13 +387,13 @@ TEST_P(FleetTest, HandbrakeStopsTheVehicleFrom20WithinAFewMetresEitherWay) {
     Rig rig(Slot(GetParam()));
     VehicleDynamics& v = *rig.vehicle;
     // Set rolling at the speed along its nose, throttle held as a careless driver would.
-    v.chassis()->setLinearVelocity(btVector3(0, 0, kmh / 3.6f));
-    const Vec3 start = v.position();
+    v.chassis().body().setLinearVelocity(btVector3(0, 0, kmh / 3.6f));
+    const Vec3 start = v.chassis().position();
     bool stopped = false;
     rig.Run(5, {.throttle = kmh > 0 ? 1.0f : 0.0f, .brake = kmh < 0 ? 1.0f : 0.0f, .handbrake = true},
-            [&] { return !(stopped = v.speedKmh() < 1); });
-    EXPECT_TRUE(stopped) << "still doing " << v.speedKmh() << " km/h";
-    EXPECT_LT(glm::length(v.position() - start), 6);
+            [&] { return !(stopped = v.chassis().speedKmh() < 1); });
+    EXPECT_TRUE(stopped) << "still doing " << v.chassis().speedKmh() << " km/h";
+    EXPECT_LT(glm::length(v.chassis().position() - start), 6);
     EXPECT_GT(Uprightness(v), 0.95f);
   }
 }
@@ -416,11 +416,11 @@ TEST_P(FleetTest, BurnsFuelDownToEmptyAndThenCoasts) {
   EXPECT_FALSE(v.enginePowered());
   EXPECT_TRUE(v.engineRunning()) << "the ignition is the driver's; an empty tank only starves it";
 
-  float speed = v.speedKmh();
+  float speed = v.chassis().speedKmh();
   bool gained = false;
   rig.Run(3, {.throttle = 1}, [&] {
-    gained = gained || v.speedKmh() > speed + 1e-3f;
-    speed = v.speedKmh();
+    gained = gained || v.chassis().speedKmh() > speed + 1e-3f;
+    speed = v.chassis().speedKmh();
     return true;
   });
   EXPECT_FALSE(gained);
@@ -478,7 +478,7 @@ float TimeTo30(VehicleTuning tuning, int preset) {
   EXPECT_TRUE(ApplyHandling(tuning, preset));
   Rig rig(tuning);
   int steps = 0;
-  rig.Run(15, {.throttle = 1}, [&] { return ++steps, rig.vehicle->speedKmh() < 30; });
+  rig.Run(15, {.throttle = 1}, [&] { return ++steps, rig.vehicle->chassis().speedKmh() < 30; });
   return steps * kStep;
 }
 
@@ -492,8 +492,9 @@ float WorstSlipDeg(VehicleDynamics& v, Rig& rig) {
   EXPECT_TRUE(rig.DriveUpTo(60));
   float worst = 0;
   rig.Run(3, {.throttle = 1, .steer = 1}, [&] {
-    if (v.speedKmh() > 10) {
-      const float slip = std::acos(std::clamp(v.forwardSpeedKmh() / v.speedKmh(), -1.0f, 1.0f)) * 180 / kPi;
+    if (v.chassis().speedKmh() > 10) {
+      const float slip =
+          std::acos(std::clamp(v.chassis().forwardSpeedKmh() / v.chassis().speedKmh(), -1.0f, 1.0f)) * 180 / kPi;
       worst = std::max(worst, slip);
     }
     return true;
@@ -528,8 +529,8 @@ TEST(SteeringTest, WheelsSwingAtALimitedRateToALockThatNarrowsWithSpeed) {
   EXPECT_NEAR(v.steerAngleDeg(), tuning.maxSteerDeg, 0.5f);
 
   // The wheels drawn turn with the steering.
-  const Vec3 wheelNose = v.wheelPose(kFrontLeft).rotation * Vec3(1, 0, 0);
-  const Vec3 bodySide = v.rotation() * Vec3(1, 0, 0);
+  const Vec3 wheelNose = v.chassis().wheelPose(kFrontLeft).rotation * Vec3(1, 0, 0);
+  const Vec3 bodySide = v.chassis().rotation() * Vec3(1, 0, 0);
   EXPECT_NEAR(std::acos(glm::dot(wheelNose, bodySide)) * 180 / kPi, tuning.maxSteerDeg, 1);
 
   ASSERT_TRUE(rig.DriveUpTo(80));
@@ -616,15 +617,15 @@ TEST(PlacementTest, TeleportPlacesTheVehicleAtRest) {
   rig.Run(0.5f, {.throttle = 1, .steer = 1});
   const Vec3 target(120, RestHeight(v.tuning()) + 0.05f, -40);
   v.Teleport(target, Heading(90));
-  EXPECT_EQ(v.speedKmh(), 0);
-  EXPECT_NEAR(glm::length(v.position() - target), 0, 1e-4f);
-  EXPECT_NEAR(std::fabs(glm::dot(v.rotation(), Heading(90))), 1, 1e-5f);
+  EXPECT_EQ(v.chassis().speedKmh(), 0);
+  EXPECT_NEAR(glm::length(v.chassis().position() - target), 0, 1e-4f);
+  EXPECT_NEAR(std::fabs(glm::dot(v.chassis().rotation(), Heading(90))), 1, 1e-5f);
   EXPECT_LE(v.gear(), 1) << "sets off in first gear";
 
   rig.Run(2, {});
-  EXPECT_LT(v.speedKmh(), 0.5f);
-  EXPECT_NEAR(v.position().x, target.x, 0.1f);
-  EXPECT_NEAR(v.position().z, target.z, 0.1f);
+  EXPECT_LT(v.chassis().speedKmh(), 0.5f);
+  EXPECT_NEAR(v.chassis().position().x, target.x, 0.1f);
+  EXPECT_NEAR(v.chassis().position().z, target.z, 0.1f);
   EXPECT_NEAR(WrapDelta(HeadingDeg(v) - 90), 0, 0.5f);
 }
 
@@ -639,8 +640,8 @@ TEST(PlacementTest, HeldVehicleStaysPutInTheWorldAndDrivesAgainWhenLetGo) {
   v.SetPose(lifted, Heading(45));
   rig.Run(2, {.throttle = 1});
   EXPECT_EQ(world.getNumCollisionObjects(), objects) << "a held vehicle is still in the world";
-  EXPECT_NEAR(glm::length(v.position() - lifted), 0, 1e-4f) << "neither gravity nor the engine moves it";
-  for (int w = 0; w < kWheelCount; ++w) EXPECT_FALSE(v.wheelOnGround(w));
+  EXPECT_NEAR(glm::length(v.chassis().position() - lifted), 0, 1e-4f) << "neither gravity nor the engine moves it";
+  for (int w = 0; w < kWheelCount; ++w) EXPECT_FALSE(v.chassis().wheelOnGround(w));
   btCollisionWorld::ClosestRayResultCallback ray(btVector3(5, 20, 5), btVector3(5, -1, 5));
   world.rayTest(btVector3(5, 20, 5), btVector3(5, -1, 5), ray);
   ASSERT_TRUE(ray.hasHit());
@@ -668,10 +669,10 @@ TEST(PlacementTest, HeldVehicleStaysPutInTheWorldAndDrivesAgainWhenLetGo) {
   world.removeRigidBody(&crate);
 
   v.SetKinematic(false);
-  EXPECT_FALSE(v.kinematic());
+  EXPECT_FALSE(v.chassis().kinematic());
   rig.Run(2, {});
   EXPECT_GT(Uprightness(v), 0.99f);
-  for (int w = 0; w < kWheelCount; ++w) EXPECT_TRUE(v.wheelOnGround(w));
+  for (int w = 0; w < kWheelCount; ++w) EXPECT_TRUE(v.chassis().wheelOnGround(w));
   EXPECT_TRUE(rig.DriveUpTo(20, 10));
 }
 

@@ -94,7 +94,7 @@ class KeySteeringTest : public DrivingSceneTest, public ::testing::WithParamInte
   }
   // Between where the nose points and where the vehicle goes, degrees: a skid's angle.
   float SlipDeg() const {
-    const btVector3 v = controller_->dynamics()->chassis()->getLinearVelocity();
+    const btVector3 v = controller_->dynamics()->chassis().body().getLinearVelocity();
     const Vec3 nose = vehicle_->rotation() * Vec3(0, 0, 1);
     const float along = float(v.x()) * nose.x + float(v.z()) * nose.z;
     const float across = float(v.x()) * nose.z - float(v.z()) * nose.x;
@@ -102,7 +102,7 @@ class KeySteeringTest : public DrivingSceneTest, public ::testing::WithParamInte
   }
   bool AnyWheelOnASidewalk() const {
     for (int w = 0; w < kWheelCount; ++w) {
-      const Vec3 at = controller_->dynamics()->wheelPose(w).position;
+      const Vec3 at = controller_->dynamics()->chassis().wheelPose(w).position;
       if (std::fabs(at.x) > kRoadHalf && std::fabs(at.z) > kRoadHalf) return true;
     }
     return false;

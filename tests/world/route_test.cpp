@@ -183,7 +183,7 @@ struct Drive {
     vehicle->PreStep(kStep);
     world.stepSimulation(kStep, 0);
   }
-  Vec3 Ground() const { return vehicle->position() - vehicle->rotation() * Vec3(0, rideHeight, 0); }
+  Vec3 Ground() const { return vehicle->chassis().position() - vehicle->chassis().rotation() * Vec3(0, rideHeight, 0); }
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -210,7 +210,7 @@ Trip DriveTo(Drive& d, const RoadGraph& g, const Vec3& goal, float limitSeconds)
   Trip trip;
   Vec3 start = d.Ground();
   RouteFollower follower({}, SteeringOf(d.tuning));
-  std::vector<RoutePoint> route = g.Route(start, d.vehicle->rotation() * Vec3(0, 0, 1), goal);
+  std::vector<RoutePoint> route = g.Route(start, d.vehicle->chassis().rotation() * Vec3(0, 0, 1), goal);
   follower.SetRoute(route);
   struct Turn {
     Vec3 at;
@@ -225,11 +225,12 @@ Trip DriveTo(Drive& d, const RoadGraph& g, const Vec3& goal, float limitSeconds)
   }
   while (trip.seconds < limitSeconds) {
     Vec3 p = d.Ground();
-    DriveCommand c = follower.Step(p, d.vehicle->rotation() * Vec3(0, 0, 1), d.vehicle->rotation() * Vec3(1, 0, 0),
-                                   d.vehicle->forwardSpeedKmh(), kStep);
+    DriveCommand c =
+        follower.Step(p, d.vehicle->chassis().rotation() * Vec3(0, 0, 1),
+                      d.vehicle->chassis().rotation() * Vec3(1, 0, 0), d.vehicle->chassis().forwardSpeedKmh(), kStep);
     d.StepOnce(c);
     trip.seconds += kStep;
-    float kmh = d.vehicle->speedKmh();
+    float kmh = d.vehicle->chassis().speedKmh();
     trip.topKmh = std::max(trip.topKmh, kmh);
     if (FlatDistance(p, start) > 25 && FlatDistance(p, goal) > 25)
       trip.worstOffRoad = std::max(trip.worstOffRoad, OffRoad(p));
@@ -366,16 +367,16 @@ TEST(RouteFollowerTest, BacksOutOfABayAcrossTheRoadOntoItsMiddle) {
   RoadGraph g = Grid();
   const Vec3 bay(-9, 0, -28.6f);
   Drive d(1, bay, -110);  // nose in, facing west, a little south of it as it came in on a slant
-  const Vec3 forward = d.vehicle->rotation() * Vec3(0, 0, 1);
+  const Vec3 forward = d.vehicle->chassis().rotation() * Vec3(0, 0, 1);
   RouteFollower follower({}, SteeringOf(d.tuning));
   follower.SetRoute(g.RouteForVehicle(bay, forward, Vec3(2.5f, 0, 40)));
   bool reversed = false;
   for (float t = 0; t < 20; t += kStep) {
-    const float kmh = d.vehicle->forwardSpeedKmh();
+    const float kmh = d.vehicle->chassis().forwardSpeedKmh();
     reversed = reversed || kmh < -2;
     if (reversed && kmh > 0.5f) break;  // backed out: driving forward now
-    d.StepOnce(follower.Step(d.Ground(), d.vehicle->rotation() * Vec3(0, 0, 1), d.vehicle->rotation() * Vec3(1, 0, 0),
-                             kmh, kStep));
+    d.StepOnce(follower.Step(d.Ground(), d.vehicle->chassis().rotation() * Vec3(0, 0, 1),
+                             d.vehicle->chassis().rotation() * Vec3(1, 0, 0), kmh, kStep));
   }
   ASSERT_TRUE(reversed);
   EXPECT_GT(d.Ground().x, -0.5f) << "backed out to x " << d.Ground().x;
