@@ -4,6 +4,7 @@
 #include "game/shift/call_table.h"
 #include "game/shift/shift.h"
 #include "game/shift/shift_bay.h"
+#include "game/shift/shift_dump.h"
 #include "game/shift/shift_starter.h"
 #include "game/shift/shift_verbs.h"
 
@@ -15,6 +16,7 @@ void RegisterShiftTypes(Registry& registry) {
   ShiftStarter::Register(registry);
   RegisterCallTable(registry);
   AddShiftVerbs(registry);
+  AddShiftDump(registry);
 }
 
 }  // namespace ll

@@ -8,7 +8,6 @@
 
 #include "game/missions/patient_condition.h"
 #include "game/missions/pickjob.h"
-#include "game/shift/shift_dump.h"
 #include "game/shift/shift_request.h"
 #include "game/state/wallet/cash.h"
 #include "platform/core/registry.h"
@@ -249,7 +248,6 @@ void Shift::Register(Registry& registry) {
       .Op("LoadPatient", &Shift::LoadPatient)
       .Op("CloseSummary", &Shift::CloseSummary)
       .Op("ArriveAtBay", &Shift::ArriveAtBay);
-  AddShiftDump(registry);
 }
 
 }  // namespace ll
