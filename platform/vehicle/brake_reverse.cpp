@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/vehicle/drive_input.h"
 #include "platform/vehicle/drive_units.h"
-#include "platform/vehicle/vehicle_dynamics.h"
 
 namespace ll {
 

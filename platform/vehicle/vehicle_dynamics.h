@@ -11,6 +11,7 @@
 
 #include "platform/core/math.h"
 #include "platform/vehicle/brake_reverse.h"
+#include "platform/vehicle/drive_input.h"
 #include "platform/vehicle/powertrain.h"
 #include "platform/vehicle/steering_rack.h"
 #include "platform/vehicle/vehicle_chassis.h"
@@ -21,15 +22,6 @@ class btDiscreteDynamicsWorld;
 class btRigidBody;
 
 namespace ll {
-
-// What the driver asks for. SetInput clamps every value to its range; anything not a number
-// counts as released.
-struct DriveInput {
-  float throttle = 0;      // 0..1
-  float brake = 0;         // 0..1; pressed anew at a standstill it drives in reverse
-  float steer = 0;         // -1..1; positive turns toward the vehicle's right (+x)
-  bool handbrake = false;  // locks the rear wheels
-};
 
 // The tank. The game may write any level (a refuel adds far more than fits); PreStep brings it
 // back into 0..capacity before every step.

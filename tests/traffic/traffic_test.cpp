@@ -309,9 +309,10 @@ TEST_F(TrafficTest, OnlyCarsNearWhatThePhysicsMovesKeepTheirBodiesInTheWorld) {
     const float distance = glm::length(car->gameObject()->position() - vehicle_->position());
     // The player's vehicle is the one body the physics moves here (no car has been knocked); its
     // body's centre is not quite its object's position, so a car right at the reach is not judged.
-    if (std::fabs(distance - traffic().tuning().bodyReach) > 2)
+    if (std::fabs(distance - traffic().tuning().bodyReach) > 2) {
       EXPECT_EQ(car->body->parked(), distance >= traffic().tuning().bodyReach)
           << car->gameObject()->name << " at " << distance;
+    }
     parked += car->body->parked();
     near += !car->body->parked();
   }

@@ -176,8 +176,9 @@ class KeySteeringTest : public DrivingSceneTest, public ::testing::WithParamInte
 
 TEST_P(KeySteeringTest, EveryHoldInTheWindowEndsInTheCrossingStreetsLanes) {
   for (const Corner& c : kCorners) {
-    if (c.kmh <= kTownSpeedKmh)
+    if (c.kmh <= kTownSpeedKmh) {
       ASSERT_GE(c.holdTo - c.holdFrom, kTownWindowSeconds - 1e-4f) << "a window at least 0.8 s wide";
+    }
     const int samples = int(std::lround((c.holdTo - c.holdFrom) / kSampleSeconds));
     for (int i = 0; i <= samples; ++i) {
       const float hold = c.holdFrom + float(i) * kSampleSeconds;
