@@ -3,27 +3,14 @@
 #pragma once
 
 #include <memory>
-#include <stdexcept>
 #include <string>
+
+#include "platform/core/scene_sources.h"
 
 namespace ll {
 
 class Scene;
 class Engine;
-class Registry;
-class AssetLibrary;
-struct Config;
-
-struct SceneLoadError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-struct SceneSources {
-  const Registry& registry;
-  AssetLibrary& assets;
-  const Config& config;
-  std::string dataDir;  // folder that scene files and includes are relative to
-};
 
 // Reads `file` (relative to dataDir) into a new scene of that build index; its objects are
 // built and wired but not yet woken (Scene::FinishLoad does that). Throws SceneLoadError.

@@ -2,9 +2,9 @@
 // by the engine's asset library) and tables of rows (kept with the scene).
 #pragma once
 
-#include "platform/core/scene_loader.h"
 #include "platform/core/scene_loader_files.h"
 #include "platform/core/scene_loader_repeat.h"
+#include "platform/core/scene_sources.h"
 
 namespace ll::scene_load {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/registry.h"
-#include "platform/core/scene_loader.h"
 #include "platform/core/scene_loader_place.h"
+#include "platform/core/scene_sources.h"
 
 namespace ll::scene_load {
 

@@ -1,7 +1,7 @@
 // The load fault's message and the object path as messages show it.
 #include "platform/core/scene_loader_place.h"
 
-#include "platform/core/scene_loader.h"
+#include "platform/core/scene_sources.h"
 
 namespace ll::scene_load {
 
