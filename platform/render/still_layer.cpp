@@ -44,26 +44,26 @@ void StillLayer::Plan(int width, int height, const std::vector<LayerPiece>& piec
 
 void StillLayer::ChooseStill(const std::vector<LayerPiece>& pieces) {
   // Pieces gone since the last frame are forgotten; the others count the frames they drew the same.
-  std::vector<Seen> last;
-  last.swap(seen_);
+  lastSeen_.swap(seen_);
+  seen_.clear();
   seen_.reserve(pieces.size());
   for (const LayerPiece& p : pieces) {
-    auto it = std::find_if(last.begin(), last.end(), [&](const Seen& s) { return s.key == p.key; });
-    const bool same = it != last.end() && it->hash == p.hash && it->bounds == p.bounds;
+    auto it = std::find_if(lastSeen_.begin(), lastSeen_.end(), [&](const Seen& s) { return s.key == p.key; });
+    const bool same = it != lastSeen_.end() && it->hash == p.hash && it->bounds == p.bounds;
     seen_.push_back({p.key, p.hash, p.bounds, same ? std::min(it->sameFrames + 1, kStillFrames) : 0});
   }
   // A piece drawn over a live one is live too: the kept picture lies beneath everything live.
   still_.assign(pieces.size(), false);
   next_.clear();
-  std::vector<PixelBox> live;
+  live_.clear();
   for (size_t i = 0; i < pieces.size(); ++i) {
     const LayerPiece& p = pieces[i];
     if (p.bounds.width <= 0 || p.bounds.height <= 0) continue;  // draws nothing
     bool still = !p.live && seen_[i].sameFrames >= kStillFrames;
-    if (still && std::any_of(live.begin(), live.end(), [&](const PixelBox& b) { return BoxesMeet(b, p.bounds); }))
+    if (still && std::any_of(live_.begin(), live_.end(), [&](const PixelBox& b) { return BoxesMeet(b, p.bounds); }))
       still = false;
     if (!still) {
-      live.push_back(p.bounds);
+      live_.push_back(p.bounds);
       continue;
     }
     still_[i] = true;
@@ -77,7 +77,7 @@ void StillLayer::FindChanges(int width, int height) {
   // The pieces kept as they are must stay in the same order; else the whole picture is drawn again.
   size_t at = 0;
   bool inOrder = true;
-  std::vector<bool> stays(next_.size(), false);
+  stays_.assign(next_.size(), false);
   for (const LayerPiece& k : kept_) {
     auto it = std::find_if(next_.begin(), next_.end(), [&](const LayerPiece& n) { return SameDrawing(k, n); });
     if (it == next_.end()) {
@@ -87,16 +87,15 @@ void StillLayer::FindChanges(int width, int height) {
     const size_t i = size_t(it - next_.begin());
     if (i < at) inOrder = false;
     at = i;
-    stays[i] = true;
+    stays_[i] = true;
   }
   for (size_t i = 0; i < next_.size(); ++i)
-    if (!stays[i]) redraw_.push_back(next_[i].bounds);
+    if (!stays_[i]) redraw_.push_back(next_[i].bounds);
   if (!inOrder) redraw_.assign(1, PixelBox{0, 0, width, height});
   JoinOverlapping(redraw_);
-  std::vector<PixelBox> boxes;
-  boxes.reserve(next_.size());
-  for (const LayerPiece& p : next_) boxes.push_back(p.bounds);
-  BoxesCovering(width, height, boxes, cover_);
+  stillBoxes_.clear();
+  for (const LayerPiece& p : next_) stillBoxes_.push_back(p.bounds);
+  BoxesCovering(width, height, stillBoxes_, cover_);
   kept_ = next_;
 }
 

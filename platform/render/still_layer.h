@@ -54,6 +54,11 @@ class StillLayer {
   std::vector<LayerPiece> next_;  // this frame's still pieces
   std::vector<bool> still_;
   std::vector<PixelBox> redraw_, cover_;
+  // Kept from frame to frame so that planning a frame allocates nothing once the interface has
+  // been seen: the last frame's pieces, the live boxes, the kept pieces that stay, the still boxes.
+  std::vector<Seen> lastSeen_;
+  std::vector<PixelBox> live_, stillBoxes_;
+  std::vector<bool> stays_;
 };
 
 }  // namespace ll

@@ -70,7 +70,9 @@ TEST_P(FinishPanelTest, TitleAndLongestRatingStayInsideTheirRectangles) {
         TextPixels(float(engine_->scene()->FindByName("FinishRating" + n)->ui->fontSize),
                    UiScale({float(windowWidth_), float(windowHeight_)})),
         FLT_MAX, 0, "5 of 5 stars");
-    if (windowWidth_ == int(kReferenceWidth)) EXPECT_GE(stars.y, 2 * line.y) << "the stars of job " << n;
+    if (windowWidth_ == int(kReferenceWidth)) {
+      EXPECT_GE(stars.y, 2 * line.y) << "the stars of job " << n;
+    }
     panel->SetActive(false);
   }
 }

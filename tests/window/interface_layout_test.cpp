@@ -212,7 +212,9 @@ TEST(InterfaceLayout, NoControlOrTextOfEitherSceneEntersTheBannersStrip) {
   for (int sceneIndex : {0, 1}) {
     std::unique_ptr<Engine> engine = OpenDrivingScene();
     ASSERT_TRUE(engine);
-    if (sceneIndex == 0) ASSERT_TRUE(engine->LoadSceneNow(0));
+    if (sceneIndex == 0) {
+      ASSERT_TRUE(engine->LoadSceneNow(0));
+    }
     for (Vec2 window : kWindows)
       for (const std::string& f : InBannerStrip(*engine->scene(), window))
         ADD_FAILURE() << "scene " << sceneIndex << ", " << window.x << "x" << window.y << ": " << f;
